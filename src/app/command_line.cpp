@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace fablemoor {
+
+namespace {
+
+template <typename Integer>
+bool ParseNumber(const std::string& text, Integer low, Integer high, Integer& value) {
+  unsigned long long parsed = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, parsed);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return false;
+  if (parsed < static_cast<unsigned long long>(low) ||
+      parsed > static_cast<unsigned long long>(high))
+    return false;
+  value = static_cast<Integer>(parsed);
+  return true;
+}
+
+CommandLine UsageError(std::string message) {
+  CommandLine line;
+  line.action = CommandLine::Action::kUsageError;
+  line.error = std::move(message);
+  return line;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: fablemoor [OPTIONS] [--] [NAME ...]\n"
+         "Plays the adventure NAME.ADV (the words of NAME joined with blanks).\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help           show this help and exit\n"
+         "      --version        show the version and exit\n"
+         "      --plain          plain text lines, no full-screen terminal\n"
+         "  -s, --seed N         seed the random generator with N (0..4294967295)\n"
+         "                       at the start of every game\n"
+         "      --key K          the scramble constant of the database, 0..255 or auto\n"
+         "                       (default 250)\n"
+         "      --transcript F   also write everything shown, as plain text, to F\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::vector<std::string> names;
+  bool options_done = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_done || argument.empty() || argument[0] != '-' || argument == "-") {
+      names.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_done = true;
+      continue;
+    }
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); argument.starts_with("--") &&
+                                                      equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    const auto take_value = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+    if (name == "-h" || name == "--help") {
+      line.action = CommandLine::Action::kHelp;
+    } else if (name == "--version") {
+      line.action = CommandLine::Action::kVersion;
+    } else if (name == "--plain") {
+      line.plain = true;
+    } else if (name == "-s" || name == "--seed") {
+      const auto text = take_value();
+      std::uint32_t seed = 0;
+      if (!text || !ParseNumber<std::uint32_t>(*text, 0, 4294967295u, seed))
+        return UsageError("fablemoor: --seed needs a number from 0 to 4294967295");
+      line.start.game.seed = seed;
+    } else if (name == "--key") {
+      const auto text = take_value();
+      std::uint8_t key = 0;
+      if (text && *text == "auto") {
+        line.detect_key = true;
+      } else if (!text || !ParseNumber<std::uint8_t>(*text, 0, 255, key)) {
+        return UsageError("fablemoor: --key needs a number from 0 to 255, or auto");
+      } else {
+        line.start.key = key;
+        line.detect_key = false;
+      }
+    } else if (name == "--transcript") {
+      const auto text = take_value();
+      if (!text || text->empty()) return UsageError("fablemoor: --transcript needs a file name");
+      line.transcript = *text;
+    } else {
+      return UsageError("fablemoor: unknown option '" + argument + "' (try --help)");
+    }
+    if (value && (name == "-h" || name == "--help" || name == "--version" || name == "--plain"))
+      return UsageError("fablemoor: option '" + name + "' takes no value");
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) line.start.command_tail += (k ? " " : "") + names[k];
+  return line;
+}
+
+}  // namespace fablemoor

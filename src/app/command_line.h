@@ -1,0 +1,28 @@
+// The program's command line: options and the adventure's name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/start_up.h"
+
+namespace fablemoor {
+
+struct CommandLine {
+  enum class Action { kPlay, kHelp, kVersion, kUsageError };
+  Action action = Action::kPlay;
+  std::string error;  // for kUsageError: one line saying what is wrong
+  StartOptions start;
+  bool plain = false;
+  bool detect_key = false;          // --key auto
+  std::optional<std::string> transcript;  // --transcript FILE
+};
+
+// `arguments` excludes the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text for --help.
+std::string UsageText();
+
+}  // namespace fablemoor

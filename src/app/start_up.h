@@ -1,0 +1,33 @@
+// Start-up: takes the adventure's name, shows the title screen while the
+// adventure database loads, reports a failed load, and plays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "database/scramble.h"
+#include "model/game.h"
+
+namespace fablemoor {
+
+struct StartOptions {
+  std::string command_tail;  // the adventure's name as given; leading blanks are skipped
+  std::uint8_t key = DefaultScrambleKey;
+  bool show_title = true;
+  GameOptions game;
+  // Called with the game when play ends normally or by the end of input; lets
+  // a caller (the tests) look at the final state.
+  std::function<void(const Game&)> on_finish;
+};
+
+// The file name of the adventure: the name without its leading blanks, plus ".ADV".
+std::string AdventureFileName(std::string_view command_tail);
+
+// Plays the adventure to its end and returns the exit status: 0 for every
+// normal end (and for the end of input), 1 after the load failure report. A
+// failure that no trap takes after loading leaves as a Failure.
+int RunAdventure(const StartOptions& options, Console& console);
+
+}  // namespace fablemoor

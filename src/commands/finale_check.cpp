@@ -1,0 +1,41 @@
+#include "commands/finale_check.h"
+
+#include "console/console.h"
+#include "model/conversions.h"
+
+namespace fablemoor {
+
+namespace {
+
+// A goal number above 0 names a slot that must be in the given state; a number
+// that names no slot of the table can never be met.
+template <typename Table>
+bool GoalHolds(const std::string& line, const Table& table, int wanted) {
+  const double value = NumericValue(line);
+  if (!(value > 0)) return true;
+  const auto* slot = SlotOrNull(table, ToInteger(value));
+  return slot != nullptr && *slot == wanted;
+}
+
+}  // namespace
+
+void FinaleCheck(Game& game) {
+  GameState& state = game.state;
+  const auto& finale = game.adventure.FinaleLine;
+  state.GameWon = 0;
+  if (NumericValue(finale[1]) != state.Here) return;
+  if (!GoalHolds(finale[2], state.ObjectPlace, Carried)) return;
+  if (!GoalHolds(finale[3], state.RuleFlag, 1)) return;
+  state.GameWon = 1;
+  Console& console = game.console;
+  console.SetColour(15);
+  console.EndLine();
+  for (int k = 4; k <= FinaleLineCount; ++k)
+    if (!finale[k].empty()) console.WriteLine(finale[k]);
+  console.EndLine();
+  console.SetColour(state.TextColour);
+  console.WriteLine("Press any key.");
+  console.WaitKey();
+}
+
+}  // namespace fablemoor

@@ -1,0 +1,56 @@
+// The text console the game speaks to: an 80x25 grid of coloured cells with a
+// cursor, and a keyboard. The terminal, plain mode and the tests' virtual screen
+// implement it; nothing else in the game touches a screen or a keyboard.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fablemoor {
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+inline constexpr int MaxLineLength = 255;
+
+// Raised by a read when no more input will ever come (a script ran out, stdin
+// reached its end). It ends the program; it is not a game failure.
+class InputExhausted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "end of input"; }
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Changes only the values given. Foregrounds 16..31 blink.
+  virtual void SetColour(int foreground, std::optional<int> background = std::nullopt,
+                         std::optional<int> border = std::nullopt) = 0;
+  // Every cell blank in the current background, cursor to row 1, column 1.
+  virtual void ClearScreen() = 0;
+  // Rows 1..25, columns 1..80.
+  virtual void MoveCursor(int row, int column) = 0;
+  // Writes at the cursor; a text that would pass column 80 starts on a new row.
+  virtual void WriteItem(std::string_view text) = 0;
+  // Cursor to column 1 of the next row; below row 25 the screen scrolls.
+  virtual void EndLine() = 0;
+  // The line editor: printable keys 32..126 up to 255 characters, Backspace and
+  // Left remove one, Esc removes all, Enter ends the line with EndLine.
+  virtual std::string ReadLine() = 0;
+  // A waiting key, without echo, or nothing.
+  virtual std::optional<int> PollKey() = 0;
+  // Waits for one key and returns it, without echo.
+  virtual int WaitKey() = 0;
+
+  // The sign character, the digits and one trailing blank, as one item.
+  void WriteNumber(int value);
+  // One item and a line end: how every reply is printed.
+  void WriteLine(std::string_view text) {
+    WriteItem(text);
+    EndLine();
+  }
+};
+
+}  // namespace fablemoor

@@ -1,0 +1,53 @@
+#include "console/plain_console.h"
+
+#include <string>
+
+namespace fablemoor {
+
+void PlainConsole::ClearScreen() {
+  if (column_ > 0) EndLine();
+}
+
+void PlainConsole::WriteItem(std::string_view text) {
+  if (static_cast<std::size_t>(column_) + text.size() > ScreenColumns) EndLine();
+  for (char c : text) PutCharacter(c);
+}
+
+void PlainConsole::PutCharacter(char character) {
+  out_.put(character);
+  if (++column_ == ScreenColumns) EndLine();
+}
+
+void PlainConsole::EndLine() {
+  out_.put('\n');
+  column_ = 0;
+}
+
+std::string PlainConsole::ReadRawLine() {
+  out_.flush();
+  std::string raw;
+  if (!std::getline(in_, raw) && raw.empty()) throw InputExhausted();
+  return raw;
+}
+
+std::string PlainConsole::ReadLine() {
+  const std::string raw = ReadRawLine();
+  std::string line;
+  for (char c : raw) {
+    if (c >= 32 && c <= 126 && line.size() < MaxLineLength) line.push_back(c);
+  }
+  if (echo_) {
+    for (char c : line) PutCharacter(c);
+    EndLine();
+  } else {
+    column_ = 0;  // the terminal echoed the typing and its line end
+  }
+  return line;
+}
+
+int PlainConsole::WaitKey() {
+  ReadRawLine();
+  return ' ';
+}
+
+}  // namespace fablemoor

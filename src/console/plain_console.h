@@ -1,0 +1,40 @@
+// The console as plain text lines, for pipes, scripts and screen readers: the
+// rows the screen would show, in order, with the screen's 80-column wrapping and
+// no colours. Cursor moves and clearing print nothing; a wait for a key reads
+// one line.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "console/console.h"
+
+namespace fablemoor {
+
+class PlainConsole : public Console {
+ public:
+  // `echo`: write each line read after the prompt, as the screen would show the
+  // typing, so that a transcript of a piped session reads like the screen.
+  PlainConsole(std::istream& in, std::ostream& out, bool echo) : in_(in), out_(out), echo_(echo) {}
+
+  void SetColour(int, std::optional<int>, std::optional<int>) override {}
+  void ClearScreen() override;
+  void MoveCursor(int, int) override {}
+  void WriteItem(std::string_view text) override;
+  void EndLine() override;
+  std::string ReadLine() override;
+  std::optional<int> PollKey() override { return std::nullopt; }
+  int WaitKey() override;
+
+ private:
+  void PutCharacter(char character);
+  // One line of input, or InputExhausted at the end.
+  std::string ReadRawLine();
+
+  std::istream& in_;
+  std::ostream& out_;
+  bool echo_;
+  int column_ = 0;
+};
+
+}  // namespace fablemoor

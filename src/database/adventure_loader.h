@@ -1,0 +1,21 @@
+// Loads an adventure database file into a fresh Adventure, all or nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/adventure_model.h"
+
+namespace fablemoor {
+
+// The line that marks an empty place, object or rule slot.
+inline constexpr std::string_view EmptySlotMarker = "*";
+
+// Reads the whole database at `path` (header, 200 places, 120 objects, 200
+// rules, finale, introduction) and closes it. Raises a Failure on any fault:
+// the file cannot be opened, it ends early, a line is too long or holds a byte
+// above the key, or an exit number lies outside the 16-bit range.
+std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, std::uint8_t key);
+
+}  // namespace fablemoor

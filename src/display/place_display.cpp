@@ -1,0 +1,85 @@
+#include "display/place_display.h"
+
+#include <cstdlib>
+
+#include "console/console.h"
+#include "model/conversions.h"
+
+namespace fablemoor {
+
+int PlaceIndex(int place) { return place >= 1 && place <= PlaceCount ? place : 0; }
+
+void LightCheck(Game& game) {
+  game.state.HaveLight = 0;
+  for (int o = 1; o <= ObjectCount; ++o) {
+    if (game.state.ObjectPlace[o] == Carried && EqualsUpperCased(game.adventure.ObjectField[o][10], "B"))
+      game.state.HaveLight = 1;
+  }
+}
+
+bool DarkWithoutLight(const Game& game) {
+  return EqualsUpperCased(game.adventure.PlaceInfo[PlaceIndex(game.state.Here)][3], "YES") &&
+         game.state.HaveLight == 0;
+}
+
+namespace {
+
+void PrintIfNotEmpty(Console& console, const std::string& text) {
+  if (!text.empty()) console.WriteLine(text);
+}
+
+void DescribePlace(Game& game) {
+  GameState& state = game.state;
+  const auto& text = game.adventure.PlaceText[PlaceIndex(state.Here)];
+  const bool short_form =
+      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[PlaceIndex(state.Here)] == 1);
+  if (short_form) {
+    game.console.WriteLine(text[1]);
+  } else {
+    for (int k = 2; k <= PlaceTextFields; ++k) PrintIfNotEmpty(game.console, text[k]);
+  }
+}
+
+}  // namespace
+
+Stage FullPlaceDisplay(Game& game) {
+  GameState& state = game.state;
+  game.console.SetColour(state.TextColour);
+  LightCheck(game);
+  state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
+  const int here = PlaceIndex(state.Here);
+  if (state.Visited[here] == 0) state.Score = ToInteger(state.Score + 1.0);
+  if (DarkWithoutLight(game)) {
+    game.console.WriteLine("It is dark here");
+    return Stage::kTurnStart;
+  }
+  DescribePlace(game);
+  state.Visited[here] = 1;
+  return ListingStage(game);
+}
+
+Stage ListingStage(Game& game) {
+  const Adventure& adventure = game.adventure;
+  const GameState& state = game.state;
+  for (int r = 1; r <= RuleCount; ++r) {
+    const auto& rule = adventure.RuleField[r];
+    if (NumericValue(rule[2]) != state.Here && NumericValue(rule[3]) != state.Here) continue;
+    if (state.RuleFlag[r] == 1) {
+      PrintIfNotEmpty(game.console, rule[4]);
+      PrintIfNotEmpty(game.console, rule[5]);
+    } else if (state.RuleFlag[r] == 0) {
+      PrintIfNotEmpty(game.console, rule[6]);
+      PrintIfNotEmpty(game.console, rule[7]);
+    }
+  }
+  for (int o = 1; o <= ObjectCount; ++o) {
+    if (state.ObjectPlace[o] != state.Here) continue;
+    game.console.WriteItem("There is ");
+    game.console.WriteItem(adventure.ObjectField[o][1]);
+    game.console.WriteItem(" here.");
+    game.console.EndLine();
+  }
+  return Stage::kTurnStart;
+}
+
+}  // namespace fablemoor

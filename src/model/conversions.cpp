@@ -1,0 +1,86 @@
+#include "model/conversions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "model/failure.h"
+
+namespace fablemoor {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double NumericValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  // strtod reads exactly the syntax checked above from a bounded copy; hexadecimal
+  // and infinity forms never reach it because they fail the digit test.
+  char buffer[64];
+  const std::size_t length = i - start;
+  if (length < sizeof buffer) {
+    text.copy(buffer, length, start);
+    buffer[length] = '\0';
+    return std::strtod(buffer, nullptr);
+  }
+  const std::string copy(text.substr(start, length));
+  return std::strtod(copy.c_str(), nullptr);
+}
+
+std::int16_t ToInteger(double value) {
+  // nearbyint rounds halfway cases to even in the default rounding mode.
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure(FailureCode::kOverflow);
+  return static_cast<std::int16_t>(rounded);
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+bool EqualsUpperCased(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+std::string FileNumber(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(std::abs(value));
+}
+
+std::string ScreenNumber(int value) { return FileNumber(value) + " "; }
+
+}  // namespace fablemoor

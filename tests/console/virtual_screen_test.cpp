@@ -1,0 +1,87 @@
+#include "console/virtual_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fablemoor {
+namespace {
+
+TEST(VirtualScreen, AnItemThatDoesNotFitStartsOnTheNextRow) {
+  VirtualScreen screen;
+  screen.MoveCursor(1, 61);
+  screen.WriteItem(std::string(30, 'x'));
+  EXPECT_EQ(screen.CursorRow(), 2);
+  EXPECT_EQ(screen.RowText(2).substr(0, 31), std::string(30, 'x') + " ");
+  EXPECT_EQ(screen.At(1, 61).character, ' ');
+}
+
+TEST(VirtualScreen, ALongTextAtColumnOneIsPrecededByAnEmptyRow) {
+  VirtualScreen screen;
+  screen.WriteItem(std::string(100, 'y'));
+  EXPECT_EQ(screen.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(2), std::string(80, 'y'));
+  EXPECT_EQ(screen.RowText(3).substr(0, 21), std::string(20, 'y') + " ");
+  EXPECT_EQ(screen.CursorRow(), 3);
+  EXPECT_EQ(screen.CursorColumn(), 21);
+}
+
+TEST(VirtualScreen, AFullRowThenALineEndLeavesAnEmptyRow) {
+  VirtualScreen screen;
+  screen.WriteItem(std::string(80, 'z'));
+  EXPECT_EQ(screen.CursorRow(), 2);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.NewLine();
+  screen.WriteItem("next");
+  EXPECT_EQ(screen.RowText(3).substr(0, 4), "next");
+}
+
+TEST(VirtualScreen, WritingBelowTheLastRowScrollsInTheCurrentBackground) {
+  VirtualScreen screen;
+  screen.KeepScrolledRows(true);
+  screen.SetColour(15, 1, std::nullopt);
+  for (int row = 1; row <= 25; ++row) {
+    screen.WriteItem("row " + std::to_string(row));
+    screen.NewLine();
+  }
+  EXPECT_EQ(screen.RowText(1).substr(0, 5), "row 2");
+  EXPECT_EQ(screen.RowText(24).substr(0, 6), "row 25");
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.At(25, 1).background, 1);
+  ASSERT_EQ(screen.ScrolledRows().size(), 1u);
+  EXPECT_EQ(screen.ScrolledRows()[0].substr(0, 5), "row 1");
+  // A character written into column 80 of row 25 scrolls too.
+  screen.MoveCursor(25, 80);
+  screen.PutCharacter('!');
+  EXPECT_EQ(screen.At(24, 80).character, '!');
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(VirtualScreen, ColoursApplyToNewTextOnlyAndClearUsesTheBackground) {
+  VirtualScreen screen;
+  screen.SetColour(14, 1, 3);
+  screen.WriteItem("a");
+  screen.SetColour(11, std::nullopt, std::nullopt);
+  screen.WriteItem("b");
+  EXPECT_EQ(screen.At(1, 1).foreground, 14);
+  EXPECT_EQ(screen.At(1, 2).foreground, 11);
+  EXPECT_EQ(screen.At(1, 2).background, 1);
+  EXPECT_EQ(screen.Border(), 3);
+  screen.SetColour(15, 4, std::nullopt);
+  screen.Clear();
+  EXPECT_EQ(screen.At(25, 80).background, 4);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(VirtualScreen, EraseBackCrossesToTheRowAbove) {
+  VirtualScreen screen;
+  screen.MoveCursor(3, 1);
+  screen.EraseBack();
+  EXPECT_EQ(screen.CursorRow(), 2);
+  EXPECT_EQ(screen.CursorColumn(), 80);
+}
+
+}  // namespace
+}  // namespace fablemoor

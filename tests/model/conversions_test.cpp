@@ -1,0 +1,69 @@
+#include "model/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include "model/failure.h"
+
+namespace fablemoor {
+namespace {
+
+TEST(NumericValue, ReadsTheLeadingDecimalNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12", 12},     {"  \t\n7", 7},  {"-3", -3},     {"+4", 4},       {"2.5", 2.5},
+      {".5", 0.5},    {"5.", 5},       {"1e1", 10},    {"1E+2", 100},   {"25e-1", 2.5},
+      {"12abc", 12},  {"1e", 1},       {"1e+", 1},     {"3 4", 3},      {"", 0},
+      {"abc", 0},     {"-", 0},        {".", 0},       {"0x1A", 0},     {"inf", 0},
+      {"nan", 0},     {" -.5x", -0.5}, {"\r5", 0},     {"- 5", 0},      {"007", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value);
+  }
+}
+
+TEST(ToInteger, RoundsHalfwayToEvenWithinSixteenBits) {
+  struct Case {
+    double in;
+    int out;
+  };
+  const Case cases[] = {{2.5, 2},   {3.5, 4},       {-2.5, -2},       {0.5, 0},
+                        {1.5, 2},   {0.49, 0},      {-0.51, -1},      {32767.0, 32767},
+                        {-32768, -32768}, {32767.4, 32767}, {-32768.5, -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(ToInteger(c.in), c.out);
+  }
+}
+
+TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
+  for (double value : {32767.5, 32768.0, -32768.51, -40000.0, 1e300}) {
+    SCOPED_TRACE(value);
+    try {
+      ToInteger(value);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
+    }
+  }
+}
+
+TEST(LetterCase, ChangesOnlyAsciiLetters) {
+  EXPECT_EQ(UpperCase("take lamp-\xe9z"), "TAKE LAMP-\xe9Z");
+  EXPECT_EQ(LowerCase("TAKE Lamp-\xc9Z"), "take lamp-\xc9z");
+}
+
+TEST(NumberForms, ScreenAndFileForms) {
+  EXPECT_EQ(ScreenNumber(25), " 25 ");
+  EXPECT_EQ(ScreenNumber(0), " 0 ");
+  EXPECT_EQ(ScreenNumber(-9), "-9 ");
+  EXPECT_EQ(FileNumber(0), " 0");
+  EXPECT_EQ(FileNumber(-1), "-1");
+  EXPECT_EQ(FileNumber(-32768), "-32768");
+}
+
+}  // namespace
+}  // namespace fablemoor

@@ -1,0 +1,70 @@
+// Runs the whole program on a virtual 80x25 screen with a scripted queue of
+// keys; the run ends when the script runs out.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/virtual_screen.h"
+#include "model/adventure_model.h"
+#include "test_adventure.h"
+
+namespace fablemoor::testing {
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  void Type(const std::string& line);  // the characters, then Enter
+  void Press(int key) { keys_.push_back(key); }
+  int ReadKey() override;
+  std::optional<int> PollKey() override;
+  std::size_t Pending() const { return keys_.size(); }
+
+ private:
+  std::deque<int> keys_;
+};
+
+struct RunOptions {
+  std::uint32_t seed = 1;
+  bool title = true;
+  std::uint8_t key = 250;
+};
+
+class ScriptedRun {
+ public:
+  // Writes the adventure into a fresh directory; each line is typed and ended with Enter.
+  ScriptedRun(const TestAdventure& adventure, const std::vector<std::string>& lines,
+              RunOptions options = {});
+  // Plays a database already on disk (NAME without ".ADV").
+  ScriptedRun(std::string name, const std::vector<std::string>& lines, RunOptions options = {});
+
+  ScriptedKeyboard& Keys() { return keyboard_; }
+  // Plays until the program ends or the script runs out; returns the exit status.
+  int UntilScriptEnds();
+
+  const VirtualScreen& Screen() const { return screen_; }
+  // Every row shown so far: those scrolled off, then the screen, blanks at the
+  // ends of rows removed, trailing empty rows dropped.
+  std::vector<std::string> Transcript() const;
+  // The transcript as one text, for failure messages.
+  std::string TranscriptText() const;
+  // Index of the first transcript row equal to `row` at or after `from`, or -1.
+  int FindLine(const std::string& row, int from = 0) const;
+  // The final game state, after UntilScriptEnds.
+  const GameState& State() const { return *state_; }
+  const std::string& Directory() const { return directory_.Path(); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  TempDirectory directory_;
+  std::string name_;
+  RunOptions options_;
+  VirtualScreen screen_;
+  ScriptedKeyboard keyboard_;
+  std::optional<GameState> state_;
+};
+
+}  // namespace fablemoor::testing
