@@ -62,6 +62,7 @@ Stage TurnStart(Game& game) {
   game.console.EndLine();
   game.console.WriteItem("What now ? ");
   std::string line = ReadCommandLine(game);
+  ++game.commands_read;
   game.console.SetColour(game.state.TextColour);
   SplitCommand(game.state, std::move(line));
   if (game.state.Noun.find(' ') != std::string::npos) {

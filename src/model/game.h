@@ -41,6 +41,9 @@ struct Game {
   std::string adventure_path;
   // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
   bool trap_armed = false;
+  // Counts the command lines read, so that the trap can tell a failure that
+  // comes again before any new command from one in a later command.
+  std::uint64_t commands_read = 0;
 };
 
 }  // namespace fablemoor
