@@ -1,0 +1,104 @@
+#include "app/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "console/keyboard.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::ScriptedRun;
+using testing::TempDirectory;
+using testing::TestAdventure;
+
+TEST(TitleScreen, DiagonalPatternAndBoxWhileLoading) {
+  TestAdventure adventure;  // place 1 is empty: the program ends with the title still shown
+  ScriptedRun run(adventure, {});
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const VirtualScreen& screen = run.Screen();
+  const std::string banner = "FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER ";
+  std::string pattern;
+  for (int i = 0; i < 8; ++i) pattern += banner;
+  EXPECT_EQ(screen.RowText(1), pattern.substr(0, 79) + " ");
+  EXPECT_EQ(screen.RowText(25), pattern.substr(24, 79) + " ");
+  EXPECT_EQ(screen.RowText(25).substr(0, 9), "ORCRAFTER");
+  for (int row = 1; row <= 25; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen.At(row, 80).background, 0);
+    EXPECT_EQ(screen.At(row, 80).character, ' ');
+  }
+  EXPECT_EQ(screen.At(1, 1).foreground, 8);
+  EXPECT_EQ(screen.RowText(9).substr(22, 35), " This adventure was written using  ");
+  EXPECT_EQ(screen.RowText(10).substr(22, 35), " the adventure development package ");
+  EXPECT_EQ(screen.RowText(12).substr(22, 35), "  F A B L E M O O R C R A F T E R  ");
+  EXPECT_EQ(screen.RowText(14).substr(22, 35), "              Loading              ");
+  EXPECT_EQ(screen.At(14, 37).foreground, 31);  // the L of Loading blinks
+  EXPECT_EQ(screen.At(12, 25).foreground, 15);
+  for (int row : {8, 11, 13, 15, 17}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen.RowText(row).substr(22, 35), std::string(35, ' '));
+    EXPECT_EQ(screen.At(row, 23).background, 1);
+    EXPECT_EQ(screen.At(row, 57).background, 1);
+    EXPECT_EQ(screen.At(row, 58).background, 0);  // the straight right edge
+  }
+  EXPECT_LE(screen.RowText(16).substr(22, 35).find_last_not_of(' '), 34u);
+  EXPECT_EQ(screen.CursorRow(), 17);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+TEST(LoadFailureReport, ShowsTheTextAndWaitsForTheSpaceBar) {
+  TempDirectory directory;
+  ScriptedRun run(directory.File("MISSING"), {});
+  run.Keys().Press('x');
+  run.Keys().Press(keys::kEnter);
+  run.Keys().Press(' ');
+  run.Keys().Press('y');  // never read: the program ends at the space bar
+  EXPECT_EQ(run.UntilScriptEnds(), 1);
+  EXPECT_EQ(run.Keys().Pending(), 1u);
+  const VirtualScreen& screen = run.Screen();
+  EXPECT_EQ(screen.RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+  EXPECT_EQ(screen.RowText(6).substr(4, 29), "File not found - Press space.");
+  EXPECT_EQ(screen.CursorRow(), 7);  // the line was ended
+  EXPECT_EQ(screen.At(6, 5).foreground, 15);
+  EXPECT_EQ(screen.At(6, 5).background, 1);
+}
+
+TEST(LoadFailureReport, AFailureWithoutTextShowsOnlyPressSpace) {
+  TestAdventure adventure;
+  adventure.Place(1, "start").Exit(1, "40000", "0", "0");
+  ScriptedRun run(adventure, {});
+  EXPECT_EQ(run.UntilScriptEnds(), 1);
+  EXPECT_EQ(run.Screen().RowText(6).substr(4, 12), "Press space.");
+  EXPECT_EQ(run.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+}
+
+TEST(AdventureFileName, SkipsLeadingBlanksOnlyAndAlwaysAppendsTheExtension) {
+  EXPECT_EQ(AdventureFileName("   CASTLE"), "CASTLE.ADV");
+  EXPECT_EQ(AdventureFileName("castle  "), "castle  .ADV");
+  EXPECT_EQ(AdventureFileName("CASTLE.ADV"), "CASTLE.ADV.ADV");
+  EXPECT_EQ(AdventureFileName(""), ".ADV");
+  EXPECT_EQ(AdventureFileName("  "), ".ADV");
+}
+
+TEST(NewGame, TheIntroductionOnBlueSkipsEmptyLinesThenDescribesPlaceOne) {
+  TestAdventure adventure;
+  adventure.Intro({"Line one", "", "Line three"});
+  adventure.Place(1, "a hall", {"You are in a hall."});
+  ScriptedRun run(adventure, {});
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const VirtualScreen& screen = run.Screen();
+  EXPECT_EQ(screen.RowText(1).substr(0, 9), "Line one ");
+  EXPECT_EQ(screen.RowText(2).substr(0, 11), "Line three ");
+  EXPECT_EQ(screen.RowText(3), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(4).substr(0, 19), "You are in a hall. ");
+  EXPECT_EQ(screen.RowText(6).substr(0, 11), "What now ? ");
+  EXPECT_EQ(screen.At(1, 1).foreground, 15);
+  EXPECT_EQ(screen.At(25, 80).background, 1);
+  EXPECT_EQ(screen.Border(), 1);
+  EXPECT_EQ(screen.At(6, 1).foreground, 14);
+  EXPECT_EQ(run.State().Score, 1);  // the first description of place 1 scores
+}
+
+}  // namespace
+}  // namespace fablemoor

@@ -1,0 +1,179 @@
+#include "database/adventure_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "database/scramble.h"
+#include "model/failure.h"
+#include "test_adventure.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::TempDirectory;
+using testing::TestAdventure;
+using testing::WriteFile;
+
+// Loads raw file bytes; the failure code, or nothing when the load succeeds.
+std::optional<FailureCode> LoadFailure(const std::string& bytes, std::uint8_t key = 250) {
+  TempDirectory directory;
+  WriteFile(directory.File("X.ADV"), bytes);
+  try {
+    LoadAdventureDatabase(directory.File("X.ADV"), key);
+    return std::nullopt;
+  } catch (const Failure& failure) {
+    return failure.Code();
+  }
+}
+
+std::unique_ptr<const Adventure> Load(const std::vector<std::string>& lines,
+                                      std::uint8_t key = 250) {
+  TempDirectory directory;
+  WriteFile(directory.File("X.ADV"), EncodeDatabase(lines, key));
+  return LoadAdventureDatabase(directory.File("X.ADV"), key);
+}
+
+TEST(AdventureLoader, StoresEveryFieldOfEachSectionInPlace) {
+  TestAdventure adventure;
+  adventure.Header("*");
+  adventure.Place(1, "short", {"long 2", "", "long 4"})
+      .Hints("hint one", "hint two")
+      .Dark("yes")
+      .Deadly("NO ")
+      .Exit(1, "2.5", "3.5", "-2.5")
+      .Exit(15, "12abc", "", "x");
+  adventure.Place(200, "last place");
+  adventure.Object(1, "a lamp", "LAMP", "7").Field(13, "verb reply");
+  adventure.Object(120, "a coin", "coin", "0");
+  adventure.Rule(200, "0", "5").Field(25, "last field");
+  adventure.Finale("12", "*", "3", {"You won."});
+  adventure.Intro({"*", "intro two"});
+  const auto loaded = Load(adventure.Lines());
+
+  EXPECT_EQ(loaded->PlaceText[1][1], "short");
+  EXPECT_EQ(loaded->PlaceText[1][2], "long 2");
+  EXPECT_EQ(loaded->PlaceText[1][4], "long 4");
+  EXPECT_EQ(loaded->PlaceInfo[1][1], "hint one");
+  EXPECT_EQ(loaded->PlaceInfo[1][3], "yes");
+  EXPECT_EQ(loaded->PlaceInfo[1][4], "NO ");
+  EXPECT_EQ(loaded->ExitTo[1][1], 2);
+  EXPECT_EQ(loaded->ExitRule[1][1], 4);
+  EXPECT_EQ(loaded->ExitRuleValue[1][1], -2);
+  EXPECT_EQ(loaded->ExitTo[1][15], 12);
+  EXPECT_EQ(loaded->ExitRule[1][15], 0);
+  EXPECT_EQ(loaded->ExitRuleValue[1][15], 0);
+  EXPECT_EQ(loaded->PlaceText[2][1], "");  // an empty slot
+  EXPECT_EQ(loaded->PlaceText[200][1], "last place");
+  EXPECT_EQ(loaded->ObjectField[1][5], "7");
+  EXPECT_EQ(loaded->ObjectField[1][13], "verb reply");
+  EXPECT_EQ(loaded->ObjectField[120][2], "coin");
+  EXPECT_EQ(loaded->RuleField[200][2], "0");
+  EXPECT_EQ(loaded->RuleField[200][25], "last field");
+  EXPECT_EQ(loaded->FinaleLine[2], "*");  // no marker in the finale
+  EXPECT_EQ(loaded->FinaleLine[4], "You won.");
+  EXPECT_EQ(loaded->IntroText[1], "*");
+  EXPECT_EQ(loaded->IntroText[2], "intro two");
+}
+
+TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
+  // Place 1 starts with '* ', ' *' and '' in turn: each is a used slot whose
+  // following 54 lines are its fields, so place 2 is read where expected.
+  for (const std::string first : {"* ", " *", ""}) {
+    SCOPED_TRACE("[" + first + "]");
+    TestAdventure adventure;
+    adventure.Place(1, first);
+    adventure.Place(2, "second");
+    const auto loaded = Load(adventure.Lines());
+    EXPECT_EQ(loaded->PlaceText[1][1], first);
+    EXPECT_EQ(loaded->PlaceText[2][1], "second");
+  }
+}
+
+TEST(AdventureLoader, AllEmptySlotsMakeTheSmallestFile) {
+  const std::vector<std::string> lines = TestAdventure().Lines();
+  ASSERT_EQ(lines.size(), 552u);
+  const auto loaded = Load(lines);
+  EXPECT_EQ(loaded->PlaceText[1][1], "");
+  EXPECT_EQ(loaded->ExitTo[1][1], 0);
+}
+
+TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
+  TestAdventure adventure;
+  adventure.Place(1, "start");
+  std::vector<std::string> intro(20, "");
+  intro.back() = "last";
+  adventure.Intro(intro);
+  const std::string canonical = EncodeDatabase(adventure.Lines(), 250);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<FailureCode> failure;
+  };
+  std::string with_line_feeds = canonical;
+  with_line_feeds.insert(with_line_feeds.find("\r\n") + 2, "\n\n");  // extra LFs after a CR
+  const Case cases[] = {
+      {"CR LF everywhere", canonical, std::nullopt},
+      {"no line end after the last line", canonical.substr(0, canonical.size() - 2), std::nullopt},
+      {"bytes after the last line are never read", canonical + "junk\r\n", std::nullopt},
+      {"line feeds after a CR are skipped", with_line_feeds, std::nullopt},
+      {"one line too few", canonical.substr(0, canonical.rfind("\r\n", canonical.size() - 3) + 2),
+       FailureCode::kInputPastEnd},
+      {"byte 26 ends the file", canonical.substr(0, 40) + "\x1a" + canonical.substr(40),
+       FailureCode::kInputPastEnd},
+      {"empty file", "", FailureCode::kInputPastEnd},
+      // An empty last line must be there: the end right after a line end is the end.
+      {"empty last line missing", EncodeDatabase(TestAdventure().Lines(), 250).substr(
+                                      0, EncodeDatabase(TestAdventure().Lines(), 250).size() - 2),
+       FailureCode::kInputPastEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadFailure(c.bytes), c.failure);
+  }
+}
+
+TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
+  const auto with_place_line = [](int k, const std::string& text) {
+    TestAdventure adventure;
+    adventure.Place(1, "start").Line(k, text);
+    return adventure;
+  };
+  TestAdventure big_exit;
+  big_exit.Place(1, "start").Exit(3, "40000", "0", "0");
+  TestAdventure long_line = with_place_line(2, std::string(256, 'a'));
+  TestAdventure longest_line = with_place_line(2, std::string(255, 'a'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::uint8_t key;
+    std::optional<FailureCode> failure;
+  };
+  const Case cases[] = {
+      {"exit outside 16 bits", big_exit.Lines(), 250, FailureCode::kOverflow},
+      {"line of 256 characters", long_line.Lines(), 250, FailureCode::kBadRecord},
+      {"line of 255 characters", longest_line.Lines(), 250, std::nullopt},
+      // 'z' is 122: with the key 120 its stored byte would be negative.
+      {"character above the key", with_place_line(2, "z").Lines(), 120, FailureCode::kBadRecord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadFailure(EncodeDatabase(c.lines, c.key), c.key), c.failure);
+  }
+}
+
+TEST(AdventureLoader, MapsHostErrorsToFailureCodes) {
+  TempDirectory directory;
+  const auto code = [](const std::string& path) {
+    try {
+      LoadAdventureDatabase(path, 250);
+    } catch (const Failure& failure) {
+      return failure.Code();
+    }
+    return FailureCode::kOverflow;
+  };
+  EXPECT_EQ(code(directory.File("NONE.ADV")), FailureCode::kFileNotFound);
+  EXPECT_EQ(code(directory.File("missing/NONE.ADV")), FailureCode::kPathNotFound);
+  EXPECT_EQ(code(".ADV"), FailureCode::kFileNotFound);
+}
+
+}  // namespace
+}  // namespace fablemoor
