@@ -14,6 +14,11 @@ void VirtualScreen::SetColour(int foreground, std::optional<int> background,
 }
 
 void VirtualScreen::Clear() {
+  if (keep_scrolled_) {
+    int last = ScreenRows;
+    while (last > 0 && RowText(last).find_first_not_of(' ') == std::string::npos) --last;
+    for (int row = 1; row <= last; ++row) scrolled_.push_back(RowText(row));
+  }
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   for (auto& row : cells_) row.fill(blank);

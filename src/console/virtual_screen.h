@@ -50,7 +50,7 @@ class VirtualScreen {
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
   int Border() const { return border_; }
-  // Rows that scrolled off the top, oldest first, when kept.
+  // Rows that scrolled off the top or were cleared away, oldest first, when kept.
   void KeepScrolledRows(bool keep) { keep_scrolled_ = keep; }
   const std::vector<std::string>& ScrolledRows() const { return scrolled_; }
 
