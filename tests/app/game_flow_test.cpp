@@ -187,7 +187,7 @@ TEST(TurnStart, SplitsTheLineIntoVerbNounAndPrefix) {
 TEST(TurnStart, PromptsReadsAgainOnEmptyLinesAndRefusesLongerCommands) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."});
-  ScriptedRun run(adventure, {"", "   ", "take  lamp", "put lamp in box", "  lamp", "north   "},
+  ScriptedRun run(adventure, {"", "   ", "take  lamp", "put lamp in box", "  lamp", "xyzzy   "},
                   {.title = false});
   run.UntilScriptEnds();
   const std::vector<std::string> expected = {
@@ -205,13 +205,13 @@ TEST(TurnStart, PromptsReadsAgainOnEmptyLinesAndRefusesLongerCommands) {
       "What now ?   lamp",
       "Stick to simple one or two word commands",
       "",
-      "What now ? north",
+      "What now ? xyzzy",
       "Sorry, I dont understand you.",
       "",
       "What now ?",
   };
   EXPECT_EQ(run.Transcript(), expected) << run.TranscriptText();
-  const int prompt = run.Screen().FindRow("What now ? north");
+  const int prompt = run.Screen().FindRow("What now ? xyzzy");
   ASSERT_NE(prompt, -1);
   EXPECT_EQ(run.Screen().At(prompt, 1).foreground, 14);
   EXPECT_EQ(run.Screen().At(prompt, 12).foreground, 11);
