@@ -1,8 +1,12 @@
 #include "app/main_flow.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "app/new_game.h"
 #include "commands/turn_start.h"
 #include "display/place_display.h"
+#include "model/failure.h"
 #include "state/death_sequence.h"
 
 namespace fablemoor {
@@ -19,8 +23,22 @@ Stage EnterStage(Game& game, Stage stage) {
   return Stage::kEnd;
 }
 
+// The general failure trap: once a SAVE or LOAD has armed it, a failure
+// abandons what is under way and play resumes at the turn start. A failure
+// that comes again before a new command was read would come back for ever (the
+// turn start's own checks raised it), so it stops the program as an untrapped
+// failure does.
 void RunStages(Game& game, Stage first) {
-  for (Stage stage = first; stage != Stage::kEnd;) stage = EnterStage(game, stage);
+  std::optional<std::uint64_t> resumed_after;  // commands_read at the last resume
+  for (Stage stage = first; stage != Stage::kEnd;) {
+    try {
+      stage = EnterStage(game, stage);
+    } catch (const Failure&) {
+      if (!game.trap_armed || resumed_after == game.commands_read) throw;
+      resumed_after = game.commands_read;
+      stage = Stage::kTurnStart;
+    }
+  }
 }
 
 }  // namespace fablemoor

@@ -10,4 +10,8 @@ namespace fablemoor {
 // Given Verb, a non-empty Noun and VerbPrefix; ends at the turn start.
 Stage MatchActionRules(Game& game);
 
+// Rule r (1..200) belongs to the current place, or to every place when its
+// first place field is 0.
+bool RuleAppliesHere(const Game& game, int r);
+
 }  // namespace fablemoor

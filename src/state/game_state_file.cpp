@@ -1,18 +1,251 @@
 #include "state/game_state_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
 #include "console/console.h"
+#include "model/conversions.h"
+#include "state/file_replace.h"
 
 namespace fablemoor {
 
-// Temporary: until game-state files exist, SAVE and LOAD are not understood.
-Stage Save(Game& game) {
-  game.console.WriteLine("Sorry, I dont understand you.");
-  return Stage::kTurnStart;
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// No line of a game-state file comes near this; a longer one is no such file.
+constexpr std::size_t kMaxLineLength = 4096;
+
+// The lines after the empty first one, as numbers, in file order.
+using SavedValues = std::array<std::int16_t, GameStateLines - 1>;
+constexpr std::size_t kHereLine = 1;    // the second value: the current place
+constexpr std::size_t kColourLine = 3;  // the fourth value: the text colour
+
+// Visits the saved values of the state in file order; `State` is GameState or
+// const GameState, so saving and loading share one list.
+template <typename State, typename Visit>
+void ForEachSavedValue(State& state, Visit visit) {
+  visit(state.Score);
+  visit(state.Here);
+  visit(state.CarriedCount);
+  visit(state.TextColour);
+  for (int p = 1; p <= PlaceCount; ++p) visit(state.Visited[p]);
+  for (int r = 1; r <= RuleCount; ++r) visit(state.RuleFlag[r]);
+  for (int o = 1; o <= ObjectCount; ++o) visit(state.ObjectPlace[o]);
 }
 
+// Reads a file line by line; a line ends with CR LF, LF or CR, and the last
+// line need not end at all.
+class LineReader {
+ public:
+  explicit LineReader(std::string path) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Failure(FailureFromErrno(errno, path_));
+  }
+  ~LineReader() { ::close(fd_); }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line without its line end, or nothing at the end of the file. A
+  // line longer than kMaxLineLength is cut there, and LastWasCut tells.
+  std::optional<std::string> Next() {
+    int c = Get();
+    if (c < 0) return std::nullopt;
+    std::string line;
+    cut_ = false;
+    for (; c >= 0 && c != '\r' && c != '\n'; c = Get()) {
+      if (line.size() < kMaxLineLength) {
+        line.push_back(static_cast<char>(c));
+      } else {
+        cut_ = true;
+      }
+    }
+    if (c == '\r' && Peek() == '\n') Get();
+    return line;
+  }
+  bool LastWasCut() const { return cut_; }
+
+ private:
+  int Peek() {
+    if (next_ == size_) {
+      ssize_t got = 0;
+      do {
+        got = ::read(fd_, buffer_.data(), buffer_.size());
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) throw Failure(FailureFromErrno(errno, path_));
+      next_ = 0;
+      size_ = static_cast<std::size_t>(got);
+      if (size_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[next_]);
+  }
+  int Get() {
+    const int c = Peek();
+    if (c >= 0) ++next_;
+    return c;
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  std::array<char, 4096> buffer_{};
+  std::size_t next_ = 0;
+  std::size_t size_ = 0;
+  bool cut_ = false;
+};
+
+// Reads and checks the whole file. Nothing when its first line is not empty;
+// a Failure when it ends before line 525, holds a number outside 16 bits, or a
+// place or colour that the game cannot show. Lines after the 525th are not read.
+std::optional<SavedValues> ReadGameStateFile(const std::string& path) {
+  LineReader reader(path);
+  const std::optional<std::string> first = reader.Next();
+  if (!first) throw Failure(FailureCode::kInputPastEnd);
+  if (!first->empty()) return std::nullopt;
+  SavedValues values{};
+  for (std::int16_t& value : values) {
+    const std::optional<std::string> line = reader.Next();
+    if (!line) throw Failure(FailureCode::kInputPastEnd);
+    if (reader.LastWasCut()) throw Failure(FailureCode::kBadRecord);
+    value = IntegerValue(*line);
+  }
+  const int here = std::abs(static_cast<int>(values[kHereLine]));
+  const int colour = values[kColourLine];
+  if (here < 1 || here > PlaceCount || colour < 1 || colour > 15)
+    throw Failure(FailureCode::kBadRecord);
+  return values;
+}
+
+// A number as a game-state file may hold it: blanks, a sign, digits, perhaps a
+// decimal part, blanks.
+bool IsNumberLine(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return false;
+  if (line[i] == '+' || line[i] == '-') ++i;
+  const std::size_t digits_start = i;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  if (i == digits_start) return false;
+  if (i < line.size() && line[i] == '.') {
+    ++i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  }
+  return line.find_first_not_of(" \t", i) == std::string_view::npos;
+}
+
+// An empty first line and numbers after it; an empty file holds nothing to lose
+// and counts as one too.
+bool HoldsGameState(const std::string& path) {
+  LineReader reader(path);
+  const std::optional<std::string> first = reader.Next();
+  if (!first) return true;
+  if (!first->empty()) return false;
+  for (std::optional<std::string> line = reader.Next(); line; line = reader.Next())
+    if (reader.LastWasCut() || !IsNumberLine(*line)) return false;
+  return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why SAVE must not replace the file at `target`, or nullptr when it may: the
+// game-state file shares its extension with adventure databases.
+const char* ReplaceRefusal(const std::string& target, const std::string& adventure_path) {
+  struct stat file {};
+  if (::stat(target.c_str(), &file) != 0) return nullptr;
+  struct stat adventure {};
+  if (!adventure_path.empty() && ::stat(adventure_path.c_str(), &adventure) == 0 &&
+      SameFile(file, adventure))
+    return "That name belongs to the adventure itself.";
+  if (!S_ISREG(file.st_mode) || !HoldsGameState(target)) return "That file is not a saved game.";
+  return nullptr;
+}
+
+Stage Finish(Game& game, Stage next) {
+  game.trap_armed = true;
+  return next;
+}
+
+}  // namespace
+
+std::string GameStateFileName(std::string_view noun) {
+  return std::string(noun.empty() ? "TEMP" : noun) + ".ADV";
+}
+
+std::string GameStateText(const GameState& state) {
+  std::string text(kLineEnd);
+  ForEachSavedValue(state, [&text](std::int16_t value) {
+    text += FileNumber(value);
+    text += kLineEnd;
+  });
+  return text;
+}
+
+void ReportFileFailure(Console& console, FailureCode code) {
+  switch (code) {
+    case FailureCode::kDriveNotReady: console.WriteLine("Drive not ready "); return;
+    case FailureCode::kFileNotFound: console.WriteLine("File not found "); return;
+    case FailureCode::kDeviceError: console.WriteLine("Device error"); return;
+    case FailureCode::kDiskFull: console.WriteLine("Disk full"); return;
+    case FailureCode::kTooManyFiles: console.WriteLine("Too many files"); return;
+    case FailureCode::kWriteProtected: console.WriteLine("Write protected"); return;
+    case FailureCode::kDeviceNotPresent: console.WriteLine("Device not present"); return;
+    case FailureCode::kOverflow:
+    case FailureCode::kBadFileName:
+    case FailureCode::kInputPastEnd:
+    case FailureCode::kBadRecord:
+    case FailureCode::kAccessDenied:
+    case FailureCode::kPathNotFound:
+    case FailureCode::kNotAGameFile:
+    case FailureCode::kOtherFileError: return;
+  }
+}
+
+// The new file replaces the old one only when complete, so a failed SAVE keeps
+// the previous save, and "ok" comes only once the new file is in place.
+Stage Save(Game& game) {
+  Console& console = game.console;
+  try {
+    const std::string target = FollowLinks(GameStateFileName(game.state.Noun));
+    if (const char* reason = ReplaceRefusal(target, game.adventure_path)) {
+      console.WriteLine("Error during write to disk.");
+      console.WriteLine(reason);
+      return Finish(game, Stage::kTurnStart);
+    }
+    ReplaceFile(target, GameStateText(game.state));
+  } catch (const Failure& failure) {
+    console.WriteLine("Error during write to disk.");
+    ReportFileFailure(console, failure.Code());
+    return Finish(game, Stage::kTurnStart);
+  }
+  console.WriteLine("ok");
+  return Finish(game, Stage::kTurnStart);
+}
+
+// The whole file is read and checked before the game state changes, so a
+// failed LOAD leaves the game as it was.
 Stage Load(Game& game) {
-  game.console.WriteLine("Sorry, I dont understand you.");
-  return Stage::kTurnStart;
+  Console& console = game.console;
+  std::optional<SavedValues> values;
+  try {
+    values = ReadGameStateFile(GameStateFileName(game.state.Noun));
+  } catch (const Failure& failure) {
+    console.WriteLine("Error during load from disk.");
+    ReportFileFailure(console, failure.Code());
+    return Finish(game, Stage::kTurnStart);
+  }
+  if (!values) {
+    console.WriteLine("File is not for this adventure!");
+    return Finish(game, Stage::kTurnStart);
+  }
+  std::size_t next = 0;
+  ForEachSavedValue(game.state, [&](std::int16_t& value) { value = (*values)[next++]; });
+  console.WriteLine("ok.");
+  return Finish(game, Stage::kFullDisplay);
 }
 
 }  // namespace fablemoor

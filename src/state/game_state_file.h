@@ -2,12 +2,34 @@
 // game-state file of 525 lines.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "model/failure.h"
 #include "model/game.h"
 
 namespace fablemoor {
 
-// Both take Noun as the file name (TEMP when empty) and arm the general failure trap.
+class Console;
+
+inline constexpr int GameStateLines = 525;
+
+// Both take Noun as the file name (TEMP when empty) and arm the general failure
+// trap. Save ends at the turn start; Load at the full place display after a
+// complete load, else at the turn start.
 Stage Save(Game& game);
 Stage Load(Game& game);
+
+// The file SAVE and LOAD use for a noun: the noun, or TEMP, plus ".ADV".
+std::string GameStateFileName(std::string_view noun);
+
+// The whole game-state file for the state: an empty line, then score, place,
+// carried count, colour, visited marks, rule flags and object places, each line
+// ending in CR LF.
+std::string GameStateText(const GameState& state);
+
+// Prints the message line of a file failure code, or nothing for a code
+// without one.
+void ReportFileFailure(Console& console, FailureCode code);
 
 }  // namespace fablemoor
