@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "database/scramble.h"
 #include "model/failure.h"
@@ -14,6 +16,16 @@ namespace {
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
 constexpr int kEndOfFileMark = 26;
+// Unscrambles `length` bytes into `out`; false when a byte lies above the key.
+// Two plain loops, so that the compiler can vectorise both.
+bool UnscrambleRun(const unsigned char* __restrict run, std::size_t length, char* __restrict out,
+                   unsigned char key) {
+  unsigned char highest = 0;
+  for (std::size_t i = 0; i < length; ++i) highest = run[i] > highest ? run[i] : highest;
+  for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<char>(key - run[i]);
+  return highest <= key;
+}
+
 }  // namespace
 
 ScrambledLineReader::ScrambledLineReader(const std::string& path, std::uint8_t key)
@@ -52,27 +64,37 @@ int ScrambledLineReader::PeekByte() {
   return buffer_[position_];
 }
 
-int ScrambledLineReader::NextByte() {
-  const int byte = PeekByte();
-  if (byte >= 0) ++position_;
-  return byte;
-}
-
 bool ScrambledLineReader::AtEnd() { return PeekByte() < 0; }
 
 std::string ScrambledLineReader::ReadScrambledLine() {
   if (AtEnd()) throw Failure(FailureCode::kInputPastEnd);
-  std::string line;
+  char line[MaxDatabaseLine];
+  std::size_t size = 0;
   for (;;) {
-    const int byte = NextByte();
-    if (byte < 0) return line;
-    if (byte == kCarriageReturn) {
-      while (PeekByte() == kLineFeed) ++position_;
-      return line;
+    if (position_ == filled_) {
+      Fill();
+      if (ended_) return std::string(line, size);
     }
-    const int character = Unscramble(static_cast<unsigned char>(byte), key_);
-    if (character < 0 || line.size() == MaxDatabaseLine) throw Failure(FailureCode::kBadRecord);
-    line.push_back(static_cast<char>(character));
+    // Take the run of bytes up to the next CR or end mark in the buffer at once.
+    const unsigned char* run = buffer_ + position_;
+    const std::size_t available = filled_ - position_;
+    const void* carriage_return = std::memchr(run, kCarriageReturn, available);
+    std::size_t length =
+        carriage_return ? static_cast<const unsigned char*>(carriage_return) - run : available;
+    const void* end_mark = std::memchr(run, kEndOfFileMark, length);
+    if (end_mark) length = static_cast<const unsigned char*>(end_mark) - run;
+    if (size + length > MaxDatabaseLine) throw Failure(FailureCode::kBadRecord);
+    if (!UnscrambleRun(run, length, line + size, key_)) throw Failure(FailureCode::kBadRecord);
+    size += length;
+    position_ += length;
+    if (end_mark) {
+      ended_ = true;
+      return std::string(line, size);
+    }
+    if (!carriage_return) continue;  // the line goes on in the next buffer
+    ++position_;
+    while (PeekByte() == kLineFeed) ++position_;
+    return std::string(line, size);
   }
 }
 

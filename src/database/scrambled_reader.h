@@ -26,8 +26,7 @@ class ScrambledLineReader {
   bool AtEnd();
 
  private:
-  // The next raw byte, or -1 at the end of the file.
-  int NextByte();
+  // The next raw byte without taking it, or -1 at the end of the file.
   int PeekByte();
   void Fill();
 

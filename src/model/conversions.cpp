@@ -17,10 +17,14 @@ double NumericValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   const std::size_t start = i;
+  const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  double whole = 0;
+  while (i < text.size() && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0'), ++digits;
+  bool plain_integer = digits <= 15;
   if (i < text.size() && text[i] == '.') {
+    plain_integer = false;
     ++i;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
@@ -31,18 +35,14 @@ double NumericValue(std::string_view text) {
     if (j < text.size() && IsDigit(text[j])) {
       while (j < text.size() && IsDigit(text[j])) ++j;
       i = j;
+      plain_integer = false;
     }
   }
-  // strtod reads exactly the syntax checked above from a bounded copy; hexadecimal
-  // and infinity forms never reach it because they fail the digit test.
-  char buffer[64];
-  const std::size_t length = i - start;
-  if (length < sizeof buffer) {
-    text.copy(buffer, length, start);
-    buffer[length] = '\0';
-    return std::strtod(buffer, nullptr);
-  }
-  const std::string copy(text.substr(start, length));
+  // Up to 15 digits an integer is exact as summed; anything else goes to strtod,
+  // which reads exactly the syntax checked above from a bounded copy (hexadecimal
+  // and infinity forms never reach it, as they fail the digit test).
+  if (plain_integer) return negative ? -whole : whole;
+  const std::string copy(text.substr(start, i - start));
   return std::strtod(copy.c_str(), nullptr);
 }
 
