@@ -1,13 +1,149 @@
 #include "commands/dispatch.h"
 
+#include <string_view>
+
+#include "commands/exits_listing.h"
+#include "commands/info_commands.h"
 #include "console/console.h"
+#include "rules/rule_matcher.h"
+#include "state/game_state_file.h"
+#include "verbs/examine_eat.h"
+#include "verbs/inventory_look.h"
+#include "verbs/movement.h"
+#include "verbs/take_drop.h"
 
 namespace fablemoor {
 
-// Temporary: until the built-in command words exist, QUIT ends the program and
-// every other command is not understood.
+namespace {
+
+// How an entry's word is compared: with the whole first word, or with the
+// first word padded or cut to four characters (so "LIST" also takes LISTEN,
+// and "GET " only GET itself).
+enum class Test { kWholeWord, kPrefix };
+
+using Handler = Stage (*)(Game&);
+
+struct BuiltinWord {
+  std::string_view word;
+  Test test;
+  Handler handler;
+};
+
+template <int Direction>
+Stage Toward(Game& game) {
+  return Move(game, Direction);
+}
+
+template <const char* Text>
+Stage Say(Game& game) {
+  game.console.WriteLine(Text);
+  return Stage::kTurnStart;
+}
+
+constexpr char kRelieved[] = "Aaaah...That was just what I needed.";
+constexpr char kRelief[] = "Aaaah...What a relief that was!.";
+constexpr char kWashMouth[] = "Go wash your mouth out!";
+
+// GO: the second word becomes the first and the search starts again. The
+// four-character prefix still holds "GO  ", so only whole words can match it.
+Stage GoOn(Game& game) {
+  game.state.Verb = game.state.Noun;
+  game.state.Noun.clear();
+  return Dispatch(game);
+}
+
+Stage Describe(Game&) { return Stage::kFullDisplay; }
+Stage Quit(Game&) { return Stage::kEnd; }
+
+constexpr Test kWhole = Test::kWholeWord;
+constexpr Test kPrefix = Test::kPrefix;
+
+// The whole command vocabulary, in order; the first match wins. The direction
+// words come first, in direction order, each followed by its first letter for
+// the first ten directions where no earlier direction has taken that letter.
+constexpr BuiltinWord BuiltinWords[] = {
+    // The direction words.
+    {"NORTH", kWhole, Toward<1>},
+    {"N", kWhole, Toward<1>},
+    {"NORTHWEST", kWhole, Toward<2>},
+    {"SOUTH", kWhole, Toward<3>},
+    {"S", kWhole, Toward<3>},
+    {"NORTHEAST", kWhole, Toward<4>},
+    {"EAST", kWhole, Toward<5>},
+    {"E", kWhole, Toward<5>},
+    {"SOUTHWEST", kWhole, Toward<6>},
+    {"WEST", kWhole, Toward<7>},
+    {"W", kWhole, Toward<7>},
+    {"SOUTHEAST", kWhole, Toward<8>},
+    {"UP", kWhole, Toward<9>},
+    {"U", kWhole, Toward<9>},
+    {"DOWN", kWhole, Toward<10>},
+    {"D", kWhole, Toward<10>},
+    {"CLIMB", kWhole, Toward<11>},
+    {"JUMP", kWhole, Toward<12>},
+    {"IN", kWhole, Toward<13>},
+    {"OUT", kWhole, Toward<14>},
+    {"CROSS", kWhole, Toward<15>},
+    // Two-letter forms of the diagonals.
+    {"NW", kWhole, Toward<2>},
+    {"NE", kWhole, Toward<4>},
+    {"SW", kWhole, Toward<6>},
+    {"SE", kWhole, Toward<8>},
+    // GO and a direction, or any other whole word, as if typed alone.
+    {"GO", kWhole, GoOn},
+    // The introduction, the score, the help screen and the settings.
+    {"INSTRUCTIONS", kWhole, IntroductionScreen},
+    {"INST", kPrefix, IntroductionScreen},
+    {"SCORE", kWhole, ShowScore},
+    {"SCOR", kPrefix, ShowScore},
+    {"COMM", kPrefix, HelpScreen},
+    {"*COL", kWhole, SetTextColour},
+    {"*COLOUR", kWhole, SetTextColour},
+    {"COMMANDS", kWhole, HelpScreen},
+    {"*TEXT", kWhole, SetDescriptionLength},
+    // The game-state file.
+    {"LOAD", kWhole, Load},
+    {"SAVE", kWhole, Save},
+    // The objects.
+    {"EAT", kWhole, Eat},
+    {"DROP", kPrefix, Drop},
+    {"THRO", kPrefix, Drop},
+    {"EXAM", kPrefix, Examine},
+    {"EXAMINE", kWhole, Examine},
+    // Fixed replies.
+    {"SHIT", kPrefix, Say<kRelieved>},
+    {"PISS", kPrefix, Say<kRelief>},
+    {"FUCK", kPrefix, Say<kWashMouth>},
+    // The inventory.
+    {"INVE", kPrefix, Inventory},
+    {"INV", kWhole, Inventory},
+    {"LIST", kPrefix, Inventory},
+    {"I", kWhole, Inventory},
+    // Taking; "GET " is GET itself.
+    {"TAKE", kPrefix, Take},
+    {"GET ", kPrefix, Take},
+    // The place, its exits and hints, and the end of the game.
+    {"LOOK", kWhole, Look},
+    {"EXIT", kPrefix, ListExits},
+    {"DESC", kPrefix, Describe},
+    {"HELP", kWhole, HintLines},
+    {"QUIT", kWhole, Quit},
+};
+
+bool Matches(const BuiltinWord& entry, const GameState& state) {
+  switch (entry.test) {
+    case Test::kWholeWord: return state.Verb == entry.word;
+    case Test::kPrefix: return state.VerbPrefix == entry.word;
+  }
+  return false;
+}
+
+}  // namespace
+
 Stage Dispatch(Game& game) {
-  if (game.state.Verb == "QUIT") return Stage::kEnd;
+  for (const BuiltinWord& entry : BuiltinWords)
+    if (Matches(entry, game.state)) return entry.handler(game);
+  if (!game.state.Noun.empty()) return MatchActionRules(game);
   game.console.WriteLine("Sorry, I dont understand you.");
   return Stage::kTurnStart;
 }

@@ -1,6 +1,6 @@
 #include "commands/noun_lookup.h"
 
-#include "console/console.h"
+#include "commands/reply.h"
 #include "model/conversions.h"
 
 namespace fablemoor {
@@ -19,29 +19,44 @@ int FindObject(const Game& game) {
   return fallback;
 }
 
-// Rules only count as present when a place field names the current place; a
-// field of 0 does not mean every place here.
+// A rule belongs to the current place only when one of its two place fields
+// names it; a field of 0 does not mean every place here.
+bool RuleBelongsHere(const Game& game, int rule) {
+  const auto& field = game.adventure.RuleField[rule];
+  return NumericValue(field[2]) == game.state.Here || NumericValue(field[3]) == game.state.Here;
+}
+
+// Whether a rule names the word as the noun of its first or second action, and
+// whether such a rule belongs to the current place.
 int FindRuleNoun(const Game& game) {
   int result = NounNotFound;
   for (int r = 1; r <= RuleCount && result != NounFixtureHere; ++r) {
-    const auto& rule = game.adventure.RuleField[r];
-    if (!EqualsUpperCased(rule[9], game.state.Noun) && !EqualsUpperCased(rule[18], game.state.Noun))
+    const auto& field = game.adventure.RuleField[r];
+    if (!EqualsUpperCased(field[9], game.state.Noun) &&
+        !EqualsUpperCased(field[18], game.state.Noun))
       continue;
-    const bool here = NumericValue(rule[2]) == game.state.Here || NumericValue(rule[3]) == game.state.Here;
-    result = here ? NounFixtureHere : NounElsewhere;
+    result = RuleBelongsHere(game, r) ? NounFixtureHere : NounElsewhere;
   }
   return result;
 }
 
 }  // namespace
 
+bool NounMissing(const GameState& state) {
+  return state.Noun.find_first_not_of(' ') == std::string::npos;
+}
+
 int NounLookup(Game& game) {
-  if (game.state.Noun.find_first_not_of(' ') == std::string::npos) {
-    game.console.WriteLine(LowerCase(game.state.Verb) + " what?");
+  if (NounMissing(game.state)) {
+    WriteReply(game.console, {LowerCase(game.state.Verb), " what?"});
     return NounNotFound;
   }
   if (const int object = FindObject(game); object > 0) return object;
   return FindRuleNoun(game);
+}
+
+void SayNounUnknown(Game& game) {
+  WriteReply(game.console, {"I don't know what a ", LowerCase(game.state.Noun), " is."});
 }
 
 }  // namespace fablemoor

@@ -1,0 +1,117 @@
+#include "commands/info_commands.h"
+
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "console/console.h"
+#include "display/place_display.h"
+#include "model/conversions.h"
+
+namespace fablemoor {
+
+namespace {
+
+constexpr std::string_view kHelpText[] = {
+    "Some of the more important commands are:",
+    "",
+    "      *TEXT <n> - change length of descriptions",
+    "LOAD <filename> - load a previously saved game",
+    "SAVE <filename> - save the game at current position",
+    "           QUIT - exit from adventure",
+    "        *COLOUR - change colour of descriptive text",
+    "",
+    "also, North,South,East,West,Northeast,Northwest,Southeast,Southwest,",
+    " Up,Down,In,Out,Climb,Jump,N,S,E,W,NE,NW,SE,SW,U,D,Eat,Drop,Throw,",
+    " Exam,Examine,I,Inv,Inventory,List,Take,Get,Look,Desc,Describe,",
+    " Help and Score.",
+    "",
+    "(These are not the only commands)",
+    "",
+};
+
+constexpr std::string_view kDescriptionLengthText[] = {
+    "",
+    "*TEXT x - change length of descriptions",
+    "",
+    "Where x is a value 1-3",
+    " 1 - Full description everytime",
+    " 2 - Short descriptions",
+    " 3 - Full description when entering place for first time",
+    "",
+    "x is now set to 1",
+};
+
+constexpr int kFallbackTextMode = 1;
+constexpr int kFallbackTextColour = 2;  // green, not the starting white
+
+// The setting a command asks for: the leading number of its noun, rounded to
+// the nearest integer. A number beyond the 16-bit range is returned as 0,
+// which no setting accepts, so it gets the same answer as any invalid value.
+std::int16_t Parameter(const std::string& noun) {
+  const double rounded = std::nearbyint(NumericValue(noun));
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return 0;
+  return ToInteger(rounded);
+}
+
+void WriteLines(Console& console, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) console.WriteLine(line);
+}
+
+}  // namespace
+
+Stage HelpScreen(Game& game) {
+  WriteLines(game.console, kHelpText);
+  return Stage::kTurnStart;
+}
+
+Stage IntroductionScreen(Game& game) {
+  game.console.ClearScreen();
+  for (int k = 1; k <= IntroLineCount; ++k)
+    if (!game.adventure.IntroText[k].empty()) game.console.WriteLine(game.adventure.IntroText[k]);
+  game.console.EndLine();
+  return Stage::kTurnStart;
+}
+
+// One non-empty hint line is enough to show both.
+Stage HintLines(Game& game) {
+  const auto& info = game.adventure.PlaceInfo[PlaceIndex(game.state.Here)];
+  if (info[1].empty() && info[2].empty()) {
+    game.console.WriteLine("sorry, I can suggest nothing");
+  } else {
+    game.console.WriteLine(info[1]);
+    game.console.WriteLine(info[2]);
+  }
+  return Stage::kTurnStart;
+}
+
+Stage ShowScore(Game& game) {
+  game.console.WriteItem("You score is");
+  game.console.WriteNumber(game.state.Score);
+  game.console.WriteItem("points.");
+  game.console.EndLine();
+  return Stage::kTurnStart;
+}
+
+Stage SetDescriptionLength(Game& game) {
+  game.state.TextMode = Parameter(game.state.Noun);
+  if (game.state.TextMode < 1 || game.state.TextMode > 3) {
+    WriteLines(game.console, kDescriptionLengthText);
+    game.state.TextMode = kFallbackTextMode;
+  }
+  return Stage::kTurnStart;
+}
+
+// The new colour shows from the next reply on; the explanation of an invalid
+// one is still in the previous colour.
+Stage SetTextColour(Game& game) {
+  game.state.TextColour = Parameter(game.state.Noun);
+  if (game.state.TextColour < 1 || game.state.TextColour > 15) {
+    game.console.EndLine();
+    game.console.WriteLine("*COLOUR / *COL - requires a parameter 1-15");
+    game.state.TextColour = kFallbackTextColour;
+  }
+  return Stage::kTurnStart;
+}
+
+}  // namespace fablemoor

@@ -1,0 +1,37 @@
+#include "verbs/inventory_look.h"
+
+#include <cstdlib>
+
+#include "commands/reply.h"
+#include "display/place_display.h"
+
+namespace fablemoor {
+
+Stage Inventory(Game& game) {
+  const GameState& state = game.state;
+  Console& console = game.console;
+  if (DarkWithoutLight(game)) {
+    console.WriteLine("It is too dark to see");
+  } else if (state.CarriedCount == 0) {
+    console.WriteLine("You are carrying nothing.");
+  } else {
+    console.WriteLine("You are carrying:");
+    for (int o = 1; o <= ObjectCount; ++o)
+      if (state.ObjectPlace[o] == Carried) console.WriteLine(game.adventure.ObjectField[o][1]);
+  }
+  return Stage::kTurnStart;
+}
+
+Stage Look(Game& game) {
+  GameState& state = game.state;
+  state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
+  if (DarkWithoutLight(game)) {
+    game.console.WriteLine("It is dark here");
+    return Stage::kTurnStart;
+  }
+  const std::string& short_text = game.adventure.PlaceText[PlaceIndex(state.Here)][1];
+  if (!short_text.empty()) WriteReply(game.console, {"You are ", short_text});
+  return Stage::kListing;
+}
+
+}  // namespace fablemoor

@@ -1,0 +1,132 @@
+#include "verbs/movement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_replies.h"
+#include "model/random_source.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::Replies;
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+// Place 1 with one exit north as given; place 2 is where an open exit leads.
+struct ExitCase {
+  std::string to, rule, value;
+  std::string reply;  // the first row after NORTH
+  int here;           // where the player stands afterwards
+};
+
+TEST(Movement, OpenBlockedMissingAndGatedExits) {
+  const ExitCase cases[] = {
+      {"2", "0", "0", "Place 2.", 2},
+      {"200", "0", "0", "Place 200.", 200},
+      {"201", "0", "0", "The way is blocked.", 1},
+      {"-5", "0", "0", "The way is blocked.", 1},
+      {"0", "0", "0", "You cannot move in that direction.", 1},
+      // A gate opens while its rule's flag (0 in a new game) has the exit's value.
+      {"2", "3", "0", "Place 2.", 2},
+      {"2", "3", "1", "You cannot move in that direction....yet!", 1},
+      // A rule number outside the rules names no rule: the gate never opens.
+      {"2", "201", "0", "You cannot move in that direction....yet!", 1},
+      {"2", "-1", "0", "You cannot move in that direction....yet!", 1},
+      {"2", "32767", "0", "You cannot move in that direction....yet!", 1},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.to + " " + c.rule + " " + c.value);
+    TestAdventure adventure;
+    adventure.Place(1, "at the start", {"Place 1."}).Exit(1, c.to, c.rule, c.value);
+    adventure.Place(2, "at two", {"Place 2."});
+    adventure.Place(200, "at the end", {"Place 200."});
+    ScriptedRun run(adventure, {"NORTH"}, {.seed = 7, .title = false});
+    run.UntilScriptEnds();
+    const auto replies = Replies(run);
+    ASSERT_GE(replies.size(), 1u) << run.TranscriptText();
+    EXPECT_EQ(replies[0], std::vector<std::string>{c.reply});
+    EXPECT_EQ(run.State().Here, c.here);
+    EXPECT_EQ(run.State().PreviousPlace, c.here == 1 ? 0 : 1);
+  }
+}
+
+TEST(Movement, PreviousPlaceIsThePlaceLeftByTheLastMove) {
+  TestAdventure adventure;
+  adventure.Place(1, "at A", {"Place A."}).Exit(1, 2);
+  adventure.Place(2, "at B", {"Place B."}).Exit(1, 3);
+  adventure.Place(3, "at C", {"Place C."}).Exit(13, 3);
+  ScriptedRun run(adventure, {"N", "N", "S", "IN"}, {.seed = 7, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  ASSERT_GE(replies.size(), 4u) << run.TranscriptText();
+  EXPECT_EQ(replies[2], std::vector<std::string>{"You cannot move in that direction."});
+  // A move to the same place still describes it.
+  EXPECT_EQ(replies[3], std::vector<std::string>{"Place C."});
+  EXPECT_EQ(run.State().Here, 3);
+  EXPECT_EQ(run.State().PreviousPlace, 3);
+}
+
+TEST(Movement, ADirectionWithASecondWordIsRefusedEvenInTheDark) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
+  adventure.Place(2, "outside", {"Place 2."});
+  ScriptedRun run(adventure, {"NORTH GATE", "GO NORTH GATE"}, {.seed = 7, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  ASSERT_GE(replies.size(), 2u) << run.TranscriptText();
+  EXPECT_EQ(replies[0],
+            std::vector<std::string>{"Directions need only one word, up, down climb etc."});
+  EXPECT_EQ(replies[1], std::vector<std::string>{"Stick to simple one or two word commands"});
+  EXPECT_EQ(run.State().Here, 1);
+}
+
+// Each direction command in an unlit dark place draws once from the game's one
+// generator and kills when the draw exceeds 0.3; with a fixed seed the outcome
+// is the same every time. The seeds cover both outcomes.
+TEST(Movement, MovingInTheDarkDrawsFromTheGamesGenerator) {
+  const std::string danger = "Moving around in the dark is very dangerous!";
+  bool survived = false;
+  bool died = false;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomSource reference;
+    reference.Seed(seed);
+    const bool dies = reference.Draw() > 0.3;
+    (dies ? died : survived) = true;
+    TestAdventure adventure;
+    adventure.Place(1, "in a cave", {"Place 1."}).Dark();  // no exit west
+    ScriptedRun run(adventure, {"WEST"}, {.seed = seed, .title = false});
+    run.UntilScriptEnds();
+    const auto replies = Replies(run);
+    ASSERT_GE(replies.size(), 1u) << run.TranscriptText();
+    ASSERT_GE(replies[0].size(), 2u) << run.TranscriptText();
+    EXPECT_EQ(replies[0][0], danger);
+    if (dies) {
+      EXPECT_EQ(replies[0][1], "");
+      EXPECT_EQ(replies[0].at(2), "You are dead.");
+    } else {
+      EXPECT_EQ(replies[0][1], "You cannot move in that direction.");
+    }
+  }
+  EXPECT_TRUE(survived && died);
+}
+
+TEST(Movement, ACarriedLightMakesTheDarkSafe) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
+  adventure.Place(2, "outside", {"Place 2."});
+  adventure.Object(1, "a torch", "TORCH", 1).Field(10, "b");
+  ScriptedRun run(adventure, {"TAKE TORCH", "NORTH"}, {.seed = 7, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  ASSERT_GE(replies.size(), 2u) << run.TranscriptText();
+  EXPECT_EQ(replies[1], std::vector<std::string>{"Place 2."});
+  EXPECT_EQ(run.State().Here, 2);
+}
+
+}  // namespace
+}  // namespace fablemoor

@@ -1,0 +1,127 @@
+#include "verbs/take_drop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_replies.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::Replies;
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+struct Step {
+  std::string command;
+  std::vector<std::string> reply;
+};
+
+// Plays the steps in one game, compares each reply and returns the final state.
+GameState Play(const TestAdventure& adventure, const std::vector<Step>& steps) {
+  std::vector<std::string> script;
+  for (const Step& step : steps) script.push_back(step.command);
+  ScriptedRun run(adventure, script, {.seed = 7, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  EXPECT_GE(replies.size(), steps.size()) << run.TranscriptText();
+  for (std::size_t i = 0; i < steps.size() && i < replies.size(); ++i) {
+    SCOPED_TRACE(steps[i].command);
+    EXPECT_EQ(replies[i], steps[i].reply);
+  }
+  return run.State();
+}
+
+TestAdventure Storeroom() {
+  TestAdventure adventure;
+  adventure.Place(1, "in a storeroom", {"A storeroom."}).Exit(1, 2);
+  adventure.Place(2, "in a yard", {"A yard."}).Exit(3, 1);
+  adventure.Object(1, "a gold coin", "Coin", 1);
+  adventure.Object(2, "a knife", "KNIFE", 2);
+  // Fixed at place 1: its start place (field 5) is 0 and field 7 names place 1.
+  adventure.Object(3, "a stone statue", "STATUE", "0").Field(7, "1");
+  // Fixed at place 1 too, but out of play: it waits for rule 1's flag to be 1.
+  adventure.Object(4, "a plinth", "PLINTH", "0").Field(7, "1").Field(8, "1").Field(9, "1");
+  // Out of play and not fixed.
+  adventure.Object(5, "a ghost", "GHOST", 2).Field(6, "1");
+  // Nouns that only rules speak of: a door at place 1, a well at place 2.
+  adventure.Rule(1, "1").Field(9, "DOOR");
+  adventure.Rule(2, "2").Field(18, "WELL");
+  return adventure;
+}
+
+TEST(Take, EveryReplyOfTakeAndGet) {
+  const GameState state = Play(Storeroom(), {
+      {"TAKE", {"take what?"}},
+      {"TAKE XYZZY", {"I don't know what a xyzzy is."}},
+      {"TAKE WELL", {"I can't see it here."}},
+      {"TAKE DOOR", {"You can't pick that up."}},
+      {"TAKE STATUE", {"This object can not be moved!"}},
+      {"TAKE PLINTH", {"This object can not be moved!"}},
+      {"TAKE KNIFE", {"The knife is not here!"}},
+      {"TAKE GHOST", {"The ghost is not here!"}},
+      {"TAKE Coin", {"Ok."}},
+      {"GET COIN", {"You are already carrying the coin"}},
+      {"N", {"A yard.", "There is a knife here."}},
+      {"TAKE PLINTH", {"The plinth is not here!"}},
+      {"TAKE STATUE", {"The statue is not here!"}},
+  });
+  EXPECT_EQ(state.ObjectPlace[1], -1);
+  EXPECT_EQ(state.ObjectPlace[3], 1);
+}
+
+TEST(Drop, EveryReplyOfDropAndThrow) {
+  const GameState state = Play(Storeroom(), {
+      {"DROP", {"You are not carrying anything."}},
+      {"DROP XYZZY", {"You are not carrying anything."}},
+      {"TAKE COIN", {"Ok."}},
+      {"DROP", {"drop what?"}},
+      {"DROP XYZZY", {"I don't know what a xyzzy is."}},
+      {"DROP KNIFE", {"You are not carrying the knife."}},
+      {"DROP GHOST", {"You are not carrying the ghost."}},
+      {"DROP DOOR", {"You are not carrying the door."}},
+      {"DROP WELL", {"You are not carrying the well."}},
+      {"N", {"A yard.", "There is a knife here."}},
+      {"THROW COIN", {"Dropped."}},
+      {"DROP COIN", {"You are not carrying anything."}},
+      {"LOOK", {"You are in a yard", "There is a gold coin here.", "There is a knife here."}},
+  });
+  EXPECT_EQ(state.ObjectPlace[1], 2);
+}
+
+TEST(Take, TheCarryLimitIsSixObjects) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hoard", {"A hoard."});
+  for (int o = 1; o <= 7; ++o)
+    adventure.Object(o, "gem " + std::to_string(o), "GEM" + std::to_string(o), 1);
+  const std::vector<std::string> ok = {"Ok."};
+  const std::vector<std::string> too_much = {
+      "You are carrying too much, you will have to drop something first!"};
+  const GameState state = Play(adventure, {
+      {"TAKE GEM1", ok},
+      {"TAKE GEM2", ok},
+      {"TAKE GEM3", ok},
+      {"TAKE GEM4", ok},
+      {"TAKE GEM5", ok},
+      {"TAKE GEM6", ok},
+      {"TAKE GEM7", too_much},
+      {"DROP GEM2", {"Dropped."}},
+      {"TAKE GEM7", ok},
+      {"TAKE GEM2", too_much},
+  });
+  EXPECT_EQ(state.ObjectPlace[2], 1);
+  EXPECT_EQ(state.ObjectPlace[7], -1);
+}
+
+// The terms of a reply are separate items: a noun that does not fit behind
+// "I don't know what a " still does, and " is." starts the next row.
+TEST(Take, ALongReplyBreaksBetweenItsTerms) {
+  const std::string noun(58, 'q');
+  Play(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
+}
+
+}  // namespace
+}  // namespace fablemoor
