@@ -1,0 +1,195 @@
+// The two actions of a rule: flag tests, required objects, texts, score,
+// result objects and linked objects, played through whole runs.
+#include <gtest/gtest.h>
+
+#include "command_replies.h"
+#include "model/failure.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::Replies;
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+using Rows = std::vector<std::string>;
+
+struct Played {
+  std::vector<Rows> replies;
+  GameState state;
+};
+
+Played Play(const TestAdventure& adventure, const std::vector<std::string>& lines) {
+  ScriptedRun run(adventure, lines, {.title = false});
+  run.UntilScriptEnds();
+  Played played{Replies(run), run.State()};
+  EXPECT_GE(played.replies.size(), lines.size()) << run.TranscriptText();
+  played.replies.resize(lines.size());
+  return played;
+}
+
+// An object that starts at `place`, carried for -1: a start place of 0 or less
+// is taken from field 7.
+void Carriable(TestAdventure& adventure, int o, std::string description, std::string noun, int place) {
+  adventure.Object(o, std::move(description), std::move(noun), place).Field(7, std::to_string(place));
+}
+
+// A box at every place that OPEN BOX opens and SHUT BOX shuts again.
+TestAdventure BoxAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "a cellar", {"A cellar."});
+  adventure.Rule(1, "0").Field(8, "open").Field(9, "box").Field(13, "Opened.").Field(14, "Creak.")
+      .Field(17, "shut").Field(18, "box").Field(22, "Shut.");
+  return adventure;
+}
+
+TEST(RuleActions, FlagTestsTextsAndScore) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<Rows> replies;
+    int score;  // after the point for seeing place 1
+    int flag;
+  };
+  const Case cases[] = {
+      {{"OPEN BOX"}, {{"Opened.", "Creak."}}, 11, 1},
+      {{"OPEN BOX", "OPEN BOX"}, {{"Opened.", "Creak."}, {"You have already done that!"}}, 11, 1},
+      {{"SHUT BOX"}, {{"You can't do that yet."}}, 1, 0},
+      {{"OPEN BOX", "SHUT BOX"}, {{"Opened.", "Creak."}, {"Shut."}}, 2, 0},
+      {{"OPEN BOX", "SHUT BOX", "OPEN BOX"}, {{"Opened.", "Creak."}, {"Shut."}, {"Opened.", "Creak."}}, 12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back() + " after " + std::to_string(c.lines.size() - 1));
+    const Played played = Play(BoxAdventure(), c.lines);
+    EXPECT_EQ(played.replies, c.replies);
+    EXPECT_EQ(played.state.Score, c.score);
+    EXPECT_EQ(played.state.RuleFlag[1], c.flag);
+  }
+}
+
+TEST(RuleActions, RequiredObjectsAndTheResultObject) {
+  struct Case {
+    const char* name;
+    const char* f10;
+    const char* f11;
+    const char* f12;
+    std::array<int, 4> before;  // starting places of objects 3, 4, 5 and 7
+    Rows reply;
+    std::array<int, 4> after;
+  };
+  const Rows done = {"Done."};
+  const Rows refused = {"You lack something.", "Look around."};
+  const Case cases[] = {
+      {"nothing required, field 11 used up", "0", "5", "-1", {1, 1, 2, 2}, done, {1, 1, 0, 2}},
+      {"required object lies here", "3", "", "-1", {1, 1, 1, 1}, refused, {1, 1, 1, 1}},
+      {"both used up, 7 handed over", "3", "4", "7", {-1, -1, 1, 2}, done, {0, 0, 1, -1}},
+      {"second required object missing", "3", "4", "-1", {-1, 1, 1, 1}, refused, {-1, 1, 1, 1}},
+      {"the result is a required object", "3", "0", "3", {-1, 1, 1, 1}, done, {-1, 1, 1, 1}},
+      {"result 0 changes nothing", "3", "4", "0", {-1, -1, 1, 1}, done, {-1, -1, 1, 1}},
+      {"a real number names the rounded object", "3.4", "", "-1", {-1, 1, 1, 1}, done, {0, 1, 1, 1}},
+      {"an object above the table is never carried", "150", "", "-1", {-1, -1, 1, 1}, refused, {-1, -1, 1, 1}},
+      {"a negative object is never carried", "-1", "", "-1", {-1, -1, 1, 1}, refused, {-1, -1, 1, 1}},
+      {"objects outside the table are not set", "0", "150", "500", {-1, -1, 1, 1}, done, {-1, -1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestAdventure adventure;
+    adventure.Place(1, "a forge", {"A forge."});
+    const int objects[] = {3, 4, 5, 7};
+    for (std::size_t i = 0; i < 4; ++i)
+      Carriable(adventure, objects[i], "thing", "THING" + std::to_string(objects[i]), c.before[i]);
+    // Six more carried objects: handing over knows no carrying limit.
+    for (int o = 10; o < 16; ++o) Carriable(adventure, o, "pebble", "PEBBLE", -1);
+    adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(10, c.f10).Field(11, c.f11)
+        .Field(12, c.f12).Field(13, "Done.").Field(15, "You lack something.").Field(16, "Look around.");
+    const Played played = Play(adventure, {"MEND KIT"});
+    EXPECT_EQ(played.replies.at(0), c.reply);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(played.state.ObjectPlace[objects[i]], c.after[i]) << objects[i];
+    const bool succeeded = c.reply == done;
+    EXPECT_EQ(played.state.RuleFlag[1], succeeded ? 1 : 0);
+    EXPECT_EQ(played.state.Score, succeeded ? 11 : 1);
+  }
+}
+
+TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
+  struct Case {
+    int object_4;
+    Rows reply;
+    int object_4_after;
+    int flag;
+  };
+  const Case cases[] = {{-1, {"Locked again."}, 0, 0}, {1, {"You need the lock."}, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object_4);
+    TestAdventure adventure = BoxAdventure();
+    Carriable(adventure, 4, "a lock", "LOCK", c.object_4);
+    adventure.Rule(2, "1").Field(8, "open").Field(9, "gate").Field(13, "Open.").Field(17, "lock")
+        .Field(18, "gate").Field(19, "4").Field(21, "-1").Field(22, "Locked again.")
+        .Field(25, "You need the lock.");
+    const Played played = Play(adventure, {"OPEN GATE", "LOCK GATE"});
+    EXPECT_EQ(played.replies.at(1), c.reply);
+    EXPECT_EQ(played.state.ObjectPlace[4], c.object_4_after);
+    EXPECT_EQ(played.state.RuleFlag[2], c.flag);
+    EXPECT_EQ(played.state.Score, c.flag == 0 ? 2 : 11);
+  }
+}
+
+TEST(RuleActions, ARefusalWithoutTextsPrintsNothing) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Rule(2, "1").Field(8, "lift").Field(9, "lid").Field(10, "3").Field(13, "Lifted.");
+  EXPECT_EQ(Play(adventure, {"LIFT LID"}).replies.at(0), Rows{});
+}
+
+TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
+  struct Case {
+    const char* name;
+    std::array<const char*, 5> fields;  // object fields 5 to 9
+    std::vector<std::string> lines;
+    int place;
+  };
+  const Case cases[] = {
+      {"brought into play at field 5", {"12", "1", "", "", ""}, {"OPEN BOX"}, 12},
+      {"backward leaves a brought object", {"12", "1", "", "", ""}, {"OPEN BOX", "SHUT BOX"}, 12},
+      {"brought only when nowhere", {"12", "1", "", "", ""}, {"GIVE COIN", "OPEN BOX"}, -1},
+      {"sense 0 vanishes forward, from the hands", {"3", "0", "5", "1", "0"}, {"GIVE COIN", "OPEN BOX"}, 0},
+      {"sense 0 goes to field 7 backward", {"3", "0", "5", "1", "0"}, {"OPEN BOX", "SHUT BOX"}, 5},
+      {"sense 1 goes to field 7 forward", {"3", "0", "5", "1", "1"}, {"OPEN BOX"}, 5},
+      {"sense 1 vanishes backward", {"3", "0", "5", "1", "1"}, {"OPEN BOX", "SHUT BOX"}, 0},
+      {"sense 2 never moves", {"3", "0", "5", "1", "2"}, {"OPEN BOX", "SHUT BOX", "OPEN BOX"}, 3},
+      {"field 7 of -1 hands it over", {"3", "0", "-1", "1", "1"}, {"OPEN BOX"}, -1},
+      {"fields 6 and 8 on one rule: field 7 wins", {"12", "1", "5", "1", "1"}, {"OPEN BOX"}, 5},
+      {"another rule's link does nothing", {"3", "0", "5", "2", "0"}, {"OPEN BOX"}, 3},
+      {"a place beyond the places is kept", {"3", "0", "999", "1", "1"}, {"OPEN BOX"}, 999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestAdventure adventure = BoxAdventure();
+    auto& object = adventure.Object(1, "a coin", "COIN", c.fields[0]);
+    for (int k = 6; k <= 9; ++k) object.Field(k, c.fields[static_cast<std::size_t>(k - 5)]);
+    // GIVE COIN hands the coin over, wherever it is.
+    adventure.Rule(2, "0").Field(8, "give").Field(9, "coin").Field(12, "1");
+    EXPECT_EQ(Play(adventure, c.lines).state.ObjectPlace[1], c.place);
+  }
+}
+
+TEST(RuleActions, ALinkRunsAfterTheResultObjectAndOverridesIt) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Rule(1, "0").Field(8, "open").Field(9, "box").Field(12, "2");
+  adventure.Object(2, "a gem", "GEM", 3).Field(8, "1").Field(9, "0").Field(7, "4");
+  EXPECT_EQ(Play(adventure, {"OPEN BOX"}).state.ObjectPlace[2], 0);
+}
+
+TEST(RuleActions, AnObjectNumberBeyondSixteenBitsIsAFailure) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Rule(2, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
+  ScriptedRun run(adventure, {"MEND KIT"}, {.title = false});
+  try {
+    run.UntilScriptEnds();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor

@@ -1,0 +1,454 @@
+// SAVE and LOAD on game-state files: the exact file format, the round trip of
+// every saved value, the files LOAD refuses without changing the game, the
+// files SAVE refuses to replace, and failures that keep the previous save.
+#include "state/game_state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "console/console.h"
+#include "database/adventure_loader.h"
+#include "scripted_run.h"
+#include "state/file_replace.h"
+#include "working_directory.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::InDirectory;
+using testing::ReadFile;
+using testing::ScopedTmpfs;
+using testing::TempDirectory;
+using testing::TestAdventure;
+using testing::WriteFile;
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+// Keeps every line written, blanks at the ends included.
+class RecordingConsole : public Console {
+ public:
+  void SetColour(int, std::optional<int>, std::optional<int>) override {}
+  void ClearScreen() override {}
+  void MoveCursor(int, int) override {}
+  void WriteItem(std::string_view text) override { line_ += text; }
+  void EndLine() override {
+    lines_.push_back(line_);
+    line_.clear();
+  }
+  std::string ReadLine() override { throw InputExhausted(); }
+  std::optional<int> PollKey() override { return std::nullopt; }
+  int WaitKey() override { throw InputExhausted(); }
+  // The lines ended since the last call.
+  Rows TakeLines() {
+    Rows lines;
+    lines.swap(lines_);
+    return lines;
+  }
+
+ private:
+  std::string line_;
+  Rows lines_;
+};
+
+// A game built by hand in a fresh current directory that also holds the
+// adventure as TEST.ADV; SAVE and LOAD are called directly.
+class FileFixture {
+ public:
+  FileFixture() {
+    TestAdventure adventure;
+    adventure.Place(1, "a hall", {"A hall."});
+    adventure.Place(7, "a loft", {"A loft."});
+    game.adventure_path = adventure.Write(directory.Path()) + ".ADV";
+    loaded_ = LoadAdventureDatabase(game.adventure_path, 250);
+  }
+
+  Rows Save(const std::string& noun) { return Run(fablemoor::Save, noun); }
+  Rows Load(const std::string& noun) { return Run(fablemoor::Load, noun); }
+  std::string Path(const std::string& name) const { return directory.File(name); }
+  // The names in the directory, to show that no temporary file was left.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory.Path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  TempDirectory directory;
+  InDirectory in_directory{directory.Path()};
+  std::unique_ptr<const Adventure> loaded_ = std::make_unique<Adventure>();
+  RecordingConsole console;
+  Game game{*loaded_, console};
+  Stage stage = Stage::kEnd;
+
+ private:
+  Rows Run(Stage (*handler)(Game&), const std::string& noun) {
+    game.trap_armed = false;
+    game.state.Noun = noun;
+    stage = handler(game);
+    EXPECT_TRUE(game.trap_armed) << "every SAVE and LOAD arms the trap";
+    return console.TakeLines();
+  }
+};
+
+// A state in which every saved value differs from its neighbours.
+GameState DistinctState() {
+  GameState state;
+  state.Score = 1234;
+  state.Here = -7;  // a negative place is shown as its positive
+  state.CarriedCount = 3;
+  state.TextColour = 9;
+  for (int p = 1; p <= PlaceCount; ++p) state.Visited[p] = static_cast<std::int16_t>(p % 3);
+  for (int r = 1; r <= RuleCount; ++r) state.RuleFlag[r] = static_cast<std::int16_t>(r % 2);
+  for (int o = 1; o <= ObjectCount; ++o) state.ObjectPlace[o] = static_cast<std::int16_t>(o * 250 - 15000);
+  return state;
+}
+
+void ExpectSavedValuesEqual(const GameState& actual, const GameState& expected) {
+  EXPECT_EQ(actual.Score, expected.Score);
+  EXPECT_EQ(actual.Here, expected.Here);
+  EXPECT_EQ(actual.CarriedCount, expected.CarriedCount);
+  EXPECT_EQ(actual.TextColour, expected.TextColour);
+  EXPECT_EQ(actual.Visited, expected.Visited);
+  EXPECT_EQ(actual.RuleFlag, expected.RuleFlag);
+  EXPECT_EQ(actual.ObjectPlace, expected.ObjectPlace);
+}
+
+// A valid game-state file of DistinctState, as lines without their ends.
+Rows DistinctLines() {
+  Rows lines = {"", " 1234", "-7", " 3", " 9"};
+  for (int p = 1; p <= PlaceCount; ++p) lines.push_back(" " + std::to_string(p % 3));
+  for (int r = 1; r <= RuleCount; ++r) lines.push_back(" " + std::to_string(r % 2));
+  for (int o = 1; o <= ObjectCount; ++o) {
+    const int place = o * 250 - 15000;
+    lines.push_back((place < 0 ? "-" : " ") + std::to_string(std::abs(place)));
+  }
+  return lines;
+}
+
+std::string Joined(const Rows& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+TEST(GameStateFile, SaveWritesTheExactFormat) {
+  FileFixture fixture;
+  fixture.game.state = DistinctState();
+  fixture.game.state.ObjectPlace[0] = 55;  // element 0 is no object and is not saved
+  EXPECT_EQ(fixture.Save("GAME"), Rows{"ok"});
+  EXPECT_EQ(fixture.stage, Stage::kTurnStart);
+  const std::string bytes = ReadFile(fixture.Path("GAME.ADV"));
+  EXPECT_EQ(bytes, Joined(DistinctLines()));
+  EXPECT_EQ(bytes.substr(0, 2), "\r\n");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 525);
+}
+
+TEST(GameStateFile, SaveThenLoadRestoresEverySavedValueAndNothingElse) {
+  FileFixture fixture;
+  const GameState saved = DistinctState();
+  fixture.game.state = saved;
+  fixture.game.state.Visited[1] = -32768;
+  fixture.game.state.RuleFlag[200] = 32767;
+  const GameState expected = fixture.game.state;
+  ASSERT_EQ(fixture.Save(""), Rows{"ok"});
+  EXPECT_TRUE(fs::exists(fixture.Path("TEMP.ADV")));
+  fixture.game.state = GameState{};
+  fixture.game.state.TextMode = 3;
+  fixture.game.state.PreviousPlace = 4;
+  EXPECT_EQ(fixture.Load(""), Rows{"ok."});
+  EXPECT_EQ(fixture.stage, Stage::kFullDisplay);
+  ExpectSavedValuesEqual(fixture.game.state, expected);
+  EXPECT_EQ(fixture.game.state.TextMode, 3);
+  EXPECT_EQ(fixture.game.state.PreviousPlace, 4);
+}
+
+TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
+  const Rows valid = DistinctLines();
+  const auto with = [&valid](std::size_t line, std::string value) {
+    Rows lines = valid;
+    lines.at(line - 1) = std::move(value);
+    return Joined(lines);
+  };
+  const Rows load_error = {"Error during load from disk."};
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // nothing: no file
+    Rows reply;
+  };
+  const Case cases[] = {
+      {"no such file", std::nullopt, {"Error during load from disk.", "File not found "}},
+      {"an empty file", "", load_error},
+      {"ends after line 100", Joined(Rows(valid.begin(), valid.begin() + 100)), load_error},
+      {"ends after line 524", Joined(Rows(valid.begin(), valid.end() - 1)), load_error},
+      {"a blank first line", with(1, " "), {"File is not for this adventure!"}},
+      {"a text first line, and nothing after", std::string("x"), {"File is not for this adventure!"}},
+      {"a number beyond 16 bits", with(300, "99999"), load_error},
+      {"place 0", with(3, " 0"), load_error},
+      {"place 201", with(3, " 201"), load_error},
+      {"place -201", with(3, "-201"), load_error},
+      {"place -32768", with(3, "-32768"), load_error},
+      {"colour 0", with(5, " 0"), load_error},
+      {"colour 16", with(5, " 16"), load_error},
+      {"a line far too long", with(10, std::string(5000, '1')), load_error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFixture fixture;
+    if (c.bytes) WriteFile(fixture.Path("OLD.ADV"), *c.bytes);
+    GameState before;
+    before.Score = 42;
+    before.Here = 7;
+    before.Visited[3] = 1;
+    before.RuleFlag[9] = 1;
+    before.ObjectPlace[2] = -1;
+    fixture.game.state = before;
+    EXPECT_EQ(fixture.Load("OLD"), c.reply);
+    EXPECT_EQ(fixture.stage, Stage::kTurnStart);
+    ExpectSavedValuesEqual(fixture.game.state, before);
+  }
+}
+
+TEST(GameStateFile, LoadFailuresOfThePathGiveNoMessageLine) {
+  FileFixture fixture;
+  fs::create_directory(fixture.Path("DIR.ADV"));
+  for (const char* noun : {"NODIR/GAME", "DIR"}) {
+    SCOPED_TRACE(noun);
+    EXPECT_EQ(fixture.Load(noun), Rows{"Error during load from disk."});
+  }
+}
+
+TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
+  const Rows valid = DistinctLines();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string unended = Joined(valid).substr(0, Joined(valid).size() - 2);
+  Rows other_forms = valid;
+  other_forms[1] = "1234abc";   // the number at the start counts
+  other_forms[3] = "   +3";     // blanks and a plus sign
+  other_forms[4] = "9.4";       // rounded
+  other_forms[5] = "\t1";       // a tab before the number
+  const Case cases[] = {
+      {"CR LF", Joined(valid)},
+      {"LF", Joined(valid, "\n")},
+      {"CR", Joined(valid, "\r")},
+      {"no end on the last line", unended},
+      {"lines after the last are ignored", Joined(valid) + "garbage\r\n99999\r\n"},
+      {"other number forms", Joined(other_forms)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFixture fixture;
+    WriteFile(fixture.Path("GOOD.ADV"), c.bytes);
+    EXPECT_EQ(fixture.Load("GOOD"), Rows{"ok."});
+    ExpectSavedValuesEqual(fixture.game.state, DistinctState());
+  }
+  FileFixture fixture;
+  Rows lines = valid;
+  lines[6] = "abc";  // not a number: 0
+  WriteFile(fixture.Path("ZERO.ADV"), Joined(lines));
+  EXPECT_EQ(fixture.Load("ZERO"), Rows{"ok."});
+  EXPECT_EQ(fixture.game.state.Visited[2], 0);
+}
+
+TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
+  const Rows adventure_refusal = {"Error during write to disk.", "That name belongs to the adventure itself."};
+  const Rows other_refusal = {"Error during write to disk.", "That file is not a saved game."};
+  struct Case {
+    const char* name;
+    const char* noun;
+    void (*prepare)(const FileFixture&);
+    Rows reply;
+  };
+  const Case cases[] = {
+      {"the adventure's own name", "TEST", [](const FileFixture&) {}, adventure_refusal},
+      {"a hard link to the adventure", "LINKED",
+       [](const FileFixture& f) { fs::create_hard_link(f.Path("TEST.ADV"), f.Path("LINKED.ADV")); },
+       adventure_refusal},
+      {"a symbolic link to the adventure", "SYMBOL",
+       [](const FileFixture& f) { fs::create_symlink("TEST.ADV", f.Path("SYMBOL.ADV")); },
+       adventure_refusal},
+      {"another adventure", "OTHER",
+       [](const FileFixture& f) {
+         TestAdventure other;
+         other.Header("");  // even with an empty first line its lines are no numbers
+         other.Place(1, "elsewhere");
+         other.Write(f.directory.Path(), "OTHER");
+       },
+       other_refusal},
+      {"a text file", "NOTES",
+       [](const FileFixture& f) { WriteFile(f.Path("NOTES.ADV"), "my notes\r\n"); }, other_refusal},
+      {"an empty first line, then text", "ALMOST",
+       [](const FileFixture& f) { WriteFile(f.Path("ALMOST.ADV"), "\r\n 1\r\nthree\r\n"); },
+       other_refusal},
+      {"a directory", "FOLDER",
+       [](const FileFixture& f) { fs::create_directory(f.Path("FOLDER.ADV")); }, other_refusal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFixture fixture;
+    c.prepare(fixture);
+    const std::string target = fixture.Path(std::string(c.noun) + ".ADV");
+    const std::string before = fs::is_regular_file(target) ? ReadFile(target) : "";
+    const std::set<std::string> names = fixture.Names();
+    EXPECT_EQ(fixture.Save(c.noun), c.reply);
+    EXPECT_EQ(fixture.stage, Stage::kTurnStart);
+    if (fs::is_regular_file(target)) {
+      EXPECT_EQ(ReadFile(target), before);
+    }
+    EXPECT_EQ(fixture.Names(), names);
+  }
+}
+
+TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
+  struct Case {
+    const char* name;
+    const char* old_bytes;  // nullptr: no file before
+    bool through_link;
+  };
+  const Case cases[] = {
+      {"a new file", nullptr, false},
+      {"an empty file", "", false},
+      {"an old save with other line ends and a cut last line", "\n 5\n-1\n 2", false},
+      {"a link to an old save", "\r\n 1\r\n", true},
+      {"a link to a file not yet there", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFixture fixture;
+    fs::create_directory(fixture.Path("saves"));
+    const std::string target = c.through_link ? fixture.Path("saves/GAME.ADV") : fixture.Path("GAME.ADV");
+    if (c.old_bytes != nullptr) WriteFile(target, c.old_bytes);
+    if (c.through_link) fs::create_symlink("saves/GAME.ADV", fixture.Path("GAME.ADV"));
+    fixture.game.state = DistinctState();
+    EXPECT_EQ(fixture.Save("GAME"), Rows{"ok"});
+    EXPECT_EQ(ReadFile(target), Joined(DistinctLines()));
+    EXPECT_EQ(fs::is_symlink(fixture.Path("GAME.ADV")), c.through_link);
+    EXPECT_EQ(fs::directory_iterator(fixture.Path("saves")) == fs::directory_iterator(),
+              !c.through_link);
+  }
+}
+
+TEST(GameStateFile, SaveIntoAMissingDirectoryGivesNoMessageLine) {
+  FileFixture fixture;
+  EXPECT_EQ(fixture.Save("NODIR/GAME"), Rows{"Error during write to disk."});
+  EXPECT_FALSE(fs::exists(fixture.Path("NODIR")));
+}
+
+TEST(GameStateFile, SaveToAReadOnlyFileOrDirectoryKeepsThePreviousSave) {
+  if (::geteuid() == 0) GTEST_SKIP() << "read-only files and directories do not stop root";
+  FileFixture fixture;
+  fixture.game.state = DistinctState();
+  ASSERT_EQ(fixture.Save("GAME"), Rows{"ok"});
+  const std::string previous = ReadFile(fixture.Path("GAME.ADV"));
+  fixture.game.state.Score = 1;
+  // A read-only file: no message line, and the file stays as it was.
+  fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_read);
+  EXPECT_EQ(fixture.Save("GAME"), Rows{"Error during write to disk."});
+  EXPECT_EQ(ReadFile(fixture.Path("GAME.ADV")), previous);
+  // A read-only directory: the temporary file cannot be made.
+  fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(fixture.directory.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(fixture.Save("GAME"), Rows{"Error during write to disk."});
+  fs::permissions(fixture.directory.Path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(fixture.Path("GAME.ADV")), previous);
+  EXPECT_EQ(fixture.Names(), (std::set<std::string>{"GAME.ADV", "TEST.ADV"}));
+}
+
+TEST(GameStateFile, AFullOrReadOnlyDiskKeepsThePreviousSave) {
+  FileFixture fixture;
+  fs::create_directory(fixture.Path("disk"));
+  // One page: room for one game-state file, not for a second one beside it.
+  ScopedTmpfs disk(fixture.Path("disk"), "size=4k");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Error();
+  fixture.game.state = DistinctState();
+  ASSERT_EQ(fixture.Save("disk/GAME"), Rows{"ok"});
+  const std::string previous = ReadFile(fixture.Path("disk/GAME.ADV"));
+  fixture.game.state.Score = 1;
+  EXPECT_EQ(fixture.Save("disk/GAME"), (Rows{"Error during write to disk.", "Disk full"}));
+  EXPECT_EQ(ReadFile(fixture.Path("disk/GAME.ADV")), previous);
+  ASSERT_TRUE(disk.MakeReadOnly());
+  EXPECT_EQ(fixture.Save("disk/GAME"), (Rows{"Error during write to disk.", "Write protected"}));
+  EXPECT_EQ(fixture.Save("disk/OTHER"), (Rows{"Error during write to disk.", "Write protected"}));
+  EXPECT_EQ(ReadFile(fixture.Path("disk/GAME.ADV")), previous);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fixture.Path("disk")))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"GAME.ADV"});
+}
+
+TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    const char* call;  // which host call fails
+    int error_number;
+    FailureCode code;
+  };
+  const Case cases[] = {
+      {"disk full while writing", "write", ENOSPC, FailureCode::kDiskFull},
+      {"quota full while writing", "write", EDQUOT, FailureCode::kDiskFull},
+      {"device error while writing", "write", EIO, FailureCode::kDeviceError},
+      {"device error while flushing", "fsync", EIO, FailureCode::kDeviceError},
+      {"disk full on closing", "close", ENOSPC, FailureCode::kDiskFull},
+      {"the move refused", "rename", EXDEV, FailureCode::kOtherFileError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const std::string path = directory.File("GAME.ADV");
+    WriteFile(path, "old");
+    FileLayer layer = HostFileLayer();
+    const std::string call = c.call;
+    const int error_number = c.error_number;
+    if (call == "write") layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
+      errno = error_number;
+      return -1;
+    };
+    if (call == "fsync") layer.fsync = [error_number](int) { errno = error_number; return -1; };
+    if (call == "close") layer.close = [error_number](int fd) {
+      ::close(fd);
+      errno = error_number;
+      return -1;
+    };
+    if (call == "rename") layer.rename = [error_number](const char*, const char*) {
+      errno = error_number;
+      return -1;
+    };
+    try {
+      ReplaceFile(path, "new contents", layer);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Code(), c.code);
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
+  TempDirectory directory;
+  const std::string path = directory.File("GAME.ADV");
+  WriteFile(path, "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  FileLayer layer = HostFileLayer();
+  layer.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size > 3 ? 3 : size); };
+  ReplaceFile(path, "new contents", layer);
+  EXPECT_EQ(ReadFile(path), "new contents");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace fablemoor
