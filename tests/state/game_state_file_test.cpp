@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 
+#include "command_replies.h"
 #include "console/console.h"
 #include "database/adventure_loader.h"
 #include "scripted_run.h"
@@ -261,6 +263,45 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
   EXPECT_EQ(fixture.game.state.Visited[2], 0);
 }
 
+// Damaged copies of a good file: each loads whole, with a place and colour the
+// game can show, or is refused and changes nothing.
+TEST(GameStateFile, LoadOfADamagedFileIsAllOrNothing) {
+  const std::string good = Joined(DistinctLines());
+  std::mt19937 random(20240601);
+  const auto below = [&random](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const std::string alphabet = " -+.e0123456789\r\nx\t";
+  FileFixture fixture;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = good;
+    for (int change = 0, changes = 1 + static_cast<int>(below(4)); change < changes; ++change) {
+      const std::size_t at = below(bytes.size());
+      switch (below(4)) {
+        case 0: bytes.resize(at); break;
+        case 1: bytes[at] = alphabet[below(alphabet.size())]; break;
+        case 2: bytes.insert(at, std::string(1 + below(8), alphabet[below(alphabet.size())])); break;
+        case 3: bytes.erase(at, 1 + below(6)); break;
+      }
+      if (bytes.empty()) break;
+    }
+    SCOPED_TRACE(round);
+    WriteFile(fixture.Path("FUZZ.ADV"), bytes);
+    GameState before;
+    before.Score = 42;
+    fixture.game.state = before;
+    const Rows reply = fixture.Load("FUZZ");
+    if (reply == Rows{"ok."}) {
+      EXPECT_GE(std::abs(fixture.game.state.Here), 1);
+      EXPECT_LE(std::abs(fixture.game.state.Here), PlaceCount);
+      EXPECT_GE(fixture.game.state.TextColour, 1);
+      EXPECT_LE(fixture.game.state.TextColour, 15);
+    } else {
+      ExpectSavedValuesEqual(fixture.game.state, before);
+    }
+  }
+}
+
 TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
   const Rows adventure_refusal = {"Error during write to disk.", "That name belongs to the adventure itself."};
   const Rows other_refusal = {"Error during write to disk.", "That file is not a saved game."};
@@ -385,6 +426,35 @@ TEST(GameStateFile, AFullOrReadOnlyDiskKeepsThePreviousSave) {
   for (const auto& entry : fs::directory_iterator(fixture.Path("disk")))
     names.insert(entry.path().filename().string());
   EXPECT_EQ(names, std::set<std::string>{"GAME.ADV"});
+}
+
+TEST(GameStateFile, APlayedGameSavedAndLoadedAgain) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."}).Exit(5, 2);
+  adventure.Place(2, "a yard", {"A yard."});
+  adventure.Object(1, "a lamp", "LAMP", -1).Field(7, "-1");  // carried
+  adventure.Object(2, "a coin", "COIN", 0);                   // out of play
+  adventure.Object(3, "a stone", "STONE", 1);
+  adventure.Rule(1, "0").Field(8, "ring").Field(9, "bell").Field(13, "ding");
+  testing::ScriptedRun run(adventure, {"SAVE", "RING BELL", "EAST", "LOAD"}, {.title = false});
+  InDirectory in_directory(run.Directory());
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const std::vector<Rows> replies = testing::Replies(run);
+  ASSERT_GE(replies.size(), 4u) << run.TranscriptText();
+  EXPECT_EQ(replies[0], Rows{"ok"});
+  EXPECT_EQ(replies[3], (Rows{"ok.", "A hall.", "There is a stone here."}));
+  const std::string bytes = ReadFile(run.Directory() + "/TEMP.ADV");
+  Rows lines;
+  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 525u);
+  EXPECT_EQ((Rows{lines[0], lines[1], lines[2], lines[3], lines[4]}), (Rows{"", " 1", " 1", " 1", " 15"}));
+  EXPECT_EQ((Rows{lines[405], lines[406], lines[407]}), (Rows{"-1", " 0", " 1"}));
+  const GameState& state = run.State();
+  EXPECT_EQ(state.Here, 1);
+  EXPECT_EQ(state.Score, 1);
+  EXPECT_EQ(state.RuleFlag[1], 0);
+  EXPECT_EQ(state.Visited[2], 0);
 }
 
 TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
