@@ -1,14 +1,14 @@
-# The bundled adventure the README's play command starts, written into
-# ${CMAKE_BINARY_DIR}/adventures/. Temporary: a small adventure made by a
-# generator, until the demo adventure's source and packer exist.
-add_executable(make-sample-adventure adventures/make_sample_main.cpp
-  tests/support/test_adventure.cpp)
-target_link_libraries(make-sample-adventure PRIVATE fablemoor_engine)
-target_include_directories(make-sample-adventure PRIVATE tests/support)
+# The bundled demo adventure that the README's play command starts: its source
+# adventures/demo.fab, packed by the built fablemoor-db into
+# ${CMAKE_BINARY_DIR}/adventures/DEMO.ADV.
+set(demo_source ${CMAKE_SOURCE_DIR}/adventures/demo.fab)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/adventures/DEMO.ADV
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/adventures
-  COMMAND make-sample-adventure ${CMAKE_BINARY_DIR}/adventures DEMO
-  DEPENDS make-sample-adventure
-  COMMENT "Writing the sample adventure")
+  COMMAND fablemoor-db pack ${demo_source} -o ${CMAKE_BINARY_DIR}/adventures/DEMO.ADV
+  DEPENDS fablemoor-db ${demo_source}
+  COMMENT "Packing the demo adventure")
 add_custom_target(adventures ALL DEPENDS ${CMAKE_BINARY_DIR}/adventures/DEMO.ADV)
+
+# The player's --key auto finds the scramble constant as fablemoor-db does.
+target_link_libraries(fablemoor PRIVATE fablemoor_authoring)

@@ -1,35 +1,73 @@
 // The player's program entry: picks the console face and plays the adventure.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "app/start_up.h"
+#include "authoring/key_detection.h"
 #include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "console/terminal_keyboard.h"
+#include "console/transcript_console.h"
 #include "model/failure.h"
 
 namespace {
 
 using namespace fablemoor;
 
+// The scramble constant that --key auto finds in the adventure's file. When
+// the file cannot be read or no constant fits, the given one stays, and the
+// load reports the failure as it would without --key auto.
+std::uint8_t ChosenKey(const CommandLine& line) {
+  if (!line.detect_key) return line.start.key;
+  std::ifstream in(AdventureFileName(line.start.command_tail), std::ios::binary);
+  if (!in) return line.start.key;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return authoring::DetectScrambleKey(bytes.str()).value_or(line.start.key);
+}
+
+// Plays on `console`, or on a transcript console around it when asked.
+int PlayOn(Console& console, const StartOptions& start, std::ofstream* transcript) {
+  if (!transcript) return RunAdventure(start, console);
+  TranscriptConsole recorded(console, *transcript);
+  const int status = RunAdventure(start, recorded);
+  transcript->flush();
+  return status;
+}
+
 int Play(const CommandLine& line) {
+  std::unique_ptr<std::ofstream> transcript;
+  if (line.transcript) {
+    transcript = std::make_unique<std::ofstream>(*line.transcript, std::ios::binary | std::ios::trunc);
+    if (!*transcript) {
+      std::cerr << "fablemoor: cannot write the transcript " << *line.transcript << ": "
+                << std::strerror(errno) << "\n";
+      return 2;
+    }
+  }
+  StartOptions start = line.start;
+  start.key = ChosenKey(line);
   const bool plain = line.plain || !::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO);
   if (plain) {
     std::ios::sync_with_stdio(false);
     PlainConsole console(std::cin, std::cout, !::isatty(STDIN_FILENO));
-    StartOptions start = line.start;
     start.show_title = false;
-    const int status = RunAdventure(start, console);
+    const int status = PlayOn(console, start, transcript.get());
     std::cout.flush();
     return status;
   }
   VirtualScreen screen;
   TerminalKeyboard keyboard(screen);
   ScreenConsole console(screen, keyboard);
-  return RunAdventure(line.start, console);
+  return PlayOn(console, start, transcript.get());
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+#include "authoring/database_tool.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "authoring/adventure_check.h"
+#include "authoring/database_image.h"
+#include "authoring/key_detection.h"
+#include "authoring/source_format.h"
+#include "database/scramble.h"
+
+namespace fablemoor::authoring {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kWarnings = 1;
+constexpr int kErrors = 2;
+
+struct ToolArguments {
+  std::string command;
+  std::string input;
+  std::optional<std::string> output;
+  std::optional<std::uint8_t> key;
+};
+
+class UsageError : public std::exception {
+ public:
+  explicit UsageError(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+class ToolError : public std::exception {
+ public:
+  explicit ToolError(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
+  ToolArguments parsed;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&](std::string_view option) {
+      if (i + 1 == arguments.size()) throw UsageError(std::string(option) + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "-o" || argument == "--output") {
+      parsed.output = value(argument);
+    } else if (argument == "--key" || argument.starts_with("--key=")) {
+      const std::string text = argument == "--key" ? value(argument) : argument.substr(6);
+      if (text == "auto") {
+        parsed.key.reset();
+        continue;
+      }
+      unsigned number = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+          number > 255)
+        throw UsageError("--key needs a number from 0 to 255, or auto");
+      parsed.key = static_cast<std::uint8_t>(number);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError("unknown option '" + argument + "' (try --help)");
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.empty()) throw UsageError("no command given (try --help)");
+  parsed.command = positional[0];
+  if (parsed.command != "pack" && parsed.command != "unpack" && parsed.command != "check")
+    throw UsageError("unknown command '" + parsed.command + "' (try --help)");
+  if (positional.size() != 2) throw UsageError(parsed.command + " takes one file");
+  if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
+  parsed.input = positional[1];
+  return parsed;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolError("cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw ToolError("cannot read " + path);
+  return bytes.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw ToolError("cannot write " + path + ": " + std::strerror(errno));
+  out << bytes;
+  out.close();
+  if (!out) throw ToolError("cannot write " + path);
+}
+
+bool NamesDatabase(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view extension = path.substr(path.size() - 4);
+  return extension.size() == 4 && extension[0] == '.' &&
+         (extension[1] | 0x20) == 'a' && (extension[2] | 0x20) == 'd' &&
+         (extension[3] | 0x20) == 'v';
+}
+
+std::string DefaultDatabaseName(const std::string& source) {
+  const std::size_t slash = source.find_last_of('/');
+  const std::size_t dot = source.find_last_of('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (has_extension ? source.substr(0, dot) : source) + ".ADV";
+}
+
+void Print(std::ostream& err, const std::string& file, const Diagnostic& diagnostic) {
+  err << file;
+  if (diagnostic.source_line) err << ":" << diagnostic.source_line;
+  err << (diagnostic.severity == Diagnostic::Severity::kError ? ": error: " : ": warning: ");
+  if (!diagnostic.where.empty()) err << diagnostic.where << ": ";
+  err << diagnostic.message << "\n";
+}
+
+// Prints the diagnostics; true when one of them is an error.
+bool PrintAll(std::ostream& err, const std::string& file,
+              const std::vector<Diagnostic>& diagnostics) {
+  bool errors = false;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    Print(err, file, diagnostic);
+    errors = errors || diagnostic.severity == Diagnostic::Severity::kError;
+  }
+  return errors;
+}
+
+// A source read into an image, or nothing after its errors were printed.
+std::optional<DatabaseImage> ReadSource(const std::string& path, std::ostream& err) {
+  SourceResult source = ParseAdventureSource(ReadWholeFile(path));
+  if (PrintAll(err, path, source.errors)) return std::nullopt;
+  return std::move(source.image);
+}
+
+// A database read into an image with the constant given or detected.
+DatabaseImage ReadDatabase(const std::string& path, std::optional<std::uint8_t> key,
+                           std::ostream& err) {
+  const std::string bytes = ReadWholeFile(path);
+  if (!key) {
+    key = DetectScrambleKey(bytes);
+    if (!key) throw ToolError(path + " is no adventure database under any scramble constant");
+    err << "fablemoor-db: " << path << ": scramble constant " << static_cast<int>(*key)
+        << " (detected)\n";
+  }
+  UnpackResult unpacked = UnpackDatabase(bytes, *key);
+  if (!unpacked.image)
+    throw ToolError(path + " is no adventure database with the scramble constant " +
+                    std::to_string(*key) + ": " + unpacked.error);
+  return std::move(*unpacked.image);
+}
+
+std::uint8_t PackKey(const ToolArguments& arguments, const DatabaseImage& image) {
+  return arguments.key.value_or(image.key.value_or(DefaultScrambleKey));
+}
+
+int Pack(const ToolArguments& arguments, std::ostream& err) {
+  const std::optional<DatabaseImage> image = ReadSource(arguments.input, err);
+  if (!image) return kErrors;
+  const PackResult packed = PackDatabase(*image, PackKey(arguments, *image));
+  const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
+  if (PrintAll(err, arguments.input, packed.errors) || load_errors) return kErrors;
+  WriteWholeFile(arguments.output.value_or(DefaultDatabaseName(arguments.input)), packed.bytes);
+  return kOk;
+}
+
+int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const DatabaseImage image = ReadDatabase(arguments.input, arguments.key, err);
+  const std::string source = WriteAdventureSource(image);
+  if (arguments.output) WriteWholeFile(*arguments.output, source);
+  else out << source;
+  return kOk;
+}
+
+int Check(const ToolArguments& arguments, std::ostream& err) {
+  std::optional<DatabaseImage> image;
+  bool errors = false;
+  if (NamesDatabase(arguments.input)) {
+    image = ReadDatabase(arguments.input, arguments.key, err);
+  } else {
+    image = ReadSource(arguments.input, err);
+    if (!image) return kErrors;
+    errors = PrintAll(err, arguments.input, PackDatabase(*image, PackKey(arguments, *image)).errors);
+  }
+  const std::vector<Diagnostic> diagnostics = CheckAdventure(*image);
+  errors = PrintAll(err, arguments.input, diagnostics) || errors;
+  if (errors) return kErrors;
+  return diagnostics.empty() ? kOk : kWarnings;
+}
+
+}  // namespace
+
+std::string DatabaseToolUsage() {
+  return "Usage: fablemoor-db COMMAND FILE [OPTIONS]\n"
+         "Writes, reads and checks adventure databases.\n"
+         "\n"
+         "Commands:\n"
+         "  pack SOURCE [-o FILE.ADV]   pack an adventure source into a database\n"
+         "                              (default output: SOURCE with the extension .ADV)\n"
+         "  unpack FILE.ADV [-o SOURCE] write the source of a database (default: to stdout)\n"
+         "  check SOURCE|FILE.ADV       report what an author should know\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output FILE   the file to write\n"
+         "      --key K         the scramble constant, 0..255 or auto; pack uses the\n"
+         "                      source's key line, else 250; unpack and check of a\n"
+         "                      database detect it\n"
+         "  -h, --help          show this help and exit\n"
+         "\n"
+         "Exit status: 0 done, 1 check found warnings, 2 errors.\n";
+}
+
+int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+  for (const std::string& argument : arguments) {
+    if (argument == "-h" || argument == "--help") {
+      out << DatabaseToolUsage();
+      return kOk;
+    }
+  }
+  try {
+    const ToolArguments parsed = ParseArguments(arguments);
+    if (parsed.command == "pack") return Pack(parsed, err);
+    if (parsed.command == "unpack") return Unpack(parsed, out, err);
+    return Check(parsed, err);
+  } catch (const UsageError& error) {
+    err << "fablemoor-db: " << error.Message() << "\n";
+    return kErrors;
+  } catch (const ToolError& error) {
+    err << "fablemoor-db: " << error.Message() << "\n";
+    return kErrors;
+  }
+}
+
+}  // namespace fablemoor::authoring
