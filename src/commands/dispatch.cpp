@@ -52,8 +52,12 @@ Stage GoOn(Game& game) {
   return Dispatch(game);
 }
 
-Stage Describe(Game&) { return Stage::kFullDisplay; }
-Stage Quit(Game&) { return Stage::kEnd; }
+Stage Describe(Game&) {
+  return Stage::kFullDisplay;
+}
+Stage Quit(Game&) {
+  return Stage::kEnd;
+}
 
 constexpr Test kWhole = Test::kWholeWord;
 constexpr Test kPrefix = Test::kPrefix;
@@ -132,8 +136,10 @@ constexpr BuiltinWord BuiltinWords[] = {
 
 bool Matches(const BuiltinWord& entry, const GameState& state) {
   switch (entry.test) {
-    case Test::kWholeWord: return state.Verb == entry.word;
-    case Test::kPrefix: return state.VerbPrefix == entry.word;
+    case Test::kWholeWord:
+      return state.Verb == entry.word;
+    case Test::kPrefix:
+      return state.VerbPrefix == entry.word;
   }
   return false;
 }

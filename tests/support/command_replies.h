@@ -1,6 +1,9 @@
 // Splits a scripted run's transcript into what the game printed in answer to
-// each command line, so that a test can compare one command's reply rows.
+// each command line, and plays a game as a table of commands and the replies
+// they must get.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +28,27 @@ inline std::vector<std::vector<std::string>> Replies(const ScriptedRun& run) {
     }
   }
   return replies;
+}
+
+struct Step {
+  std::string command;
+  std::vector<std::string> reply;  // the rows, as Replies gives them
+};
+
+// Types the commands of the steps in one game (seed 7, no title screen),
+// expects each command's reply, and returns the final game state.
+inline GameState PlaySteps(const TestAdventure& adventure, const std::vector<Step>& steps) {
+  std::vector<std::string> script;
+  for (const Step& step : steps) script.push_back(step.command);
+  ScriptedRun run(adventure, script, {.seed = 7, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  EXPECT_GE(replies.size(), steps.size()) << run.TranscriptText();
+  for (std::size_t i = 0; i < steps.size() && i < replies.size(); ++i) {
+    SCOPED_TRACE(steps[i].command);
+    EXPECT_EQ(replies[i], steps[i].reply);
+  }
+  return run.State();
 }
 
 }  // namespace fablemoor::testing

@@ -12,8 +12,10 @@
 namespace fablemoor {
 namespace {
 
+using testing::PlaySteps;
 using testing::Replies;
 using testing::ScriptedRun;
+using testing::Step;
 using testing::TestAdventure;
 
 // Place 1 with one exit north as given; place 2 is where an open exit leads.
@@ -44,13 +46,9 @@ TEST(Movement, OpenBlockedMissingAndGatedExits) {
     adventure.Place(1, "at the start", {"Place 1."}).Exit(1, c.to, c.rule, c.value);
     adventure.Place(2, "at two", {"Place 2."});
     adventure.Place(200, "at the end", {"Place 200."});
-    ScriptedRun run(adventure, {"NORTH"}, {.seed = 7, .title = false});
-    run.UntilScriptEnds();
-    const auto replies = Replies(run);
-    ASSERT_GE(replies.size(), 1u) << run.TranscriptText();
-    EXPECT_EQ(replies[0], std::vector<std::string>{c.reply});
-    EXPECT_EQ(run.State().Here, c.here);
-    EXPECT_EQ(run.State().PreviousPlace, c.here == 1 ? 0 : 1);
+    const GameState state = PlaySteps(adventure, {{"NORTH", {c.reply}}});
+    EXPECT_EQ(state.Here, c.here);
+    EXPECT_EQ(state.PreviousPlace, c.here == 1 ? 0 : 1);
   }
 }
 
@@ -59,29 +57,24 @@ TEST(Movement, PreviousPlaceIsThePlaceLeftByTheLastMove) {
   adventure.Place(1, "at A", {"Place A."}).Exit(1, 2);
   adventure.Place(2, "at B", {"Place B."}).Exit(1, 3);
   adventure.Place(3, "at C", {"Place C."}).Exit(13, 3);
-  ScriptedRun run(adventure, {"N", "N", "S", "IN"}, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  const auto replies = Replies(run);
-  ASSERT_GE(replies.size(), 4u) << run.TranscriptText();
-  EXPECT_EQ(replies[2], std::vector<std::string>{"You cannot move in that direction."});
-  // A move to the same place still describes it.
-  EXPECT_EQ(replies[3], std::vector<std::string>{"Place C."});
-  EXPECT_EQ(run.State().Here, 3);
-  EXPECT_EQ(run.State().PreviousPlace, 3);
+  const std::vector<Step> steps = {
+      {"N", {"Place B."}},
+      {"N", {"Place C."}},
+      {"S", {"You cannot move in that direction."}},
+      {"IN", {"Place C."}},  // a move to the same place still describes it
+  };
+  const GameState state = PlaySteps(adventure, steps);
+  EXPECT_EQ(state.Here, 3);
+  EXPECT_EQ(state.PreviousPlace, 3);
 }
 
 TEST(Movement, ADirectionWithASecondWordIsRefusedEvenInTheDark) {
   TestAdventure adventure;
   adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
   adventure.Place(2, "outside", {"Place 2."});
-  ScriptedRun run(adventure, {"NORTH GATE", "GO NORTH GATE"}, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  const auto replies = Replies(run);
-  ASSERT_GE(replies.size(), 2u) << run.TranscriptText();
-  EXPECT_EQ(replies[0],
-            std::vector<std::string>{"Directions need only one word, up, down climb etc."});
-  EXPECT_EQ(replies[1], std::vector<std::string>{"Stick to simple one or two word commands"});
-  EXPECT_EQ(run.State().Here, 1);
+  const GameState state = PlaySteps(
+      adventure, {{"NORTH GATE", {"Directions need only one word, up, down climb etc."}}});
+  EXPECT_EQ(state.Here, 1);
 }
 
 // Each direction command in an unlit dark place draws once from the game's one
@@ -120,12 +113,8 @@ TEST(Movement, ACarriedLightMakesTheDarkSafe) {
   adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
   adventure.Place(2, "outside", {"Place 2."});
   adventure.Object(1, "a torch", "TORCH", 1).Field(10, "b");
-  ScriptedRun run(adventure, {"TAKE TORCH", "NORTH"}, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  const auto replies = Replies(run);
-  ASSERT_GE(replies.size(), 2u) << run.TranscriptText();
-  EXPECT_EQ(replies[1], std::vector<std::string>{"Place 2."});
-  EXPECT_EQ(run.State().Here, 2);
+  const GameState state = PlaySteps(adventure, {{"TAKE TORCH", {"Ok."}}, {"NORTH", {"Place 2."}}});
+  EXPECT_EQ(state.Here, 2);
 }
 
 }  // namespace

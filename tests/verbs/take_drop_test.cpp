@@ -11,29 +11,9 @@
 namespace fablemoor {
 namespace {
 
-using testing::Replies;
-using testing::ScriptedRun;
+using testing::PlaySteps;
+using testing::Step;
 using testing::TestAdventure;
-
-struct Step {
-  std::string command;
-  std::vector<std::string> reply;
-};
-
-// Plays the steps in one game, compares each reply and returns the final state.
-GameState Play(const TestAdventure& adventure, const std::vector<Step>& steps) {
-  std::vector<std::string> script;
-  for (const Step& step : steps) script.push_back(step.command);
-  ScriptedRun run(adventure, script, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  const auto replies = Replies(run);
-  EXPECT_GE(replies.size(), steps.size()) << run.TranscriptText();
-  for (std::size_t i = 0; i < steps.size() && i < replies.size(); ++i) {
-    SCOPED_TRACE(steps[i].command);
-    EXPECT_EQ(replies[i], steps[i].reply);
-  }
-  return run.State();
-}
 
 TestAdventure Storeroom() {
   TestAdventure adventure;
@@ -54,7 +34,7 @@ TestAdventure Storeroom() {
 }
 
 TEST(Take, EveryReplyOfTakeAndGet) {
-  const GameState state = Play(Storeroom(), {
+  const std::vector<Step> steps = {
       {"TAKE", {"take what?"}},
       {"TAKE XYZZY", {"I don't know what a xyzzy is."}},
       {"TAKE WELL", {"I can't see it here."}},
@@ -68,13 +48,14 @@ TEST(Take, EveryReplyOfTakeAndGet) {
       {"N", {"A yard.", "There is a knife here."}},
       {"TAKE PLINTH", {"The plinth is not here!"}},
       {"TAKE STATUE", {"The statue is not here!"}},
-  });
+  };
+  const GameState state = PlaySteps(Storeroom(), steps);
   EXPECT_EQ(state.ObjectPlace[1], -1);
   EXPECT_EQ(state.ObjectPlace[3], 1);
 }
 
 TEST(Drop, EveryReplyOfDropAndThrow) {
-  const GameState state = Play(Storeroom(), {
+  const std::vector<Step> steps = {
       {"DROP", {"You are not carrying anything."}},
       {"DROP XYZZY", {"You are not carrying anything."}},
       {"TAKE COIN", {"Ok."}},
@@ -88,7 +69,8 @@ TEST(Drop, EveryReplyOfDropAndThrow) {
       {"THROW COIN", {"Dropped."}},
       {"DROP COIN", {"You are not carrying anything."}},
       {"LOOK", {"You are in a yard", "There is a gold coin here.", "There is a knife here."}},
-  });
+  };
+  const GameState state = PlaySteps(Storeroom(), steps);
   EXPECT_EQ(state.ObjectPlace[1], 2);
 }
 
@@ -100,18 +82,13 @@ TEST(Take, TheCarryLimitIsSixObjects) {
   const std::vector<std::string> ok = {"Ok."};
   const std::vector<std::string> too_much = {
       "You are carrying too much, you will have to drop something first!"};
-  const GameState state = Play(adventure, {
-      {"TAKE GEM1", ok},
-      {"TAKE GEM2", ok},
-      {"TAKE GEM3", ok},
-      {"TAKE GEM4", ok},
-      {"TAKE GEM5", ok},
-      {"TAKE GEM6", ok},
-      {"TAKE GEM7", too_much},
-      {"DROP GEM2", {"Dropped."}},
-      {"TAKE GEM7", ok},
+  const std::vector<Step> steps = {
+      {"TAKE GEM1", ok},       {"TAKE GEM2", ok},           {"TAKE GEM3", ok},
+      {"TAKE GEM4", ok},       {"TAKE GEM5", ok},           {"TAKE GEM6", ok},
+      {"TAKE GEM7", too_much}, {"DROP GEM2", {"Dropped."}}, {"TAKE GEM7", ok},
       {"TAKE GEM2", too_much},
-  });
+  };
+  const GameState state = PlaySteps(adventure, steps);
   EXPECT_EQ(state.ObjectPlace[2], 1);
   EXPECT_EQ(state.ObjectPlace[7], -1);
 }
@@ -120,7 +97,7 @@ TEST(Take, TheCarryLimitIsSixObjects) {
 // "I don't know what a " still does, and " is." starts the next row.
 TEST(Take, ALongReplyBreaksBetweenItsTerms) {
   const std::string noun(58, 'q');
-  Play(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
+  PlaySteps(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
 }
 
 }  // namespace
