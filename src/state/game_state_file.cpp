@@ -25,6 +25,7 @@ constexpr std::size_t kMaxLineLength = 4096;
 using SavedValues = std::array<std::int16_t, GameStateLines - 1>;
 constexpr std::size_t kHereLine = 1;    // the second value: the current place
 constexpr std::size_t kColourLine = 3;  // the fourth value: the text colour
+constexpr int kHighestColour = 15;      // text colours are 1..15
 
 // Visits the saved values of the state in file order; `State` is GameState or
 // const GameState, so saving and loading share one list.
@@ -115,7 +116,7 @@ std::optional<SavedValues> ReadGameStateFile(const std::string& path) {
   }
   const int here = std::abs(static_cast<int>(values[kHereLine]));
   const int colour = values[kColourLine];
-  if (here < 1 || here > PlaceCount || colour < 1 || colour > 15)
+  if (here < 1 || here > PlaceCount || colour < 1 || colour > kHighestColour)
     throw Failure(FailureCode::kBadRecord);
   return values;
 }
