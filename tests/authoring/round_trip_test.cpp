@@ -1,0 +1,199 @@
+// Source -> pack -> unpack -> pack gives the same bytes, for the demo and for
+// generated databases full of odd fields and line ends; and the scramble
+// constant of a database is found from the file alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "authoring/database_image.h"
+#include "authoring/key_detection.h"
+#include "authoring/source_format.h"
+#include "database/adventure_loader.h"
+#include "database/scramble.h"
+#include "model/failure.h"
+#include "test_adventure.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::WriteFile;
+
+std::string DemoSource() {
+  std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/adventures/demo.fab", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DatabaseImage Parsed(const std::string& source) {
+  SourceResult result = ParseAdventureSource(source);
+  for (const Diagnostic& error : result.errors)
+    ADD_FAILURE() << "line " << error.source_line << ": " << error.message;
+  return std::move(result.image);
+}
+
+std::string Packed(const DatabaseImage& image, std::uint8_t key) {
+  PackResult packed = PackDatabase(image, key);
+  for (const Diagnostic& error : packed.errors) ADD_FAILURE() << error.where << ": " << error.message;
+  return packed.bytes;
+}
+
+// Unpacks, writes the source, reads it again and packs it.
+std::string Repacked(const std::string& bytes, std::uint8_t key) {
+  UnpackResult unpacked = UnpackDatabase(bytes, key);
+  if (!unpacked.image) {
+    ADD_FAILURE() << unpacked.error;
+    return "";
+  }
+  return Packed(Parsed(WriteAdventureSource(*unpacked.image)), key);
+}
+
+bool PlayerAccepts(const std::string& bytes, std::uint8_t key) {
+  TempDirectory directory;
+  WriteFile(directory.File("X.ADV"), bytes);
+  try {
+    LoadAdventureDatabase(directory.File("X.ADV"), key);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+TEST(RoundTrip, DemoPacksUnpacksAndPacksToTheSameBytes) {
+  const DatabaseImage image = Parsed(DemoSource());
+  const std::string bytes = Packed(image, 250);
+  ASSERT_TRUE(PlayerAccepts(bytes, 250));
+  EXPECT_EQ(Repacked(bytes, 250), bytes);
+}
+
+// Writes databases as no packer would: every character the constant can
+// store, odd numbers, markers that are not markers, line ends of every form
+// and bytes after the last line.
+class OddDatabase {
+ public:
+  OddDatabase(unsigned seed, std::uint8_t key) : random_(seed), key_(key) {}
+
+  std::string Bytes() {
+    std::string bytes;
+    Line(bytes, Text(true), true);
+    for (int p = 1; p <= PlaceCount; ++p) Slot(bytes, PlaceLines, true);
+    for (int o = 1; o <= ObjectCount; ++o) Slot(bytes, ObjectLines, false);
+    for (int r = 1; r <= RuleCount; ++r) Slot(bytes, RuleLines, false);
+    for (int k = 1; k < FinaleLineCount + IntroLineCount; ++k) Line(bytes, Text());
+    const int ending = Pick(4);
+    std::string last = Text();
+    if (last.empty()) last = "x";
+    if (ending == 0) return bytes + Scrambled(last);                    // the file ends there
+    if (ending == 1) return bytes + Scrambled(last) + "\x1A" "after";  // byte 26 ends it
+    Line(bytes, last);
+    if (ending == 2) bytes += std::string("\x00\x0D\x1A\xFF", 4);      // never read
+    return bytes;
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  std::string Scrambled(const std::string& text) {
+    std::string stored = EncodeDatabase({text}, key_);
+    return stored.substr(0, stored.size() - 2);
+  }
+
+  // A line and its line end: CR LF mostly, sometimes CR alone or CR and LFs.
+  void Line(std::string& bytes, const std::string& text, bool first = false) {
+    if (!first) {
+      EXPECT_TRUE(CanScramble(text, key_)) << text;
+    }
+    bytes += Scrambled(text);
+    const int form = Pick(10);
+    bytes += form == 0 ? "\r" : form == 1 ? "\r\n\n\n" : "\r\n";
+  }
+
+  std::string Text(bool first = false) {
+    static const char* const kOdd[] = {"",   "2.5",  "12abc", "trailing  ", "  7", "-1",
+                                       "*",  "* ",   " *",   "\"quoted",   "a\\b", "3.5",
+                                       "1e2", "#not a comment", "-0", "if is"};
+    if (Pick(3) > 0) return kOdd[Pick(sizeof kOdd / sizeof kOdd[0])];
+    std::string text;
+    const int length = Pick(3) == 0 ? 255 : Pick(20);
+    while (static_cast<int>(text.size()) < length) {
+      const char c = static_cast<char>(Pick(key_ + 1));
+      // Every character the constant can store, a line feed's too where the
+      // line end does not swallow it (inside a line, or at the file's start).
+      if (CanScramble(std::string("x") + c, key_) &&
+          (first || !text.empty() || CanScramble(std::string(1, c), key_)))
+        text.push_back(c);
+    }
+    return text;
+  }
+
+  void Slot(std::string& bytes, int lines, bool place) {
+    if (Pick(6) != 0) return Line(bytes, "*");
+    std::string first = Text();
+    if (first == "*") first = "* ";
+    Line(bytes, first);
+    for (int k = 2; k <= lines; ++k) {
+      const bool number = place && k >= 11;
+      Line(bytes, number ? std::vector<std::string>{"", "2.5", "12abc", "-3", " 200", "7 "}[Pick(6)]
+                         : Text());
+    }
+  }
+
+  std::mt19937 random_;
+  std::uint8_t key_;
+};
+
+TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const auto key = static_cast<std::uint8_t>(153 + seed * 37 % 102);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", key " + std::to_string(key));
+    const std::string bytes = OddDatabase(seed, key).Bytes();
+    ASSERT_TRUE(PlayerAccepts(bytes, key));
+    EXPECT_EQ(Repacked(bytes, key), bytes);
+  }
+}
+
+TEST(RoundTrip, UnpackFailsWhereThePlayerFails) {
+  const std::string good = Packed(Parsed("place 1\n  short: x\n"), 250);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"one line short", good.substr(0, good.rfind("\r\n", good.size() - 3) + 2)},
+      {"byte 26 before the end", std::string("\x1A") + good},
+      {"a line of 256 characters", Packed(Parsed("header: x\n"), 250).insert(0, 255, 'A')},
+      {"a byte above the key", std::string("\xFF") + good},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(PlayerAccepts(c.bytes, 250));
+    const UnpackResult result = UnpackDatabase(c.bytes, 250);
+    EXPECT_FALSE(result.image.has_value());
+    EXPECT_FALSE(result.error.empty());
+  }
+}
+
+TEST(KeyDetection, FindsEveryConstantFrom153To254) {
+  const DatabaseImage demo = Parsed(DemoSource());
+  const DatabaseImage small = Parsed("place 1\n  short: in a hut.\n  north: \"12abc \"\n");
+  for (int key = 153; key <= 254; ++key) {
+    SCOPED_TRACE(key);
+    const auto k = static_cast<std::uint8_t>(key);
+    EXPECT_EQ(DetectScrambleKey(Packed(demo, k)), k);
+    EXPECT_EQ(DetectScrambleKey(Packed(small, k)), k);
+    if (key % 5 == 0)
+      EXPECT_EQ(DetectScrambleKey(OddDatabase(static_cast<unsigned>(key), k).Bytes()), k);
+  }
+}
+
+TEST(KeyDetection, FindsNothingInAFileThatIsNoDatabase) {
+  EXPECT_EQ(DetectScrambleKey(""), std::nullopt);
+  EXPECT_EQ(DetectScrambleKey(std::string(600, 'x')), std::nullopt);
+  EXPECT_EQ(DetectScrambleKey(std::string(1000, '\r')), std::nullopt);
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring
