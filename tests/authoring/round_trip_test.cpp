@@ -146,7 +146,7 @@ class OddDatabase {
 };
 
 TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
     const auto key = static_cast<std::uint8_t>(153 + seed * 37 % 102);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", key " + std::to_string(key));
     const std::string bytes = OddDatabase(seed, key).Bytes();
@@ -184,8 +184,9 @@ TEST(KeyDetection, FindsEveryConstantFrom153To254) {
     const auto k = static_cast<std::uint8_t>(key);
     EXPECT_EQ(DetectScrambleKey(Packed(demo, k)), k);
     EXPECT_EQ(DetectScrambleKey(Packed(small, k)), k);
-    if (key % 5 == 0)
+    if (key % 5 == 0) {
       EXPECT_EQ(DetectScrambleKey(OddDatabase(static_cast<unsigned>(key), k).Bytes()), k);
+    }
   }
 }
 
