@@ -226,11 +226,20 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
   }
 }
 
-TEST(Check, TheDemoIsClean) {
-  std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/adventures/demo.fab", std::ios::binary);
+std::string SourceFile(const std::string& path) {
+  std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/" + path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(Warnings(text.str()), std::vector<std::string>{});
+  return text.str();
+}
+
+TEST(Check, TheDemoAndTheDocumentedExampleAreClean) {
+  EXPECT_EQ(Warnings(SourceFile("adventures/demo.fab")), std::vector<std::string>{});
+  const std::string doc = SourceFile("docs/adventure-source.md");
+  const std::size_t start = doc.find("```fab\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = doc.find("```", start + 7);
+  EXPECT_EQ(Warnings(doc.substr(start + 7, end - start - 7)), std::vector<std::string>{});
 }
 
 struct ToolRun {
