@@ -91,6 +91,12 @@ class Checker {
   void Warn(const LineAddress& address, std::string message) {
     Report(Diagnostic::Severity::kWarning, address, std::move(message));
   }
+  // A warning about a whole slot, pointing at its declaration.
+  void WarnSlot(Section section, int slot, std::string message) {
+    diagnostics_.push_back(Diagnostic{Diagnostic::Severity::kWarning,
+                                      FindSlot(image_, section, slot)->source_line,
+                                      DescribeSlot(image_, section, slot), std::move(message)});
+  }
 
   const ImageLine& LineOf(const LineAddress& address) const {
     switch (address.section) {
@@ -286,8 +292,7 @@ class Checker {
     }
     for (int p = 2; p <= PlaceCount; ++p)
       if (image_.places[p].used && !reached_[p])
-        Warn({Section::kPlace, p, 1}, "place " + std::to_string(p) +
-                                          " cannot be reached from place 1");
+        WarnSlot(Section::kPlace, p, "cannot be reached from place 1");
   }
 
   bool ExitCanOpen(int p, int first) const {
@@ -328,9 +333,9 @@ class Checker {
   void CheckObjectsComeIntoPlay() {
     for (int o = 1; o <= ObjectCount; ++o)
       if (image_.objects[o].used && !CanComeIntoPlay(o))
-        Warn({Section::kObject, o, 5}, "object " + std::to_string(o) +
-                                           " can never come into play: it starts nowhere and "
-                                           "no rule that can fire brings it");
+        WarnSlot(Section::kObject, o,
+                 "can never come into play: it starts nowhere and no rule that can fire brings "
+                 "it");
   }
 
   void CheckSharedNouns() {

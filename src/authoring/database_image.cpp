@@ -253,6 +253,10 @@ PackResult PackDatabase(const DatabaseImage& image, std::uint8_t key) {
     const bool first = address.section == Section::kHeader;
     const bool is_last = address.section == last.section && address.line == last.line;
     if (auto reason = UnstorableReason(line.text, key, first)) error(line, address, *reason);
+    const ImageSlot* slot = FindSlot(image, address.section, address.slot);
+    if (slot && slot->used && address.line == 1 && line.text == EmptySlotMarker)
+      error(line, address,
+            "a first field of '*' would read as an empty slot and shift every line after it");
     if (!line.end.carriage_return && line.end.line_feeds > 0)
       error(line, address, "a line end of line feeds needs a CR before them");
     if (!line.end.carriage_return && !is_last)

@@ -348,7 +348,8 @@ class SourceParser {
     }
     if (next < words.size())
       throw SourceError(kind + " takes a slot number and a name, nothing more");
-    if (slot < 1 || slot > count)
+    if (slot < 1) throw SourceError(kind + " slots are numbered from 1");
+    if (slot > count)
       throw SourceError(kind + " slot " + std::to_string(slot) + " is beyond the " +
                         std::to_string(count) + " " + kind + " slots");
     if (!name.empty() && IsReserved(name))

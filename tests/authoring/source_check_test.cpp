@@ -124,6 +124,7 @@ TEST(Pack, EachErrorNamesItsLineAndWhatIsWrong) {
       {"place 1\n  short: \"\\xED\"\n", "2: character 237 (at column 1) cannot be stored"},
       {"place 1\n\n  long: " + std::string(256, 'a') + "\n", "3: the line is 256 characters long"},
       {"place 1\n  north: 2 if\n", "2: an exit is written"},
+      {"place 1\n  short: x\nobject 1\n  description: *\n", "4: a first field of '*' would"},
       {"place 1\n  north: 40000\n", "2: '40000' lies outside -32768..32767"},
       {"place 1\n  hint: a\n  hint: b\n  hint: c\n", "4: place 1 has more than 2 'hint' lines"},
       {"place 1\n  colour: red\n", "2: 'colour' is not a field of a place"},
