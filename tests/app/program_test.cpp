@@ -1,9 +1,7 @@
 // The player program as a user starts it: options, exit statuses and plain mode.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-
+#include "player_process.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -12,24 +10,8 @@ namespace {
 using testing::TempDirectory;
 using testing::TestAdventure;
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-// Runs the player with `arguments` and `input` on stdin; stderr is discarded.
-Outcome RunPlayer(const std::string& arguments, const std::string& input) {
-  TempDirectory directory;
-  testing::WriteFile(directory.File("input"), input);
-  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
-                              " < " + directory.File("input") + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using Outcome = testing::PlayerOutcome;
+using testing::RunPlayer;
 
 TEST(Program, OptionsAndExitStatuses) {
   struct Case {

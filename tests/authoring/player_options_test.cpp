@@ -1,9 +1,7 @@
 // The player's --key auto and --transcript, as a user starts the program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-
+#include "player_process.h"
 #include "test_adventure.h"
 
 namespace fablemoor {
@@ -12,23 +10,8 @@ namespace {
 using testing::TempDirectory;
 using testing::TestAdventure;
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome RunPlayer(const std::string& arguments, const std::string& input) {
-  TempDirectory directory;
-  testing::WriteFile(directory.File("input"), input);
-  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
-                              " < " + directory.File("input") + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using Outcome = testing::PlayerOutcome;
+using testing::RunPlayer;
 
 TEST(PlayerOptions, KeyAutoPlaysADatabaseOfAnyConstantAndTheTranscriptRecordsIt) {
   TempDirectory directory;

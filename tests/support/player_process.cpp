@@ -1,0 +1,24 @@
+#include "player_process.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "test_adventure.h"
+
+namespace fablemoor::testing {
+
+PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input) {
+  TempDirectory directory;
+  WriteFile(directory.File("input"), input);
+  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
+                              " < " + directory.File("input") + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace fablemoor::testing
