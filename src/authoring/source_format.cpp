@@ -406,15 +406,15 @@ class SourceParser {
         return AssignExit(statement, block, 11 + 3 * (d - 1));
       }
     }
-    for (const FieldSpec& spec : FieldsOf(block.section)) {
-      if (spec.name != statement.word) continue;
-      if (seen >= spec.count)
-        throw SourceError(spec.count == 1 ? where + " has the field '" + statement.word + "' twice"
+    for (const FieldSpec& field_kind : FieldsOf(block.section)) {
+      if (field_kind.name != statement.word) continue;
+      if (seen >= field_kind.count)
+        throw SourceError(field_kind.count == 1 ? where + " has the field '" + statement.word + "' twice"
                                           : where + " has more than " +
-                                                std::to_string(spec.count) + " '" +
+                                                std::to_string(field_kind.count) + " '" +
                                                 statement.word + "' lines");
-      ImageLine& line = Line(block, spec.first_line + seen++);
-      line.text = Resolve(ReadSingleValue(statement.rest), spec.reference);
+      ImageLine& line = Line(block, field_kind.first_line + seen++);
+      line.text = Resolve(ReadSingleValue(statement.rest), field_kind.reference);
       line.source_line = statement.line;
       return;
     }
@@ -628,14 +628,14 @@ class SourceWriter {
 
   template <typename Text>
   void WriteFields(Section section, const Text& text) {
-    for (const FieldSpec& spec : FieldsOf(section)) {
+    for (const FieldSpec& field_kind : FieldsOf(section)) {
       int last = 0;  // the last line of the field that holds text
-      for (int n = 1; n <= spec.count; ++n)
-        if (!text(spec.first_line + n - 1).empty()) last = n;
+      for (int n = 1; n <= field_kind.count; ++n)
+        if (!text(field_kind.first_line + n - 1).empty()) last = n;
       for (int n = 1; n <= last; ++n) {
-        const bool reference = spec.reference != Reference::kNone;
-        out_ += "  " + std::string(spec.name) + ":" +
-                Spaced(Written(text(spec.first_line + n - 1), reference, false)) + "\n";
+        const bool reference = field_kind.reference != Reference::kNone;
+        out_ += "  " + std::string(field_kind.name) + ":" +
+                Spaced(Written(text(field_kind.first_line + n - 1), reference, false)) + "\n";
       }
     }
   }
