@@ -9,10 +9,6 @@ namespace fablemoor::authoring {
 
 namespace {
 
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kEndOfFileMark = 26;
-
 const std::string kEmptyText;
 
 void InitSlots(auto& table, int lines) {
@@ -57,20 +53,20 @@ class LineSplitter {
  public:
   explicit LineSplitter(std::string_view bytes) : bytes_(bytes) {}
 
-  bool AtEnd() const { return position_ >= bytes_.size() || Byte(position_) == kEndOfFileMark; }
+  bool AtEnd() const { return position_ >= bytes_.size() || Byte(position_) == EndOfFileMark; }
 
   // The stored bytes of the next line and its line end; the caller checks AtEnd first.
   std::string_view Next(LineEnd& end) {
     const std::size_t start = position_;
-    while (position_ < bytes_.size() && Byte(position_) != kCarriageReturn &&
-           Byte(position_) != kEndOfFileMark)
+    while (position_ < bytes_.size() && Byte(position_) != CarriageReturn &&
+           Byte(position_) != EndOfFileMark)
       ++position_;
     const std::string_view stored = bytes_.substr(start, position_ - start);
     end = LineEnd{false, 0};
-    if (position_ < bytes_.size() && Byte(position_) == kCarriageReturn) {
+    if (position_ < bytes_.size() && Byte(position_) == CarriageReturn) {
       ++position_;
       end.carriage_return = true;
-      while (position_ < bytes_.size() && Byte(position_) == kLineFeed) {
+      while (position_ < bytes_.size() && Byte(position_) == LineFeed) {
         ++position_;
         ++end.line_feeds;
       }
@@ -218,14 +214,14 @@ std::optional<std::string> UnstorableReason(std::string_view text, std::uint8_t 
   // after a line end the player skips it as a line feed.
   std::size_t from = 0;
   if (first_in_file) {
-    while (from < text.size() && static_cast<unsigned char>(text[from]) == key - kLineFeed) ++from;
+    while (from < text.size() && static_cast<unsigned char>(text[from]) == key - LineFeed) ++from;
   }
   if (CanScramble(text.substr(from), key)) return std::nullopt;
   for (std::size_t i = from; i < text.size(); ++i) {
     const int code = static_cast<unsigned char>(text[i]);
     const int stored = key - code;
-    const bool line_feed_first = i == 0 && stored == kLineFeed;
-    if (code <= key && stored != kCarriageReturn && stored != kEndOfFileMark && !line_feed_first)
+    const bool line_feed_first = i == 0 && stored == LineFeed;
+    if (code <= key && stored != CarriageReturn && stored != EndOfFileMark && !line_feed_first)
       continue;
     const std::string shown = "character " + std::to_string(code) + " (at column " +
                               std::to_string(i + 1) + ")";
@@ -237,7 +233,7 @@ std::optional<std::string> UnstorableReason(std::string_view text, std::uint8_t 
              ": it would be stored as a line feed";
     return shown + " cannot be stored with the scramble constant " + std::to_string(key) +
            ": it would be stored as byte " + std::to_string(stored) +
-           (stored == kCarriageReturn ? ", a line end" : ", the end-of-file mark");
+           (stored == CarriageReturn ? ", a line end" : ", the end-of-file mark");
   }
   return "the line cannot be stored with the scramble constant " + std::to_string(key);
 }
@@ -264,16 +260,16 @@ PackResult PackDatabase(const DatabaseImage& image, std::uint8_t key) {
     if (!line.end.carriage_return && is_last) {
       if (line.text.empty())
         error(line, address, "the last line is empty, so it needs a line end to be read at all");
-      if (!image.tail.empty() && static_cast<unsigned char>(image.tail[0]) != kEndOfFileMark)
+      if (!image.tail.empty() && static_cast<unsigned char>(image.tail[0]) != EndOfFileMark)
         error(line, address,
               "without a line end the tail must begin with byte 1A, or it joins the last line");
     }
     std::string stored = EncodeDatabase({line.text}, key);
     stored.resize(stored.size() - 2);  // the CR LF that EncodeDatabase adds
     result.bytes += stored;
-    if (line.end.carriage_return) result.bytes.push_back(static_cast<char>(kCarriageReturn));
+    if (line.end.carriage_return) result.bytes.push_back(static_cast<char>(CarriageReturn));
     result.bytes.append(static_cast<std::size_t>(std::max(line.end.line_feeds, 0)),
-                        static_cast<char>(kLineFeed));
+                        static_cast<char>(LineFeed));
   });
   result.bytes += image.tail;
   return result;

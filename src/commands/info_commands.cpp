@@ -1,6 +1,5 @@
 #include "commands/info_commands.h"
 
-#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -49,9 +48,7 @@ constexpr int kFallbackTextColour = 2;  // green, not the starting white
 // the nearest integer. A number beyond the 16-bit range is returned as 0,
 // which no setting accepts, so it gets the same answer as any invalid value.
 std::int16_t Parameter(const std::string& noun) {
-  const double rounded = std::nearbyint(NumericValue(noun));
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return 0;
-  return ToInteger(rounded);
+  return ToIntegerInRange(NumericValue(noun)).value_or(0);
 }
 
 void WriteLines(Console& console, std::span<const std::string_view> lines) {

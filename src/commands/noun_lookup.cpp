@@ -2,6 +2,7 @@
 
 #include "commands/reply.h"
 #include "model/conversions.h"
+#include "model/rule_places.h"
 
 namespace fablemoor {
 
@@ -19,13 +20,6 @@ int FindObject(const Game& game) {
   return fallback;
 }
 
-// A rule belongs to the current place only when one of its two place fields
-// names it; a field of 0 does not mean every place here.
-bool RuleBelongsHere(const Game& game, int rule) {
-  const auto& field = game.adventure.RuleField[rule];
-  return NumericValue(field[2]) == game.state.Here || NumericValue(field[3]) == game.state.Here;
-}
-
 // Whether a rule names the word as the noun of its first or second action, and
 // whether such a rule belongs to the current place.
 int FindRuleNoun(const Game& game) {
@@ -35,7 +29,7 @@ int FindRuleNoun(const Game& game) {
     if (!EqualsUpperCased(field[9], game.state.Noun) &&
         !EqualsUpperCased(field[18], game.state.Noun))
       continue;
-    result = RuleBelongsHere(game, r) ? NounFixtureHere : NounElsewhere;
+    result = RuleNamesPlace(field, game.state.Here) ? NounFixtureHere : NounElsewhere;
   }
   return result;
 }

@@ -7,7 +7,8 @@ bool CanScramble(std::string_view line, std::uint8_t key) {
     const int code = static_cast<unsigned char>(line[i]);
     if (code > key) return false;
     const int stored = key - code;
-    if (stored == 13 || stored == 26 || (i == 0 && stored == 10)) return false;
+    if (stored == CarriageReturn || stored == EndOfFileMark || (i == 0 && stored == LineFeed))
+      return false;
   }
   return true;
 }

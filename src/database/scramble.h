@@ -12,6 +12,11 @@ namespace fablemoor {
 
 inline constexpr std::uint8_t DefaultScrambleKey = 250;
 
+// The bytes that end lines and the file; no stored character may be one of them.
+inline constexpr unsigned char CarriageReturn = 13;
+inline constexpr unsigned char LineFeed = 10;  // skipped right after a CR
+inline constexpr unsigned char EndOfFileMark = 26;
+
 // The character a stored byte stands for, or -1 when the byte lies above the key.
 inline int Unscramble(unsigned char stored, std::uint8_t key) {
   return stored > key ? -1 : key - stored;

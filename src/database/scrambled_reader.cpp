@@ -13,9 +13,7 @@
 namespace fablemoor {
 
 namespace {
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr int kEndOfFileMark = 26;
+
 // Unscrambles `length` bytes into `out`; false when a byte lies above the key.
 // Two plain loops, so that the compiler can vectorise both.
 bool UnscrambleRun(const unsigned char* __restrict run, std::size_t length, char* __restrict out,
@@ -57,7 +55,7 @@ int ScrambledLineReader::PeekByte() {
   if (ended_) return -1;
   if (position_ == filled_) Fill();
   if (ended_) return -1;
-  if (buffer_[position_] == kEndOfFileMark) {
+  if (buffer_[position_] == EndOfFileMark) {
     ended_ = true;
     return -1;
   }
@@ -78,10 +76,10 @@ std::string ScrambledLineReader::ReadScrambledLine() {
     // Take the run of bytes up to the next CR or end mark in the buffer at once.
     const unsigned char* run = buffer_ + position_;
     const std::size_t available = filled_ - position_;
-    const void* carriage_return = std::memchr(run, kCarriageReturn, available);
+    const void* carriage_return = std::memchr(run, CarriageReturn, available);
     std::size_t length =
         carriage_return ? static_cast<const unsigned char*>(carriage_return) - run : available;
-    const void* end_mark = std::memchr(run, kEndOfFileMark, length);
+    const void* end_mark = std::memchr(run, EndOfFileMark, length);
     if (end_mark) length = static_cast<const unsigned char*>(end_mark) - run;
     if (size + length > MaxDatabaseLine) throw Failure(FailureCode::kBadRecord);
     if (!UnscrambleRun(run, length, line + size, key_)) throw Failure(FailureCode::kBadRecord);
@@ -93,7 +91,7 @@ std::string ScrambledLineReader::ReadScrambledLine() {
     }
     if (!carriage_return) continue;  // the line goes on in the next buffer
     ++position_;
-    while (PeekByte() == kLineFeed) ++position_;
+    while (PeekByte() == LineFeed) ++position_;
     return std::string(line, size);
   }
 }

@@ -4,10 +4,15 @@
 
 #include "console/console.h"
 #include "model/conversions.h"
+#include "model/rule_places.h"
 
 namespace fablemoor {
 
 int PlaceIndex(int place) { return place >= 1 && place <= PlaceCount ? place : 0; }
+
+void MakeHereNonNegative(GameState& state) {
+  state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
+}
 
 void LightCheck(Game& game) {
   game.state.HaveLight = 0;
@@ -46,7 +51,7 @@ Stage FullPlaceDisplay(Game& game) {
   GameState& state = game.state;
   game.console.SetColour(state.TextColour);
   LightCheck(game);
-  state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
+  MakeHereNonNegative(state);
   const int here = PlaceIndex(state.Here);
   if (state.Visited[here] == 0) state.Score = ToInteger(state.Score + 1.0);
   if (DarkWithoutLight(game)) {
@@ -63,7 +68,7 @@ Stage ListingStage(Game& game) {
   const GameState& state = game.state;
   for (int r = 1; r <= RuleCount; ++r) {
     const auto& rule = adventure.RuleField[r];
-    if (NumericValue(rule[2]) != state.Here && NumericValue(rule[3]) != state.Here) continue;
+    if (!RuleNamesPlace(rule, state.Here)) continue;
     if (state.RuleFlag[r] == 1) {
       PrintIfNotEmpty(game.console, rule[4]);
       PrintIfNotEmpty(game.console, rule[5]);

@@ -20,6 +20,9 @@ Stage FullPlaceDisplay(Game& game);
 // texts and objects of the place; ends at the turn start.
 Stage ListingStage(Game& game);
 
+// Replaces Here by its absolute value: a loaded game may hold a negative place.
+void MakeHereNonNegative(GameState& state);
+
 // The table index of a place number: the number itself for 1..200, else 0,
 // whose slot exists, is empty and belongs to no place.
 int PlaceIndex(int place);

@@ -46,11 +46,17 @@ double NumericValue(std::string_view text) {
   return std::strtod(copy.c_str(), nullptr);
 }
 
-std::int16_t ToInteger(double value) {
+std::optional<std::int16_t> ToIntegerInRange(double value) {
   // nearbyint rounds halfway cases to even in the default rounding mode.
   const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure(FailureCode::kOverflow);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
   return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t ToInteger(double value) {
+  const std::optional<std::int16_t> integer = ToIntegerInRange(value);
+  if (!integer) throw Failure(FailureCode::kOverflow);
+  return *integer;
 }
 
 std::string UpperCase(std::string_view text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ double NumericValue(std::string_view text);
 // Rounds to the nearest integer, halfway values to the even one. A result outside
 // -32768..32767 raises Failure(kOverflow).
 std::int16_t ToInteger(double value);
+
+// The same rounding without the failure: nothing when the result lies outside 16 bits.
+std::optional<std::int16_t> ToIntegerInRange(double value);
 
 // ToInteger(NumericValue(text)).
 inline std::int16_t IntegerValue(std::string_view text) { return ToInteger(NumericValue(text)); }

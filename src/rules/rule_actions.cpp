@@ -4,12 +4,11 @@
 
 #include "console/console.h"
 #include "model/conversions.h"
+#include "model/rule_places.h"
 
 namespace fablemoor {
 
 namespace {
-
-using RuleRecord = std::array<std::string, RuleFields + 1>;
 
 // The rule fields and effects of one action; the first and the second action
 // differ only in these.

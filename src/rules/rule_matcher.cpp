@@ -5,7 +5,9 @@
 
 #include "commands/noun_lookup.h"
 #include "console/console.h"
+#include "commands/reply.h"
 #include "model/conversions.h"
+#include "model/rule_places.h"
 #include "rules/rule_actions.h"
 
 namespace fablemoor {
@@ -28,32 +30,21 @@ void AnswerFromNoun(Game& game) {
   const GameState& state = game.state;
   const int found = NounLookup(game);
   if (found == NounNotFound) {
-    console.WriteItem("I don't know how to ");
-    console.WriteItem(LowerCase(state.Verb + " " + state.Noun));
-    console.WriteItem(".");
+    WriteReply(console, {"I don't know how to ", LowerCase(state.Verb + " " + state.Noun), "."});
   } else if (found == NounElsewhere) {
-    console.WriteItem("I can't see it here.");
+    console.WriteLine("I can't see it here.");
   } else if (found == NounFixtureHere) {
-    console.WriteItem("You can't do that with the ");
-    console.WriteItem(LowerCase(state.Noun));
+    WriteReply(console, {"You can't do that with the ", LowerCase(state.Noun)});
+  } else if (const auto& object = game.adventure.ObjectField[found];
+             state.ObjectPlace[found] != Carried) {
+    WriteReply(console, {"You don't have the ", object[2], "."});
+  } else if (!EqualsUpperCased(object[11], state.Verb)) {
+    WriteReply(console, {"You can't do that with the ", object[2], "!"});
   } else {
-    const auto& object = game.adventure.ObjectField[found];
-    if (state.ObjectPlace[found] != Carried) {
-      console.WriteItem("You don't have the ");
-      console.WriteItem(object[2]);
-      console.WriteItem(".");
-    } else if (!EqualsUpperCased(object[11], state.Verb)) {
-      console.WriteItem("You can't do that with the ");
-      console.WriteItem(object[2]);
-      console.WriteItem("!");
-    } else {
-      // The object's own verb: its two reply lines, and nothing else changes.
-      for (const int k : {12, 13})
-        if (!object[k].empty()) console.WriteLine(object[k]);
-      return;
-    }
+    // The object's own verb: its two reply lines, and nothing else changes.
+    for (const int k : {12, 13})
+      if (!object[k].empty()) console.WriteLine(object[k]);
   }
-  console.EndLine();
 }
 
 }  // namespace
@@ -61,9 +52,7 @@ void AnswerFromNoun(Game& game) {
 bool RuleAppliesHere(const Game& game, int r) {
   const auto* rule = SlotOrNull(game.adventure.RuleField, r);
   if (rule == nullptr) return false;
-  const double first_place = NumericValue((*rule)[2]);
-  return first_place == 0 || first_place == game.state.Here ||
-         NumericValue((*rule)[3]) == game.state.Here;
+  return NumericValue((*rule)[2]) == 0 || RuleNamesPlace(*rule, game.state.Here);
 }
 
 // The lowest-numbered rule that applies here and names the command takes it,

@@ -1,7 +1,5 @@
 #include "verbs/inventory_look.h"
 
-#include <cstdlib>
-
 #include "commands/reply.h"
 #include "display/place_display.h"
 
@@ -24,7 +22,7 @@ Stage Inventory(Game& game) {
 
 Stage Look(Game& game) {
   GameState& state = game.state;
-  state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
+  MakeHereNonNegative(state);
   if (DarkWithoutLight(game)) {
     game.console.WriteLine("It is dark here");
     return Stage::kTurnStart;

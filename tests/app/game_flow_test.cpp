@@ -5,7 +5,6 @@
 #include "app/new_game.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
-#include "database/adventure_loader.h"
 #include "display/place_display.h"
 #include "scripted_run.h"
 
@@ -14,13 +13,7 @@ namespace {
 
 using testing::ScriptedKeyboard;
 using testing::ScriptedRun;
-using testing::TempDirectory;
 using testing::TestAdventure;
-
-std::unique_ptr<const Adventure> LoadTest(const TestAdventure& adventure) {
-  TempDirectory directory;
-  return LoadAdventureDatabase(adventure.Write(directory.Path()) + ".ADV", 250);
-}
 
 TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
   struct Case {
@@ -48,7 +41,7 @@ TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
     TestAdventure adventure;
     adventure.Object(1, "thing", "THING", c.f5).Field(6, c.f6).Field(7, c.f7).Field(8, c.f8).Field(9, c.f9);
     GameState state;
-    PlaceObjectsForNewGame(*LoadTest(adventure), state);
+    PlaceObjectsForNewGame(*adventure.Load(), state);
     EXPECT_EQ(state.ObjectPlace[1], c.place);
   }
 }
@@ -66,7 +59,7 @@ TEST(NewGame, AnEmptyPlaceOneEndsTheProgramSilently) {
 // A game on a virtual screen whose state a test sets by hand before a display.
 struct DisplayFixture {
   explicit DisplayFixture(const TestAdventure& adventure)
-      : adventure_(LoadTest(adventure)), console(screen, keyboard), game(*adventure_, console) {}
+      : adventure_(adventure.Load()), console(screen, keyboard), game(*adventure_, console) {}
   std::string Rows() {
     std::string rows;
     for (int row = 1; row < screen.CursorRow(); ++row) {

@@ -4,7 +4,6 @@
 
 #include "command_replies.h"
 #include "console/screen_console.h"
-#include "database/adventure_loader.h"
 #include "rules/rule_matcher.h"
 #include "scripted_run.h"
 
@@ -13,7 +12,6 @@ namespace {
 
 using testing::Replies;
 using testing::ScriptedRun;
-using testing::TempDirectory;
 using testing::TestAdventure;
 
 using Rows = std::vector<std::string>;
@@ -93,8 +91,7 @@ TEST(RuleMatching, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
   adventure.Rule(3, "", "");
   adventure.Rule(4, "4.5", "");
   adventure.Rule(5, "-3", "");
-  TempDirectory directory;
-  const auto loaded = LoadAdventureDatabase(adventure.Write(directory.Path()) + ".ADV", 250);
+  const auto loaded = adventure.Load();
   VirtualScreen screen;
   testing::ScriptedKeyboard keyboard;
   ScreenConsole console(screen, keyboard);

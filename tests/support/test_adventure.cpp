@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "database/adventure_loader.h"
 #include "database/scramble.h"
 #include "model/adventure_model.h"
 
@@ -116,6 +117,11 @@ std::string TestAdventure::Write(const std::string& directory, const std::string
   const std::string base = directory + "/" + name;
   WriteFile(base + ".ADV", EncodeDatabase(Lines(), key));
   return base;
+}
+
+std::unique_ptr<const Adventure> TestAdventure::Load() const {
+  TempDirectory directory;
+  return LoadAdventureDatabase(Write(directory.Path()) + ".ADV", DefaultScrambleKey);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -5,9 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace fablemoor {
+struct Adventure;
+}
 
 namespace fablemoor::testing {
 
@@ -53,6 +58,8 @@ class TestAdventure {
   // name to give the player (the path without ".ADV").
   std::string Write(const std::string& directory, const std::string& name = "TEST",
                     std::uint8_t key = 250) const;
+  // Writes the database into a temporary directory and loads it with the player's loader.
+  std::unique_ptr<const Adventure> Load() const;
 
  private:
   std::string header_ = "test adventure";
