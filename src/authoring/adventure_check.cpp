@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "authoring/builtin_words.h"
+#include "commands/dispatch.h"
+#include "commands/turn_start.h"
 #include "model/conversions.h"
-#include "model/failure.h"
 
 namespace fablemoor::authoring {
 
@@ -16,16 +16,26 @@ namespace {
 // The slot number a field holds as the player converts it, or nothing when
 // the conversion fails (outside the 16-bit range).
 std::optional<int> SlotNumber(std::string_view text) {
-  try {
-    return IntegerValue(text);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
+  return ToIntegerInRange(NumericValue(text));
 }
 
 bool IsWhole(double value) { return std::floor(value) == value; }
 
 std::string Shown(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The player's built-in word that takes the typed verb (upper case, no blanks),
+// or an empty view when the verb reaches the adventure.
+std::string_view TakenBy(std::string_view verb) {
+  const BuiltinWord* entry = BuiltinWordFor(verb, FourCharacterPrefix(verb));
+  return entry ? entry->word : std::string_view();
+}
+
+// Whether a built-in prefix word takes every verb that begins with `stem`.
+bool TakenAsPrefix(std::string_view stem) {
+  for (const BuiltinWord& entry : BuiltinWords())
+    if (entry.test == WordTest::kPrefix && entry.word == stem) return true;
+  return false;
+}
 
 // Why the verb field of a rule action can never be matched by a typed verb,
 // or nothing when some typed verb reaches it.
@@ -41,13 +51,12 @@ std::optional<std::string> VerbNeverMatches(std::string_view field) {
     return "the verb " + Shown(field) + " has a blank inside its first four characters, and a "
            "typed verb never has";
   if (stem.size() == 4) {
-    for (std::string_view word : BuiltinPrefixWords)
-      if (word == stem)
-        return "every verb beginning with " + stem + " is taken by the built-in command " + stem;
+    if (TakenAsPrefix(stem))
+      return "every verb beginning with " + stem + " is taken by the built-in command " + stem;
     return std::nullopt;
   }
   if (stem.empty()) return std::nullopt;  // only a command typed with a leading blank
-  if (const std::string_view word = BuiltinWordFor(stem); !word.empty())
+  if (const std::string_view word = TakenBy(stem); !word.empty())
     return "the verb " + stem + " is taken by the built-in command " + std::string(word);
   return std::nullopt;
 }
@@ -57,8 +66,9 @@ std::optional<std::string> VerbNeverMatches(std::string_view field) {
 std::optional<std::string> VerbPartlyTaken(std::string_view field) {
   const std::string key = UpperCase(field.substr(0, 4));
   if (key.size() < 4 || key.back() == ' ') return std::nullopt;
-  for (std::string_view word : BuiltinWholeWords)
-    if (word.size() >= 4 && word.substr(0, 4) == key)
+  for (const BuiltinWord& entry : BuiltinWords())
+    if (const std::string_view word = entry.word; entry.test == WordTest::kWholeWord &&
+                                                  word.size() >= 4 && word.substr(0, 4) == key)
       return "typing " + std::string(word) + " gives the built-in command, not this rule; only "
              "other verbs beginning with " + key + " reach it";
   return std::nullopt;
@@ -193,7 +203,7 @@ class Checker {
       if (verb.find(' ') != std::string::npos)
         Warn(address, "the object verb " + Shown(image_.ObjectLine(o, 11)) +
                           " holds a blank, and a typed verb never does");
-      else if (const std::string_view word = BuiltinWordFor(verb); !word.empty())
+      else if (const std::string_view word = TakenBy(verb); !word.empty())
         Warn(address, "the object verb " + verb + " is taken by the built-in command " +
                           std::string(word));
     }

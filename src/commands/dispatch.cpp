@@ -16,19 +16,6 @@ namespace fablemoor {
 
 namespace {
 
-// How an entry's word is compared: with the whole first word, or with the
-// first word padded or cut to four characters (so "LIST" also takes LISTEN,
-// and "GET " only GET itself).
-enum class Test { kWholeWord, kPrefix };
-
-using Handler = Stage (*)(Game&);
-
-struct BuiltinWord {
-  std::string_view word;
-  Test test;
-  Handler handler;
-};
-
 template <int Direction>
 Stage Toward(Game& game) {
   return Move(game, Direction);
@@ -59,13 +46,13 @@ Stage Quit(Game&) {
   return Stage::kEnd;
 }
 
-constexpr Test kWhole = Test::kWholeWord;
-constexpr Test kPrefix = Test::kPrefix;
+constexpr WordTest kWhole = WordTest::kWholeWord;
+constexpr WordTest kPrefix = WordTest::kPrefix;
 
 // The whole command vocabulary, in order; the first match wins. The direction
 // words come first, in direction order, each followed by its first letter for
 // the first ten directions where no earlier direction has taken that letter.
-constexpr BuiltinWord BuiltinWords[] = {
+constexpr BuiltinWord kBuiltinWords[] = {
     // The direction words.
     {"NORTH", kWhole, Toward<1>},
     {"N", kWhole, Toward<1>},
@@ -134,21 +121,27 @@ constexpr BuiltinWord BuiltinWords[] = {
     {"QUIT", kWhole, Quit},
 };
 
-bool Matches(const BuiltinWord& entry, const GameState& state) {
-  switch (entry.test) {
-    case Test::kWholeWord:
-      return state.Verb == entry.word;
-    case Test::kPrefix:
-      return state.VerbPrefix == entry.word;
-  }
-  return false;
-}
-
 }  // namespace
 
+std::span<const BuiltinWord> BuiltinWords() { return kBuiltinWords; }
+
+const BuiltinWord* BuiltinWordFor(std::string_view verb, std::string_view verb_prefix) {
+  for (const BuiltinWord& entry : kBuiltinWords) {
+    switch (entry.test) {
+      case WordTest::kWholeWord:
+        if (verb == entry.word) return &entry;
+        break;
+      case WordTest::kPrefix:
+        if (verb_prefix == entry.word) return &entry;
+        break;
+    }
+  }
+  return nullptr;
+}
+
 Stage Dispatch(Game& game) {
-  for (const BuiltinWord& entry : BuiltinWords)
-    if (Matches(entry, game.state)) return entry.handler(game);
+  if (const BuiltinWord* entry = BuiltinWordFor(game.state.Verb, game.state.VerbPrefix))
+    return entry->handler(game);
   if (!game.state.Noun.empty()) return MatchActionRules(game);
   game.console.WriteLine("Sorry, I dont understand you.");
   return Stage::kTurnStart;
