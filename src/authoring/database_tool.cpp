@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
@@ -28,22 +29,14 @@ struct ToolArguments {
   std::optional<std::uint8_t> key;
 };
 
-class UsageError : public std::exception {
+class UsageError : public std::runtime_error {
  public:
-  explicit UsageError(std::string message) : message_(std::move(message)) {}
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
+  using std::runtime_error::runtime_error;
 };
 
-class ToolError : public std::exception {
+class ToolError : public std::runtime_error {
  public:
-  explicit ToolError(std::string message) : message_(std::move(message)) {}
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
+  using std::runtime_error::runtime_error;
 };
 
 ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
@@ -234,10 +227,10 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
     if (parsed.command == "unpack") return Unpack(parsed, out, err);
     return Check(parsed, err);
   } catch (const UsageError& error) {
-    err << "fablemoor-db: " << error.Message() << "\n";
+    err << "fablemoor-db: " << error.what() << "\n";
     return kErrors;
   } catch (const ToolError& error) {
-    err << "fablemoor-db: " << error.Message() << "\n";
+    err << "fablemoor-db: " << error.what() << "\n";
     return kErrors;
   }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 #include "model/conversions.h"
 
@@ -125,13 +126,9 @@ struct Value {
   bool quoted = false;
 };
 
-class SourceError : public std::exception {
+class SourceError : public std::runtime_error {
  public:
-  explicit SourceError(std::string message) : message_(std::move(message)) {}
-  const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
+  using std::runtime_error::runtime_error;
 };
 
 // Reads a quoted text starting at text[i] == '"'; leaves i after the closing quote.
@@ -249,7 +246,7 @@ class SourceParser {
     try {
       step();
     } catch (const SourceError& error) {
-      errors_.push_back(Diagnostic{Diagnostic::Severity::kError, line, "", error.Message()});
+      errors_.push_back(Diagnostic{Diagnostic::Severity::kError, line, "", error.what()});
     }
   }
 
