@@ -29,8 +29,10 @@ CommandLine UsageError(std::string message) {
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: fablemoor [OPTIONS] [--] [NAME ...]\n"
-         "Plays the adventure NAME.ADV (the words of NAME joined with blanks).\n"
+  return "Usage: fablemoor [OPTIONS] [--] NAME ...\n"
+         "Plays the adventure NAME.ADV (the words of NAME joined with blanks). When\n"
+         "there is no NAME.ADV, NAME itself is played if it ends in .ADV, else a file\n"
+         "of that name in another case (castle finds CASTLE.ADV).\n"
          "\n"
          "Options:\n"
          "  -h, --help           show this help and exit\n"
@@ -40,7 +42,12 @@ std::string UsageText() {
          "                       at the start of every game\n"
          "      --key K          the scramble constant of the database, 0..255 or auto\n"
          "                       (default 250)\n"
-         "      --transcript F   also write everything shown, as plain text, to F\n";
+         "      --transcript F   also write everything shown, as plain text, to F\n"
+         "\n"
+         "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
+         "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
+         "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
+         "or \\h as a line (\\\\ at the start passes one backslash to the game).\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -102,6 +109,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (value && (name == "-h" || name == "--help" || name == "--version" || name == "--plain"))
       return UsageError("fablemoor: option '" + name + "' takes no value");
   }
+  if (names.empty() && line.action == CommandLine::Action::kPlay)
+    return UsageError("fablemoor: name the adventure to play\n\n" + UsageText().substr(0, UsageText().size() - 1));
   for (std::size_t k = 0; k < names.size(); ++k) line.start.command_tail += (k ? " " : "") + names[k];
   return line;
 }

@@ -12,7 +12,7 @@ namespace fablemoor {
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kUsageError };
   Action action = Action::kPlay;
-  std::string error;  // for kUsageError: one line saying what is wrong
+  std::string error;  // for kUsageError: what is wrong, without the last line end
   StartOptions start;
   bool plain = false;
   bool detect_key = false;          // --key auto

@@ -27,7 +27,7 @@ using namespace fablemoor;
 // load reports the failure as it would without --key auto.
 std::uint8_t ChosenKey(const CommandLine& line) {
   if (!line.detect_key) return line.start.key;
-  std::ifstream in(AdventureFileName(line.start.command_tail), std::ios::binary);
+  std::ifstream in(FindAdventureFile(line.start.command_tail), std::ios::binary);
   if (!in) return line.start.key;
   std::ostringstream bytes;
   bytes << in.rdbuf();

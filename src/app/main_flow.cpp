@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/hot_key_actions.h"
 #include "app/new_game.h"
 #include "commands/turn_start.h"
 #include "display/place_display.h"
@@ -28,12 +29,23 @@ Stage EnterStage(Game& game, Stage stage) {
 // that comes again before a new command was read would come back for ever (the
 // turn start's own checks raised it), so it stops the program as an untrapped
 // failure does.
+//
+// Around the stages, the flow keeps the state before every command of the
+// game for undo, and answers the hot keys that a read meets.
 void RunStages(Game& game, Stage first) {
   std::optional<std::uint64_t> resumed_after;  // commands_read at the last resume
+  UndoHistory history;
   for (Stage stage = first; stage != Stage::kEnd;) {
+    if (stage == Stage::kNewGame) history.Clear();
+    if (stage == Stage::kTurnStart) history.Mark(game);
     try {
-      stage = EnterStage(game, stage);
+      const Stage next = EnterStage(game, stage);
+      history.KeepIfCommandRead(game);
+      stage = next;
+    } catch (const HotKeyPressed& pressed) {
+      stage = AnswerHotKey(game, pressed.Key(), history, stage);
     } catch (const Failure&) {
+      history.KeepIfCommandRead(game);
       if (!game.trap_armed || resumed_after == game.commands_read) throw;
       resumed_after = game.commands_read;
       stage = Stage::kTurnStart;

@@ -38,14 +38,9 @@ int ReportLoadFailure(Console& console, FailureCode code) {
 
 }  // namespace
 
-std::string AdventureFileName(std::string_view command_tail) {
-  const std::size_t start = command_tail.find_first_not_of(' ');
-  return std::string(start == std::string_view::npos ? "" : command_tail.substr(start)) + ".ADV";
-}
-
 int RunAdventure(const StartOptions& options, Console& console) {
   if (options.show_title) ShowTitleScreen(console);
-  const std::string path = AdventureFileName(options.command_tail);
+  const std::string path = FindAdventureFile(options.command_tail);
   std::unique_ptr<const Adventure> adventure;
   try {
     adventure = LoadAdventureDatabase(path, options.key);

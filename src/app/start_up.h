@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/adventure_name.h"
 #include "console/console.h"
 #include "database/scramble.h"
 #include "model/game.h"
@@ -21,9 +22,6 @@ struct StartOptions {
   // a caller (the tests) look at the final state.
   std::function<void(const Game&)> on_finish;
 };
-
-// The file name of the adventure: the name without its leading blanks, plus ".ADV".
-std::string AdventureFileName(std::string_view command_tail);
 
 // Plays the adventure to its end and returns the exit status: 0 for every
 // normal end (and for the end of input), 1 after the load failure report. A

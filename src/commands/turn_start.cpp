@@ -3,6 +3,7 @@
 #include "commands/dispatch.h"
 #include "commands/finale_check.h"
 #include "console/console.h"
+#include "console/hot_keys.h"
 #include "display/place_display.h"
 #include "model/conversions.h"
 
@@ -22,6 +23,7 @@ std::int16_t CountCarried(const GameState& state) {
 
 // Reads until a line holds more than blanks; upper-cased, trailing blanks removed.
 std::string ReadCommandLine(Game& game) {
+  LineKindScope command(game.console, LineKind::kCommand);
   for (;;) {
     game.state.CarriedCount = CountCarried(game.state);
     game.console.SetColour(kTypingColour);

@@ -21,6 +21,13 @@ class InputExhausted : public std::exception {
   const char* what() const noexcept override { return "end of input"; }
 };
 
+// What a line read is for.
+enum class LineKind {
+  kOther,    // no history, no hot keys
+  kCommand,  // a command at the prompt: history, every hot key
+  kAnswer,   // an answer the game asked for: only the undo key
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -43,6 +50,9 @@ class Console {
   virtual std::optional<int> PollKey() = 0;
   // Waits for one key and returns it, without echo.
   virtual int WaitKey() = 0;
+  // The kind of the lines read from now on (console/hot_keys.h).
+  virtual void SetLineKind(LineKind kind) { line_kind_ = kind; }
+  LineKind Kind() const { return line_kind_; }
 
   // The sign character, the digits and one trailing blank, as one item.
   void WriteNumber(int value);
@@ -51,6 +61,9 @@ class Console {
     WriteItem(text);
     EndLine();
   }
+
+ protected:
+  LineKind line_kind_ = LineKind::kOther;
 };
 
 }  // namespace fablemoor

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/hot_keys.h"
+
 namespace fablemoor {
 
 void PlainConsole::ClearScreen() {
@@ -42,6 +44,17 @@ std::string PlainConsole::ReadLine() {
   } else {
     column_ = 0;  // the terminal echoed the typing and its line end
   }
+  return line_kind_ == LineKind::kOther ? line : TakeHotKeyLine(std::move(line));
+}
+
+std::string PlainConsole::TakeHotKeyLine(std::string line) const {
+  if (const auto hot_key = HotKeyOfLine(line)) {
+    if (TakesHotKey(line_kind_, *hot_key)) throw HotKeyPressed(*hot_key);
+    return line;
+  }
+  if (const std::size_t start = line.find_first_not_of(' ');
+      start != std::string::npos && line.compare(start, 2, "\\\\") == 0)
+    line.erase(start, 1);
   return line;
 }
 

@@ -1,7 +1,7 @@
 // The console as plain text lines, for pipes, scripts and screen readers: the
 // rows the screen would show, in order, with the screen's 80-column wrapping and
 // no colours. Cursor moves and clearing print nothing; a wait for a key reads
-// one line.
+// one line. Command lines that start with a backslash are the hot keys.
 #pragma once
 
 #include <istream>
@@ -30,6 +30,9 @@ class PlainConsole : public Console {
   void PutCharacter(char character);
   // One line of input, or InputExhausted at the end.
   std::string ReadRawLine();
+  // A hot-key line raises HotKeyPressed when this kind of line takes it; a
+  // line "\\..." loses its first backslash.
+  std::string TakeHotKeyLine(std::string line) const;
 
   std::istream& in_;
   std::ostream& out_;

@@ -1,7 +1,11 @@
 // The console as a screen of cells and a keyboard: output goes to a
-// VirtualScreen, input comes from a Keyboard through the line editor. The
-// terminal face and the tests both play through it.
+// VirtualScreen, input comes from a Keyboard through the line editor, which
+// also recalls earlier command lines and reports the hot keys. The terminal
+// face, the page and the tests all play through it.
 #pragma once
+
+#include <deque>
+#include <string>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -23,9 +27,18 @@ class ScreenConsole : public Console {
   std::optional<int> PollKey() override { return keyboard_.PollKey(); }
   int WaitKey() override { return keyboard_.ReadKey(); }
 
+  // Command lines recalled by Up and Down: the latest of this run, oldest first.
+  static constexpr std::size_t kHistoryLimit = 100;
+  const std::deque<std::string>& History() const { return history_; }
+
  private:
+  // Shows `text` in place of the line being edited.
+  void ReplaceLine(std::string& line, const std::string& text);
+  void Remember(const std::string& line);
+
   VirtualScreen& screen_;
   Keyboard& keyboard_;
+  std::deque<std::string> history_;
 };
 
 }  // namespace fablemoor

@@ -1,5 +1,7 @@
 #include "console/transcript_console.h"
 
+#include "console/hot_keys.h"
+
 namespace fablemoor {
 
 TranscriptConsole::TranscriptConsole(Console& shown, std::ostream& transcript)
@@ -29,11 +31,22 @@ void TranscriptConsole::EndLine() {
 
 std::string TranscriptConsole::ReadLine() {
   transcript_.flush();  // what was shown is on file while the player thinks
-  const std::string line = shown_.ReadLine();
+  std::string line;
+  try {
+    line = shown_.ReadLine();
+  } catch (const HotKeyPressed&) {
+    plain_.EndLine();  // the shown console ended its line too
+    throw;
+  }
   typed_.clear();
   typed_.str(line + "\n");
   plain_.ReadLine();
   return line;
+}
+
+void TranscriptConsole::SetLineKind(LineKind kind) {
+  Console::SetLineKind(kind);
+  shown_.SetLineKind(kind);
 }
 
 std::optional<int> TranscriptConsole::PollKey() { return shown_.PollKey(); }

@@ -24,6 +24,7 @@ class TranscriptConsole : public Console {
   std::string ReadLine() override;
   std::optional<int> PollKey() override;
   int WaitKey() override;
+  void SetLineKind(LineKind kind) override;
 
  private:
   Console& shown_;

@@ -1,13 +1,15 @@
 #include "state/death_sequence.h"
 
 #include "console/console.h"
+#include "console/hot_keys.h"
 
 namespace fablemoor {
 
 namespace {
 
 // The first character of the answer line, upper-cased; 0 for an empty answer.
-char Answer(Console& console) {
+char Answer(Console& console, LineKind kind = LineKind::kOther) {
+  LineKindScope answer(console, kind);
   const std::string line = console.ReadLine();
   if (line.empty()) return 0;
   const char first = line[0];
@@ -42,7 +44,8 @@ Stage DeathSequence(Game& game) {
     console.WriteLine("You are dead.");
     console.EndLine();
     console.WriteLine("Do you wish me to try and resurrect you ?");
-    answer = Answer(console);
+    // Undo may take back the fatal command here, before anything is drawn.
+    answer = Answer(console, LineKind::kAnswer);
   } while (answer != 'Y' && answer != 'N');
   if (answer == 'Y') {
     LeaveBelongings(game.state);

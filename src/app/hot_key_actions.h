@@ -1,0 +1,40 @@
+// What the hot keys do around the game: undo the last command, start a new
+// game, end the program, list the keys. The main flow keeps the game states
+// that undo goes back to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "console/hot_keys.h"
+#include "model/game.h"
+
+namespace fablemoor {
+
+// The game states before each command of the current game, latest last.
+class UndoHistory {
+ public:
+  static constexpr std::size_t kLimit = 100;
+
+  // The state at a prompt, before its command is read.
+  void Mark(const Game& game);
+  // Keeps the marked state once a command has been read since the mark.
+  void KeepIfCommandRead(const Game& game);
+  // Puts the game back to the state before the last kept command; false when
+  // there is none.
+  bool Undo(Game& game);
+  void Clear();
+
+ private:
+  std::deque<GameState> states_;
+  GameState marked_;
+  std::uint64_t marked_at_ = 0;
+  bool marked_valid_ = false;
+};
+
+// Answers a hot key met in `interrupted` and names the stage play goes on
+// with: `interrupted` again when the key changed nothing.
+Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted);
+
+}  // namespace fablemoor

@@ -1,0 +1,44 @@
+#include "console/hot_keys.h"
+
+#include "console/keyboard.h"
+
+namespace fablemoor {
+
+std::optional<HotKey> HotKeyOfKey(int key) {
+  switch (key) {
+    case keys::kHotUndo: return HotKey::kUndo;
+    case keys::kHotNewGame: return HotKey::kNewGame;
+    case keys::kHotExit: return HotKey::kExit;
+    case keys::kHotHelp: return HotKey::kHelp;
+    default: return std::nullopt;
+  }
+}
+
+bool TakesHotKey(LineKind kind, HotKey key) {
+  switch (kind) {
+    case LineKind::kCommand: return true;
+    case LineKind::kAnswer: return key == HotKey::kUndo;
+    case LineKind::kOther: return false;
+  }
+  return false;
+}
+
+std::optional<HotKey> HotKeyOfLine(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos || line[start] != '\\') return std::nullopt;
+  line.remove_prefix(start + 1);
+  if (line.starts_with('\\')) return std::nullopt;
+  const std::size_t end = line.find_last_not_of(' ');
+  line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+  if (line.size() == 1) {
+    switch (line[0]) {
+      case 'u': case 'U': return HotKey::kUndo;
+      case 'n': case 'N': return HotKey::kNewGame;
+      case 'x': case 'X': return HotKey::kExit;
+      default: break;
+    }
+  }
+  return HotKey::kHelp;
+}
+
+}  // namespace fablemoor
