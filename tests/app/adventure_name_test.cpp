@@ -1,0 +1,48 @@
+// Which file a name given to the player opens.
+#include <gtest/gtest.h>
+
+#include "app/adventure_name.h"
+#include "player_process.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::TempDirectory;
+using testing::WriteFile;
+
+TEST(AdventureName, TheUsualNameFirstThenTheNameItselfThenAnotherCase) {
+  TempDirectory directory;
+  const std::string d = directory.Path() + "/";
+  for (const char* file : {"castle.ADV", "CASTLE.ADV", "Tower.adv", "tower.Adv", "KEEP.ADV.ADV",
+                           "KEEP.ADV", "moat.adv", "MOAT.ADV.ADV"})
+    WriteFile(d + file, "");
+  struct Case {
+    const char* name;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"castle", "castle.ADV"},         // the name the game has always opened
+      {"CASTLE", "CASTLE.ADV"},
+      {"Castle", "CASTLE.ADV"},         // another case: the first in sorted order
+      {"TOWER", "Tower.adv"},
+      {"KEEP.ADV", "KEEP.ADV.ADV"},     // NAME.ADV exists: it is opened, as always
+      {"moat.adv", "moat.adv"},         // no moat.adv.ADV: the name itself
+      {"MOAT.adv", "MOAT.ADV.ADV"},     // not there by this case, but in another
+      {"gate", "gate.ADV"},             // nothing fits: the usual name, to fail as always
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindAdventureFile("  " + d + c.name), d + c.opened);
+  }
+  EXPECT_EQ(FindAdventureFile(d), d + ".ADV");
+}
+
+TEST(AdventureName, ThePlayerWithoutANameShowsUsageAsAnError) {
+  const testing::PlayerOutcome outcome = testing::RunPlayer("--plain", "");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+}
+
+}  // namespace
+}  // namespace fablemoor

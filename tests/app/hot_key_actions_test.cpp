@@ -1,0 +1,113 @@
+// Undo, new game, end and the list of hot keys, played through whole runs.
+#include <gtest/gtest.h>
+
+#include "player_process.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+// A hall with a lamp, a cellar to the north, a pit of snakes to the east.
+TestAdventure Hall() {
+  TestAdventure adventure;
+  adventure.Intro({"Welcome."});
+  adventure.Place(1, "in the hall", {"A hall."}).Exit(1, 2).Exit(5, 3);
+  adventure.Place(2, "in the cellar", {"A cellar."}).Exit(3, 1);
+  adventure.Place(3, "in a pit", {"A pit of snakes."}).Deadly();
+  adventure.Object(1, "a lamp", "LAMP", 1);
+  return adventure;
+}
+
+TEST(HotKeys, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
+  ScriptedRun run(Hall(), {"TAKE LAMP", "N", "DROP LAMP", "*TEXT 2", "*COLOUR 12"});
+  for (int k = 0; k < 4; ++k) run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  const GameState& state = run.State();
+  EXPECT_EQ(state.Here, 1);
+  EXPECT_EQ(state.ObjectPlace[1], -1);  // carried: the move, the drop and both settings went
+  EXPECT_EQ(state.CarriedCount, 1);
+  EXPECT_EQ(state.TextMode, 1);
+  EXPECT_EQ(state.TextColour, 15);
+  EXPECT_EQ(state.Visited[2], 0);
+  EXPECT_EQ(state.Score, 1);  // place 1's visit only
+  const int undone = run.FindLine("Undone.");
+  ASSERT_NE(undone, -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("A hall.", undone), -1) << run.TranscriptText();
+}
+
+TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
+  ScriptedRun run(Hall(), {});
+  run.Keys().Press(keys::kHotUndo);
+  run.Keys().Type("N");
+  run.Keys().Press(keys::kHotNewGame);
+  run.Keys().Type("no");  // declined: play goes on
+  run.Keys().Press(keys::kHotNewGame);
+  run.Keys().Type("y");
+  run.Keys().Press(keys::kHotUndo);  // the new game has no command to undo
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().Here, 1);
+  EXPECT_EQ(run.State().Visited[2], 1);  // the new game keeps the marks, as playing again does
+  const std::vector<std::string> rows = run.Transcript();
+  const int first = run.FindLine("Nothing to undo.");
+  const int question = run.FindLine("Start a new game (Y/N) ? no", first);
+  const int again = run.FindLine("Start a new game (Y/N) ? y", question);
+  ASSERT_NE(first, -1) << run.TranscriptText();
+  ASSERT_NE(question, -1) << run.TranscriptText();
+  ASSERT_NE(again, -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("Welcome.", again), -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("Nothing to undo.", again), -1) << run.TranscriptText();
+}
+
+TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
+  ScriptedRun run(Hall(), {"TAKE LAMP", "E"});
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().Here, 1);
+  EXPECT_EQ(run.State().ObjectPlace[1], -1);
+  EXPECT_EQ(run.State().Visited[3], 0);
+  EXPECT_NE(run.FindLine("Do you wish me to try and resurrect you ?"), -1);
+  EXPECT_NE(run.FindLine("Undone."), -1) << run.TranscriptText();
+}
+
+TEST(HotKeys, UndoBringsBackWhatALoadReplaced) {
+  ScriptedRun run(Hall(), {"SAVE ONE", "TAKE LAMP", "N", "LOAD ONE"});
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().Here, 2);
+  EXPECT_EQ(run.State().ObjectPlace[1], -1);
+}
+
+TEST(HotKeys, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey) {
+  ScriptedRun run(Hall(), {});
+  run.Keys().Press(keys::kHotHelp);
+  run.Keys().Press(keys::kHotExit);
+  run.Keys().Type("N");
+  run.Keys().Press(keys::kHotExit);
+  run.Keys().Type("Y");
+  run.Keys().Type("LOOK");
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  EXPECT_EQ(run.Keys().Pending(), 5u);  // LOOK and Enter were never read
+  for (const char* row : {"  Alt-U  \\u   undo the last command", "  Alt-N  \\n   start a new game",
+                          "  Alt-X  \\x   end the program", "  Alt-H  \\h   this list"})
+    EXPECT_NE(run.FindLine(row), -1) << row << "\n" << run.TranscriptText();
+  EXPECT_NE(run.FindLine("End the program (Y/N) ? Y"), -1) << run.TranscriptText();
+}
+
+TEST(HotKeys, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
+  testing::TempDirectory directory;
+  const std::string name = Hall().Write(directory.Path(), "HALL");
+  const testing::PlayerOutcome outcome =
+      testing::RunPlayer("--plain --seed 1 " + name, "n\n\\u\n\\\\n\n\\x\ny\nlook\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "Welcome.\n\nA hall.\nThere is a lamp here.\n\nWhat now ? n\nA cellar.\n\n"
+            "What now ? \\u\nUndone.\nA hall.\nThere is a lamp here.\n\n"
+            "What now ? \\\\n\nSorry, I dont understand you.\n\n"
+            "What now ? \\x\nEnd the program (Y/N) ? y\n");
+}
+
+}  // namespace
+}  // namespace fablemoor
