@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds the player and starts the bundled demo adventure in this terminal.
+# Builds the player and starts the bundled demo adventure in this terminal,
+# in the folder it was called from, so that saved games land there.
 # Extra arguments go to the player (for example --plain or --seed 7).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$PWD
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
 scripts/install-deps.sh
+if [ ! -x build/release/fablemoor ]; then
+  echo "Building Fablemoor for the first time (a minute or so)..."
+fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" >/dev/null
-exec build/release/fablemoor "$@" build/release/adventures/DEMO
+# Ninja shows its progress on one line in a terminal.
+cmake --build build/release -j "$(nproc)"
+cd "$here"
+exec "$top/build/release/fablemoor" "$@" "$top/build/release/adventures/DEMO"

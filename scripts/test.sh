@@ -1,21 +1,49 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: an optimised build, and a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one line
+# counting the tests of both builds; a skipped test is listed with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 status=0
+passed=0
+failed=0
+skipped=()
+
+# Adds the results of one CTest run, from its JUnit report, to the totals.
+count_results() {
+  local report=$1 build=$2 counts
+  counts=$(awk '
+    /<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
+                   state = $0; sub(/.*status="/, "", state); sub(/".*/, "", state); why = "" }
+    /: Skipped$/ { getline why }
+    /<\/testcase>/ { if (state == "run") p++; else if (state == "notrun") print "SKIP " name ": " why; else f++ }
+    END { print "COUNT " p + 0 " " f + 0 }' "$report")
+  while IFS= read -r line; do
+    case $line in
+      "COUNT "*) read -r _ p f <<<"$line"; passed=$((passed + p)); failed=$((failed + f)) ;;
+      "SKIP "*) skipped+=("$build: ${line#SKIP }") ;;
+    esac
+  done <<<"$counts"
+}
+
 run_suite() {
   local dir=$1
   shift
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=1
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit ctest-results.xml || status=1
+  count_results "$dir/ctest-results.xml" "$dir"
 }
+
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFABLEMOOR_SANITIZE=ON \
   -DFABLEMOOR_BENCHMARKS=OFF
+
+echo
+for line in "${skipped[@]}"; do echo "skipped: $line"; done
+echo "$passed passed, $failed failed${skipped:+, ${#skipped[@]} skipped} (both builds)"
 exit $status
