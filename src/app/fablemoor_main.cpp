@@ -16,22 +16,27 @@
 #include "console/screen_console.h"
 #include "console/terminal_keyboard.h"
 #include "console/transcript_console.h"
+#include "database/scrambled_reader.h"
+#include "files/input_file.h"
 #include "model/failure.h"
 
 namespace {
 
 using namespace fablemoor;
 
-// The scramble constant that --key auto finds in the adventure's file. When
-// the file cannot be read or no constant fits, the given one stays, and the
-// load reports the failure as it would without --key auto.
+// The scramble constant that --key auto finds in the adventure's file, of
+// which it reads as much as the loader would. When the file cannot be read or
+// no constant fits, the given one stays, and the load reports the failure as
+// it would without --key auto.
 std::uint8_t ChosenKey(const CommandLine& line) {
   if (!line.detect_key) return line.start.key;
-  std::ifstream in(FindAdventureFile(line.start.command_tail), std::ios::binary);
-  if (!in) return line.start.key;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return authoring::DetectScrambleKey(bytes.str()).value_or(line.start.key);
+  std::string bytes;
+  try {
+    bytes = ReadFileUpTo(FindAdventureFile(line.start.command_tail), MaxDatabaseBytes);
+  } catch (const Failure&) {
+    return line.start.key;
+  }
+  return authoring::DetectScrambleKey(bytes).value_or(line.start.key);
 }
 
 // Plays on `console`, or on a transcript console around it when asked.

@@ -1,11 +1,7 @@
 #include "authoring/database_tool.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "authoring/adventure_check.h"
@@ -13,6 +9,9 @@
 #include "authoring/key_detection.h"
 #include "authoring/source_format.h"
 #include "database/scramble.h"
+#include "database/scrambled_reader.h"
+#include "files/file_replace.h"
+#include "files/input_file.h"
 
 namespace fablemoor::authoring {
 
@@ -21,6 +20,10 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kWarnings = 1;
 constexpr int kErrors = 2;
+
+// A source of the largest database, every line at its longest under a field
+// name, stays below a tenth of this; the rest leaves room for comments.
+constexpr std::size_t kMaxSourceBytes = 64u << 20;
 
 struct ToolArguments {
   std::string command;
@@ -78,21 +81,23 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw ToolError("cannot read " + path);
-  return bytes.str();
+// The whole file at `path`, a regular file of at most `bound` bytes.
+std::string ReadInput(const std::string& path, std::size_t bound) {
+  try {
+    return ReadWholeFile(path, bound);
+  } catch (const FileFailure& failure) {
+    throw ToolError("cannot read " + path + ": " + failure.Reason());
+  }
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw ToolError("cannot write " + path + ": " + std::strerror(errno));
-  out << bytes;
-  out.close();
-  if (!out) throw ToolError("cannot write " + path);
+// Replaces the file at `path` (or the file a link there leads to) as SAVE
+// does: the old file stays whole until the new one is complete.
+void WriteOutput(const std::string& path, const std::string& bytes) {
+  try {
+    ReplaceFile(FollowLinks(path), bytes);
+  } catch (const FileFailure& failure) {
+    throw ToolError("cannot write " + path + ": " + failure.Reason());
+  }
 }
 
 bool NamesDatabase(std::string_view path) {
@@ -131,7 +136,7 @@ bool PrintAll(std::ostream& err, const std::string& file,
 
 // A source read into an image, or nothing after its errors were printed.
 std::optional<DatabaseImage> ReadSource(const std::string& path, std::ostream& err) {
-  SourceResult source = ParseAdventureSource(ReadWholeFile(path));
+  SourceResult source = ParseAdventureSource(ReadInput(path, kMaxSourceBytes));
   if (PrintAll(err, path, source.errors)) return std::nullopt;
   return std::move(source.image);
 }
@@ -139,7 +144,7 @@ std::optional<DatabaseImage> ReadSource(const std::string& path, std::ostream& e
 // A database read into an image with the constant given or detected.
 DatabaseImage ReadDatabase(const std::string& path, std::optional<std::uint8_t> key,
                            std::ostream& err) {
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes = ReadInput(path, MaxDatabaseBytes);
   if (!key) {
     key = DetectScrambleKey(bytes);
     if (!key) throw ToolError(path + " is no adventure database under any scramble constant");
@@ -163,14 +168,14 @@ int Pack(const ToolArguments& arguments, std::ostream& err) {
   const PackResult packed = PackDatabase(*image, PackKey(arguments, *image));
   const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
   if (PrintAll(err, arguments.input, packed.errors) || load_errors) return kErrors;
-  WriteWholeFile(arguments.output.value_or(DefaultDatabaseName(arguments.input)), packed.bytes);
+  WriteOutput(arguments.output.value_or(DefaultDatabaseName(arguments.input)), packed.bytes);
   return kOk;
 }
 
 int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const DatabaseImage image = ReadDatabase(arguments.input, arguments.key, err);
   const std::string source = WriteAdventureSource(image);
-  if (arguments.output) WriteWholeFile(*arguments.output, source);
+  if (arguments.output) WriteOutput(*arguments.output, source);
   else out << source;
   return kOk;
 }

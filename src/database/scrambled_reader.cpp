@@ -1,10 +1,6 @@
 #include "database/scrambled_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "database/scramble.h"
@@ -27,28 +23,12 @@ bool UnscrambleRun(const unsigned char* __restrict run, std::size_t length, char
 }  // namespace
 
 ScrambledLineReader::ScrambledLineReader(const std::string& path, std::uint8_t key)
-    : path_(path), key_(key) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw Failure(FailureFromErrno(errno, path));
-}
-
-ScrambledLineReader::~ScrambledLineReader() { ::close(fd_); }
+    : file_(path, MaxDatabaseBytes), key_(key) {}
 
 void ScrambledLineReader::Fill() {
   position_ = 0;
-  filled_ = 0;
-  for (;;) {
-    const ssize_t count = ::read(fd_, buffer_, sizeof buffer_);
-    if (count > 0) {
-      filled_ = static_cast<std::size_t>(count);
-      return;
-    }
-    if (count == 0) {
-      ended_ = true;
-      return;
-    }
-    if (errno != EINTR) throw Failure(FailureFromErrno(errno, path_));
-  }
+  filled_ = file_.Read(reinterpret_cast<char*>(buffer_), sizeof buffer_);
+  if (filled_ == 0) ended_ = true;
 }
 
 int ScrambledLineReader::PeekByte() {

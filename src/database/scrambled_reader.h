@@ -6,15 +6,26 @@
 #include <cstdint>
 #include <string>
 
+#include "files/input_file.h"
+#include "model/adventure_model.h"
+
 namespace fablemoor {
 
 inline constexpr std::size_t MaxDatabaseLine = 255;
+// The lines of the largest database: the header, every place, object and rule
+// slot in use, the finale and the introduction.
+inline constexpr std::size_t MaxDatabaseLines =
+    1 + PlaceCount * (PlaceTextFields + PlaceInfoFields + 3 * DirectionCount) +
+    ObjectCount * ObjectFields + RuleCount * RuleFields + FinaleLineCount + IntroLineCount;
+// The most a database file can hold: those lines at their longest, each with
+// CR LF, and the end-of-file byte. The reader reads no further.
+inline constexpr std::size_t MaxDatabaseBytes = MaxDatabaseLines * (MaxDatabaseLine + 2) + 1;
 
 class ScrambledLineReader {
  public:
-  // Opens the file; raises a Failure with the host error's code when it cannot.
+  // Opens the file; raises a Failure with the host error's code when it cannot,
+  // and with FailureCode::kOtherFileError when it is no regular file.
   ScrambledLineReader(const std::string& path, std::uint8_t key);
-  ~ScrambledLineReader();
   ScrambledLineReader(const ScrambledLineReader&) = delete;
   ScrambledLineReader& operator=(const ScrambledLineReader&) = delete;
 
@@ -30,8 +41,7 @@ class ScrambledLineReader {
   int PeekByte();
   void Fill();
 
-  int fd_;
-  std::string path_;
+  InputFile file_;
   std::uint8_t key_;
   unsigned char buffer_[65536];
   std::size_t position_ = 0;

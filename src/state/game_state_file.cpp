@@ -1,17 +1,15 @@
 #include "state/game_state_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
 #include "console/console.h"
+#include "files/file_replace.h"
+#include "files/input_file.h"
 #include "model/conversions.h"
-#include "state/file_replace.h"
 
 namespace fablemoor {
 
@@ -20,6 +18,9 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // No line of a game-state file comes near this; a longer one is no such file.
 constexpr std::size_t kMaxLineLength = 4096;
+// The most a game-state file can hold: its lines at their longest, each with
+// CR LF. Reading stops there.
+constexpr std::size_t kMaxFileBytes = GameStateLines * (kMaxLineLength + 2);
 
 // The lines after the empty first one, as numbers, in file order.
 using SavedValues = std::array<std::int16_t, GameStateLines - 1>;
@@ -41,16 +42,10 @@ void ForEachSavedValue(State& state, Visit visit) {
 }
 
 // Reads a file line by line; a line ends with CR LF, LF or CR, and the last
-// line need not end at all.
+// line need not end at all. The file ends for the reader after kMaxFileBytes.
 class LineReader {
  public:
-  explicit LineReader(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw Failure(FailureFromErrno(errno, path_));
-  }
-  ~LineReader() { ::close(fd_); }
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
+  explicit LineReader(const std::string& path) : file_(path, kMaxFileBytes) {}
 
   // The next line without its line end, or nothing at the end of the file. A
   // line longer than kMaxLineLength is cut there, and LastWasCut tells.
@@ -74,13 +69,8 @@ class LineReader {
  private:
   int Peek() {
     if (next_ == size_) {
-      ssize_t got = 0;
-      do {
-        got = ::read(fd_, buffer_.data(), buffer_.size());
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) throw Failure(FailureFromErrno(errno, path_));
       next_ = 0;
-      size_ = static_cast<std::size_t>(got);
+      size_ = file_.Read(buffer_.data(), buffer_.size());
       if (size_ == 0) return -1;
     }
     return static_cast<unsigned char>(buffer_[next_]);
@@ -91,8 +81,7 @@ class LineReader {
     return c;
   }
 
-  std::string path_;
-  int fd_ = -1;
+  InputFile file_;
   std::array<char, 4096> buffer_{};
   std::size_t next_ = 0;
   std::size_t size_ = 0;
@@ -121,32 +110,18 @@ std::optional<SavedValues> ReadGameStateFile(const std::string& path) {
   return values;
 }
 
-// A number as a game-state file may hold it: blanks, a sign, digits, perhaps a
-// decimal part, blanks.
-bool IsNumberLine(std::string_view line) {
-  std::size_t i = line.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return false;
-  if (line[i] == '+' || line[i] == '-') ++i;
-  const std::size_t digits_start = i;
-  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
-  if (i == digits_start) return false;
-  if (i < line.size() && line[i] == '.') {
-    ++i;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+// What LOAD would accept, or an empty file, which holds nothing to lose. A
+// fault of the host while reading is raised; a fault of the contents is no
+// saved game.
+bool HoldsGameState(const std::string& path, const struct stat& file) {
+  if (file.st_size == 0) return true;
+  try {
+    return ReadGameStateFile(path).has_value();
+  } catch (const FileFailure&) {
+    throw;
+  } catch (const Failure&) {
+    return false;
   }
-  return line.find_first_not_of(" \t", i) == std::string_view::npos;
-}
-
-// An empty first line and numbers after it; an empty file holds nothing to lose
-// and counts as one too.
-bool HoldsGameState(const std::string& path) {
-  LineReader reader(path);
-  const std::optional<std::string> first = reader.Next();
-  if (!first) return true;
-  if (!first->empty()) return false;
-  for (std::optional<std::string> line = reader.Next(); line; line = reader.Next())
-    if (reader.LastWasCut() || !IsNumberLine(*line)) return false;
-  return true;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -162,7 +137,7 @@ const char* ReplaceRefusal(const std::string& target, const std::string& adventu
   if (!adventure_path.empty() && ::stat(adventure_path.c_str(), &adventure) == 0 &&
       SameFile(file, adventure))
     return "That name belongs to the adventure itself.";
-  if (!S_ISREG(file.st_mode) || !HoldsGameState(target)) return "That file is not a saved game.";
+  if (!S_ISREG(file.st_mode) || !HoldsGameState(target, file)) return "That file is not a saved game.";
   return nullptr;
 }
 

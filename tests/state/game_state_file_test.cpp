@@ -19,7 +19,6 @@
 #include "console/console.h"
 #include "database/adventure_loader.h"
 #include "scripted_run.h"
-#include "state/file_replace.h"
 #include "working_directory.h"
 
 namespace fablemoor {
@@ -219,13 +218,21 @@ TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
   }
 }
 
+// A name that leads to a directory, a FIFO or an endless device fails at
+// once, as a missing directory does.
 TEST(GameStateFile, LoadFailuresOfThePathGiveNoMessageLine) {
+  ::alarm(30);  // a LOAD that blocks or spins ends the test program
   FileFixture fixture;
   fs::create_directory(fixture.Path("DIR.ADV"));
-  for (const char* noun : {"NODIR/GAME", "DIR"}) {
+  ASSERT_EQ(::mkfifo(fixture.Path("PIPE.ADV").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", fixture.Path("ZERO.ADV"));
+  for (const char* noun : {"NODIR/GAME", "DIR", "PIPE", "ZERO"}) {
     SCOPED_TRACE(noun);
+    fixture.game.state.Score = 42;
     EXPECT_EQ(fixture.Load(noun), Rows{"Error during load from disk."});
+    EXPECT_EQ(fixture.game.state.Score, 42);
   }
+  ::alarm(0);
 }
 
 TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
@@ -334,6 +341,24 @@ TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
        other_refusal},
       {"a directory", "FOLDER",
        [](const FileFixture& f) { fs::create_directory(f.Path("FOLDER.ADV")); }, other_refusal},
+      {"a FIFO", "PIPE",
+       [](const FileFixture& f) { ASSERT_EQ(::mkfifo(f.Path("PIPE.ADV").c_str(), 0600), 0); },
+       other_refusal},
+      {"a short file of numbers", "DATA",
+       [](const FileFixture& f) { WriteFile(f.Path("DATA.ADV"), "\r\n 1\r\n 2\r\n"); }, other_refusal},
+      {"a save cut short", "CUT",
+       [](const FileFixture& f) {
+         const Rows lines = DistinctLines();
+         WriteFile(f.Path("CUT.ADV"), Joined(Rows(lines.begin(), lines.end() - 1)));
+       },
+       other_refusal},
+      {"a save with a place LOAD refuses", "NOWHERE",
+       [](const FileFixture& f) {
+         Rows lines = DistinctLines();
+         lines[2] = " 0";
+         WriteFile(f.Path("NOWHERE.ADV"), Joined(lines));
+       },
+       other_refusal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,22 +379,23 @@ TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
 TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
   struct Case {
     const char* name;
-    const char* old_bytes;  // nullptr: no file before
+    std::optional<std::string> old_bytes;  // nothing: no file before
     bool through_link;
   };
+  const std::string lf_save = Joined(DistinctLines(), "\n");
   const Case cases[] = {
-      {"a new file", nullptr, false},
+      {"a new file", std::nullopt, false},
       {"an empty file", "", false},
-      {"an old save with other line ends and a cut last line", "\n 5\n-1\n 2", false},
-      {"a link to an old save", "\r\n 1\r\n", true},
-      {"a link to a file not yet there", nullptr, true},
+      {"an old save with other line ends and a cut last line", lf_save.substr(0, lf_save.size() - 1), false},
+      {"a link to an old save", Joined(DistinctLines()), true},
+      {"a link to a file not yet there", std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FileFixture fixture;
     fs::create_directory(fixture.Path("saves"));
     const std::string target = c.through_link ? fixture.Path("saves/GAME.ADV") : fixture.Path("GAME.ADV");
-    if (c.old_bytes != nullptr) WriteFile(target, c.old_bytes);
+    if (c.old_bytes) WriteFile(target, *c.old_bytes);
     if (c.through_link) fs::create_symlink("saves/GAME.ADV", fixture.Path("GAME.ADV"));
     fixture.game.state = DistinctState();
     EXPECT_EQ(fixture.Save("GAME"), Rows{"ok"});
@@ -378,6 +404,18 @@ TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
     EXPECT_EQ(fs::directory_iterator(fixture.Path("saves")) == fs::directory_iterator(),
               !c.through_link);
   }
+}
+
+TEST(GameStateFile, SaveTakesTheLongestNameTheFileSystemAllows) {
+  FileFixture fixture;
+  const long longest = ::pathconf(fixture.directory.Path().c_str(), _PC_NAME_MAX);
+  const std::string noun(static_cast<std::size_t>(longest) - 4, 'L');  // and ".ADV"
+  fixture.game.state = DistinctState();
+  EXPECT_EQ(fixture.Save(noun), Rows{"ok"});
+  fixture.game.state = GameState{};
+  EXPECT_EQ(fixture.Load(noun), Rows{"ok."});
+  ExpectSavedValuesEqual(fixture.game.state, DistinctState());
+  EXPECT_EQ(fixture.Names(), (std::set<std::string>{noun + ".ADV", "TEST.ADV"}));
 }
 
 TEST(GameStateFile, SaveIntoAMissingDirectoryGivesNoMessageLine) {
@@ -455,69 +493,6 @@ TEST(GameStateFile, APlayedGameSavedAndLoadedAgain) {
   EXPECT_EQ(state.Score, 1);
   EXPECT_EQ(state.RuleFlag[1], 0);
   EXPECT_EQ(state.Visited[2], 0);
-}
-
-TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
-  struct Case {
-    const char* name;
-    const char* call;  // which host call fails
-    int error_number;
-    FailureCode code;
-  };
-  const Case cases[] = {
-      {"disk full while writing", "write", ENOSPC, FailureCode::kDiskFull},
-      {"quota full while writing", "write", EDQUOT, FailureCode::kDiskFull},
-      {"device error while writing", "write", EIO, FailureCode::kDeviceError},
-      {"device error while flushing", "fsync", EIO, FailureCode::kDeviceError},
-      {"disk full on closing", "close", ENOSPC, FailureCode::kDiskFull},
-      {"the move refused", "rename", EXDEV, FailureCode::kOtherFileError},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDirectory directory;
-    const std::string path = directory.File("GAME.ADV");
-    WriteFile(path, "old");
-    FileLayer layer = HostFileLayer();
-    const std::string call = c.call;
-    const int error_number = c.error_number;
-    if (call == "write") layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
-      errno = error_number;
-      return -1;
-    };
-    if (call == "fsync") layer.fsync = [error_number](int) { errno = error_number; return -1; };
-    if (call == "close") layer.close = [error_number](int fd) {
-      ::close(fd);
-      errno = error_number;
-      return -1;
-    };
-    if (call == "rename") layer.rename = [error_number](const char*, const char*) {
-      errno = error_number;
-      return -1;
-    };
-    try {
-      ReplaceFile(path, "new contents", layer);
-      ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Code(), c.code);
-    }
-    EXPECT_EQ(ReadFile(path), "old");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory.Path())) ++entries;
-    EXPECT_EQ(entries, 1);
-  }
-}
-
-TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
-  TempDirectory directory;
-  const std::string path = directory.File("GAME.ADV");
-  WriteFile(path, "old");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  FileLayer layer = HostFileLayer();
-  layer.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size > 3 ? 3 : size); };
-  ReplaceFile(path, "new contents", layer);
-  EXPECT_EQ(ReadFile(path), "new contents");
-  EXPECT_EQ(fs::status(path).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace

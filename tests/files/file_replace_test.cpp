@@ -1,0 +1,230 @@
+// Whole-file replacement: a failing host call or a killed program leaves the
+// old file and no temporary file, names as long as the file system allows
+// work, and files that are not regular files are never replaced.
+#include "files/file_replace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+
+#include "files/input_file.h"
+#include "test_adventure.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDirectory;
+using testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The host calls, without unnamed files: the way a file system that has none
+// is replaced.
+FileLayer NamedOnlyLayer() {
+  FileLayer layer = HostFileLayer();
+  layer.open_unnamed = [](int, mode_t) {
+    errno = EOPNOTSUPP;
+    return -1;
+  };
+  return layer;
+}
+
+struct Route {
+  const char* name;
+  FileLayer layer;
+};
+
+std::vector<Route> BothRoutes() { return {{"unnamed", HostFileLayer()}, {"named", NamedOnlyLayer()}}; }
+
+TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    const char* call;  // which host call fails
+    int error_number;
+    FailureCode code;
+  };
+  const Case cases[] = {
+      {"disk full while writing", "write", ENOSPC, FailureCode::kDiskFull},
+      {"quota full while writing", "write", EDQUOT, FailureCode::kDiskFull},
+      {"device error while writing", "write", EIO, FailureCode::kDeviceError},
+      {"device error while flushing", "fsync", EIO, FailureCode::kDeviceError},
+      {"disk full on closing", "close", ENOSPC, FailureCode::kDiskFull},
+      {"the move refused", "rename", EXDEV, FailureCode::kOtherFileError},
+      {"no room for the unnamed file", "open_unnamed", ENOSPC, FailureCode::kDiskFull},
+  };
+  for (const Route& route : BothRoutes()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(route.name) + ": " + c.name);
+      TempDirectory directory;
+      const std::string path = directory.File("GAME.ADV");
+      WriteFile(path, "old");
+      FileLayer layer = route.layer;
+      const std::string call = c.call;
+      const int error_number = c.error_number;
+      if (call == "write") layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
+        errno = error_number;
+        return -1;
+      };
+      if (call == "fsync") layer.fsync = [error_number](int) { errno = error_number; return -1; };
+      if (call == "close") layer.close = [error_number](int fd) {
+        ::close(fd);
+        errno = error_number;
+        return -1;
+      };
+      if (call == "rename") layer.rename = [error_number](int, const char*, const char*) {
+        errno = error_number;
+        return -1;
+      };
+      if (call == "open_unnamed") layer.open_unnamed = [error_number](int, mode_t) {
+        errno = error_number;
+        return -1;
+      };
+      try {
+        ReplaceFile(path, "new contents", layer);
+        ADD_FAILURE() << "no failure";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Code(), c.code);
+      }
+      EXPECT_EQ(ReadFile(path), "old");
+      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    }
+  }
+}
+
+TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
+  for (const Route& route : BothRoutes()) {
+    SCOPED_TRACE(route.name);
+    TempDirectory directory;
+    const std::string path = directory.File("GAME.ADV");
+    WriteFile(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    FileLayer layer = route.layer;
+    layer.write = [](int fd, const void* data, std::size_t size) {
+      return ::write(fd, data, size > 3 ? 3 : size);
+    };
+    ReplaceFile(path, "new contents", layer);
+    EXPECT_EQ(ReadFile(path), "new contents");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  }
+}
+
+TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
+  for (const Route& route : BothRoutes()) {
+    SCOPED_TRACE(route.name);
+    TempDirectory directory;
+    const long longest = ::pathconf(directory.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    const std::string path = directory.File(std::string(static_cast<std::size_t>(longest) - 4, 'N') + ".ADV");
+    ReplaceFile(path, "first", route.layer);
+    ReplaceFile(path, "second", route.layer);
+    EXPECT_EQ(ReadFile(path), "second");
+    EXPECT_EQ(Names(directory.Path()).size(), 1u);
+  }
+}
+
+// Replaces `path` in a child process that is killed after writing part of the
+// new contents.
+void ReplaceAndDieHalfWay(const std::string& path, const FileLayer& route) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileLayer layer = route;
+    layer.write = [](int fd, const void* data, std::size_t size) {
+      if (::write(fd, data, size / 2) < 0) ::_exit(3);
+      ::raise(SIGKILL);
+      return ssize_t{-1};
+    };
+    try {
+      ReplaceFile(path, std::string(10000, 'x'), layer);
+    } catch (...) {
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST(ReplaceFile, AProgramKilledHalfWayLeavesNothingBehindForLong) {
+  TempDirectory directory;
+  const std::string path = directory.File("GAME.ADV");
+  WriteFile(path, "old");
+  // An unnamed temporary file vanishes with the program.
+  ReplaceAndDieHalfWay(path, HostFileLayer());
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  // A named one stays until the next replacement of the same name, which
+  // removes it; another name's leftover is not touched then.
+  ReplaceAndDieHalfWay(path, NamedOnlyLayer());
+  ReplaceAndDieHalfWay(directory.File("OTHER.ADV"), NamedOnlyLayer());
+  EXPECT_EQ(ReadFile(path), "old");
+  const std::set<std::string> left = Names(directory.Path());
+  ASSERT_EQ(left.size(), 3u);
+  for (const Route& route : BothRoutes()) {
+    SCOPED_TRACE(route.name);
+    ReplaceFile(path, "new", route.layer);
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(Names(directory.Path()).size(), 2u);  // GAME.ADV and OTHER.ADV's leftover
+  }
+  ReplaceFile(directory.File("OTHER.ADV"), "other");
+  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
+}
+
+TEST(ReplaceFile, ATemporaryFileInUseIsNotTakenForALeftover) {
+  TempDirectory directory;
+  const std::string path = directory.File("GAME.ADV");
+  // The layer's write runs while the temporary file exists: a second
+  // replacement of the same name then must not remove it.
+  FileLayer layer = NamedOnlyLayer();
+  bool nested = false;
+  layer.write = [&](int fd, const void* data, std::size_t size) {
+    if (!nested) {
+      nested = true;
+      ReplaceFile(directory.File("GAME.ADV"), "inner", NamedOnlyLayer());
+    }
+    return ::write(fd, data, size);
+  };
+  ReplaceFile(path, "outer", layer);
+  EXPECT_EQ(ReadFile(path), "outer");
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+}
+
+TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
+  TempDirectory directory;
+  ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
+  fs::create_directory(directory.File("DIR.ADV"));
+  for (const char* name : {"PIPE.ADV", "DIR.ADV"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReplaceFile(directory.File(name), "new");
+      ADD_FAILURE() << "replaced";
+    } catch (const FileFailure& failure) {
+      EXPECT_EQ(failure.Code(), FailureCode::kOtherFileError);
+      EXPECT_EQ(failure.Reason(), "not a regular file");
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.ADV")));
+  EXPECT_TRUE(fs::is_directory(directory.File("DIR.ADV")));
+  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
+}
+
+}  // namespace
+}  // namespace fablemoor
