@@ -1,13 +1,11 @@
 // The player's program entry: picks the console face and plays the adventure.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/start_up.h"
@@ -18,6 +16,7 @@
 #include "console/transcript_console.h"
 #include "database/scrambled_reader.h"
 #include "files/input_file.h"
+#include "files/output_file.h"
 #include "model/failure.h"
 
 namespace {
@@ -39,40 +38,94 @@ std::uint8_t ChosenKey(const CommandLine& line) {
   return authoring::DetectScrambleKey(bytes).value_or(line.start.key);
 }
 
+// The --transcript file. What is shown before the adventure has loaded waits
+// in memory; the file is opened only once the adventure has loaded, so that a
+// transcript never replaces the adventure it records.
+class Transcript {
+ public:
+  explicit Transcript(std::string path) : path_(std::move(path)) {}
+  std::ostream& Stream() { return stream_; }
+  // Opens the file and writes what waited; raises a FileFailure when it
+  // cannot, or when the file is the adventure's or no regular file.
+  void Open(const std::string& adventure_path) {
+    file_.emplace(OpenOutputFile(path_, adventure_path), /*owns=*/true);
+    const std::string shown = pending_.str();
+    file_->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
+    stream_.rdbuf(&*file_);
+  }
+  // The host error number of the first failed write, or 0.
+  int Error() {
+    stream_.flush();
+    return file_ ? file_->Error() : 0;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::stringbuf pending_;
+  std::optional<DescriptorBuffer> file_;
+  std::ostream stream_{&pending_};
+};
+
+// A transcript that cannot be opened ends the program before play begins.
+struct TranscriptRefused {
+  std::string reason;
+};
+
 // Plays on `console`, or on a transcript console around it when asked.
-int PlayOn(Console& console, const StartOptions& start, std::ofstream* transcript) {
+int PlayOn(Console& console, StartOptions start, Transcript* transcript) {
   if (!transcript) return RunAdventure(start, console);
-  TranscriptConsole recorded(console, *transcript);
-  const int status = RunAdventure(start, recorded);
-  transcript->flush();
-  return status;
+  start.on_loaded = [transcript, &start] {
+    try {
+      transcript->Open(AdventureFileName(start.command_tail));
+    } catch (const FileFailure& failure) {
+      throw TranscriptRefused{failure.Reason()};
+    }
+  };
+  TranscriptConsole recorded(console, transcript->Stream());
+  return RunAdventure(start, recorded);
+}
+
+// An output that could not be written is named on stderr and makes the exit
+// status 1; the game went on without it.
+int ReportOutputError(int status, int error_number, const std::string& what) {
+  if (error_number == 0) return status;
+  std::cerr << "fablemoor: cannot write " << what << ": " << std::strerror(error_number) << "\n";
+  return status == 0 ? 1 : status;
 }
 
 int Play(const CommandLine& line) {
-  std::unique_ptr<std::ofstream> transcript;
-  if (line.transcript) {
-    transcript = std::make_unique<std::ofstream>(*line.transcript, std::ios::binary | std::ios::trunc);
-    if (!*transcript) {
-      std::cerr << "fablemoor: cannot write the transcript " << *line.transcript << ": "
-                << std::strerror(errno) << "\n";
-      return 2;
-    }
-  }
+  std::optional<Transcript> transcript;
+  if (line.transcript) transcript.emplace(*line.transcript);
   StartOptions start = line.start;
   start.key = ChosenKey(line);
-  const bool plain = line.plain || !::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO);
-  if (plain) {
-    std::ios::sync_with_stdio(false);
-    PlainConsole console(std::cin, std::cout, !::isatty(STDIN_FILENO));
-    start.show_title = false;
-    const int status = PlayOn(console, start, transcript.get());
-    std::cout.flush();
-    return status;
+  int status = 0;
+  int output_error = 0;
+  try {
+    const bool plain = line.plain || !::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO);
+    if (plain) {
+      std::ios::sync_with_stdio(false);
+      DescriptorBuffer output(STDOUT_FILENO, /*owns=*/false);
+      std::ostream out(&output);
+      PlainConsole console(std::cin, out, !::isatty(STDIN_FILENO));
+      start.show_title = false;
+      status = PlayOn(console, start, transcript ? &*transcript : nullptr);
+      out.flush();
+      output_error = output.Error();
+    } else {
+      VirtualScreen screen;
+      TerminalKeyboard keyboard(screen);
+      ScreenConsole console(screen, keyboard);
+      status = PlayOn(console, start, transcript ? &*transcript : nullptr);
+    }
+  } catch (const TranscriptRefused& refused) {
+    std::cerr << "fablemoor: cannot write the transcript " << *line.transcript << ": "
+              << refused.reason << "\n";
+    return 2;
   }
-  VirtualScreen screen;
-  TerminalKeyboard keyboard(screen);
-  ScreenConsole console(screen, keyboard);
-  return PlayOn(console, start, transcript.get());
+  status = ReportOutputError(status, output_error, "the output");
+  if (transcript) status = ReportOutputError(status, transcript->Error(), "the transcript " + transcript->Path());
+  return status;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ int RunAdventure(const StartOptions& options, Console& console) {
   } catch (const Failure& failure) {
     return ReportLoadFailure(console, failure.Code());
   }
+  if (options.on_loaded) options.on_loaded();
   Game game(*adventure, console, options.game);
   game.adventure_path = path;
   try {

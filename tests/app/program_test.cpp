@@ -1,5 +1,9 @@
 // The player program as a user starts it: options, exit statuses and plain mode.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "player_process.h"
 #include "scripted_run.h"
@@ -12,6 +16,8 @@ using testing::TestAdventure;
 
 using Outcome = testing::PlayerOutcome;
 using testing::RunPlayer;
+
+namespace fs = std::filesystem;
 
 TEST(Program, OptionsAndExitStatuses) {
   struct Case {
@@ -60,6 +66,66 @@ TEST(Program, PlainLoadFailureReportAndItsWait) {
   TempDirectory directory;
   EXPECT_EQ(RunPlayer("--plain " + directory.File("X"), "").out,
             "ERROR DURING LOAD!\nFile not found - Press space.\n");
+}
+
+TEST(Program, TheTranscriptNeverReplacesTheAdventureNorWhatIsNoRegularFile) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  const std::string database = testing::ReadFile(name + ".ADV");
+  fs::create_symlink("HALL.ADV", directory.File("SYMBOL.ADV"));
+  fs::create_hard_link(name + ".ADV", directory.File("LINKED.ADV"));
+  ASSERT_EQ(::mkfifo(directory.File("pipe").c_str(), 0600), 0);
+  for (const std::string& target :
+       {name + ".ADV", directory.File("SYMBOL.ADV"), directory.File("LINKED.ADV"),
+        directory.File("pipe"), std::string("/dev/full"), directory.Path()}) {
+    SCOPED_TRACE(target);
+    const Outcome outcome = RunPlayer("--plain --transcript " + target + " " + name, "quit\n");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err.find("fablemoor: cannot write the transcript " + target + ": "), 0u)
+        << outcome.err;
+    EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
+  }
+  EXPECT_TRUE(fs::is_fifo(directory.File("pipe")));
+  // The transcript is opened only once the adventure has loaded: a failed load
+  // leaves an existing file as it was and creates none.
+  testing::WriteFile(directory.File("old.txt"), "old");
+  EXPECT_EQ(RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + directory.File("NONE"), "").status, 1);
+  EXPECT_EQ(RunPlayer("--plain --transcript " + directory.File("new.txt") + " " + directory.File("NONE"), "").status, 1);
+  EXPECT_EQ(testing::ReadFile(directory.File("old.txt")), "old");
+  EXPECT_FALSE(fs::exists(directory.File("new.txt")));
+  // A new file is created, an old one replaced from its start.
+  const Outcome played = RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + name, "quit\n");
+  EXPECT_EQ(played.status, 0);
+  EXPECT_EQ(played.out, "\nA hall.\n\nWhat now ? quit\n");
+  EXPECT_EQ(testing::ReadFile(directory.File("old.txt")), played.out);
+}
+
+// A transcript or stdout that fails to take the output (a full disk, a file
+// size limit) is named on stderr and the exit status is 1; the game plays on.
+TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  std::string input;
+  for (int turn = 0; turn < 100; ++turn) input += "look\n";
+  input += "score\nquit\n";
+  const std::string transcript = directory.File("t.txt");
+  // Files of at most 1024 bytes, and no signal when one would grow past that.
+  const Outcome limited = RunPlayer("--plain --transcript " + transcript + " " + name, input,
+                                    {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = ""});
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
+  EXPECT_NE(limited.out.find("What now ? score\n"), std::string::npos);  // played to the end
+  EXPECT_EQ(fs::file_size(transcript), 1024u);
+  EXPECT_EQ(limited.out.substr(0, 1024), testing::ReadFile(transcript));
+
+  const Outcome full = RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "fablemoor: cannot write the output: No space left on device\n");
+  EXPECT_EQ(RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/null"}).status, 0);
 }
 
 }  // namespace

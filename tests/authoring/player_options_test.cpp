@@ -1,5 +1,9 @@
 // The player's --key auto and --transcript, as a user starts the program.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "player_process.h"
 #include "test_adventure.h"
@@ -31,7 +35,23 @@ TEST(PlayerOptions, KeyAutoPlaysADatabaseOfAnyConstantAndTheTranscriptRecordsIt)
   // The default constant cannot read it; a missing file still fails to load.
   EXPECT_EQ(RunPlayer("--plain " + name, "").out.substr(0, 18), "ERROR DURING LOAD!");
   EXPECT_EQ(RunPlayer("--plain --key auto " + directory.File("NONE"), "").status, 1);
-  EXPECT_EQ(RunPlayer("--plain --transcript /nonexistent/dir/t.txt " + name, "").status, 2);
+  EXPECT_EQ(RunPlayer("--plain --key auto --transcript /nonexistent/dir/t.txt " + name, "").status, 2);
+}
+
+// --key auto reads the adventure's file as the loader does: a FIFO or an
+// endless device fails to load at once.
+TEST(PlayerOptions, KeyAutoAndTheLoadTakeOnlyARegularFile) {
+  TempDirectory directory;
+  ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", directory.File("ZERO.ADV"));
+  for (const char* name : {"PIPE", "ZERO"}) {
+    for (const char* key : {"--key auto", "--key 250"}) {
+      SCOPED_TRACE(std::string(name) + " " + key);
+      const Outcome outcome = RunPlayer(std::string("--plain ") + key + " " + directory.File(name), "\n");
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.out, "ERROR DURING LOAD!\nPress space.\n");
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "database/adventure_loader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "database/scramble.h"
+#include "database/scrambled_reader.h"
 #include "model/failure.h"
 #include "test_adventure.h"
 
@@ -173,6 +179,36 @@ TEST(AdventureLoader, MapsHostErrorsToFailureCodes) {
   EXPECT_EQ(code(directory.File("NONE.ADV")), FailureCode::kFileNotFound);
   EXPECT_EQ(code(directory.File("missing/NONE.ADV")), FailureCode::kPathNotFound);
   EXPECT_EQ(code(".ADV"), FailureCode::kFileNotFound);
+}
+
+// A name that leads to a FIFO, an endless device or a directory fails at once,
+// and no more is read than the largest database can hold.
+TEST(AdventureLoader, ReadsOnlyARegularFileAndNoFurtherThanTheLargestDatabase) {
+  ::alarm(30);  // a load that blocks or spins ends the test program
+  TempDirectory directory;
+  ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", directory.File("ZERO.ADV"));
+  std::filesystem::create_directory(directory.File("DIR.ADV"));
+  for (const char* name : {"PIPE.ADV", "ZERO.ADV", "DIR.ADV"}) {
+    SCOPED_TRACE(name);
+    try {
+      LoadAdventureDatabase(directory.File(name), 250);
+      ADD_FAILURE() << "loaded";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Code(), FailureCode::kOtherFileError);
+    }
+  }
+  ::alarm(0);
+  // 17,592 lines of 255 characters, each with CR LF, and the end-of-file byte.
+  EXPECT_EQ(MaxDatabaseBytes, 4521145u);
+  const std::string canonical = EncodeDatabase(TestAdventure().Lines(), 250);
+  const std::size_t after_header = canonical.find("\r\n") + 2;
+  std::string spread = canonical;  // line feeds after a CR are skipped, up to the bound
+  spread.insert(after_header, MaxDatabaseBytes - canonical.size(), '\n');
+  EXPECT_EQ(LoadFailure(spread), std::nullopt);
+  spread.insert(after_header, "\n\n");  // the bound now falls before the empty last line
+  EXPECT_EQ(LoadFailure(spread), FailureCode::kInputPastEnd);
+  EXPECT_EQ(LoadFailure(canonical + std::string(MaxDatabaseBytes, 'x')), std::nullopt);
 }
 
 }  // namespace

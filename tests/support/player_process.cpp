@@ -8,17 +8,20 @@
 
 namespace fablemoor::testing {
 
-PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input) {
+PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
+                        const PlayerShell& shell) {
   TempDirectory directory;
   WriteFile(directory.File("input"), input);
-  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
-                              " < " + directory.File("input") + " 2>/dev/null";
+  std::string command = shell.setup.empty() ? "" : shell.setup + "; ";
+  command += "exec timeout 60 " + std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
+             " < " + directory.File("input") + " 2>" + directory.File("err");
+  if (!shell.out_to.empty()) command += " >" + shell.out_to;
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ReadFile(directory.File("err"))};
 }
 
 }  // namespace fablemoor::testing

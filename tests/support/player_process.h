@@ -9,9 +9,18 @@ namespace fablemoor::testing {
 struct PlayerOutcome {
   int status;       // the exit status, or -1 when the program did not exit
   std::string out;  // everything it wrote to stdout
+  std::string err;  // everything it wrote to stderr
 };
 
-// Runs `fablemoor ARGUMENTS` with `input` on stdin; stderr is discarded.
-PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input);
+// How the shell starts the program besides its arguments and input.
+struct PlayerShell {
+  std::string setup;   // shell commands run first, such as "ulimit -f 2"
+  std::string out_to;  // a file stdout goes to instead of the outcome
+};
+
+// Runs `fablemoor ARGUMENTS` with `input` on stdin. A program still running
+// after a minute is stopped, and its status is then not 0, 1 or 2.
+PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
+                        const PlayerShell& shell = {});
 
 }  // namespace fablemoor::testing
