@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     std::cerr << "fablemoor: the game stopped on a failure: " << FailureName(failure.Code())
               << " (code " << static_cast<int>(failure.Code()) << ")\n";
     return 1;
+  } catch (const InputFailed& failed) {
+    std::cerr << "fablemoor: cannot read the input: " << failed.what() << "\n";
+    return 1;
   } catch (const Interrupted&) {
     return 130;
   }

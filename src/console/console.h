@@ -21,6 +21,18 @@ class InputExhausted : public std::exception {
   const char* what() const noexcept override { return "end of input"; }
 };
 
+// Raised by a read when the input cannot be read (the host reported an error).
+// It ends the program with status 1, the cause named on stderr; unlike the end
+// of input it is no normal end.
+class InputFailed : public std::exception {
+ public:
+  explicit InputFailed(std::string reason) : reason_(std::move(reason)) {}
+  const char* what() const noexcept override { return reason_.c_str(); }
+
+ private:
+  std::string reason_;
+};
+
 // What a line read is for.
 enum class LineKind {
   kOther,    // no history, no hot keys

@@ -1,5 +1,6 @@
 #include "console/plain_console.h"
 
+#include <ios>
 #include <string>
 
 #include "console/hot_keys.h"
@@ -25,19 +26,29 @@ void PlainConsole::EndLine() {
   column_ = 0;
 }
 
-std::string PlainConsole::ReadRawLine() {
+std::string PlainConsole::ReadKeptLine() {
   out_.flush();
-  std::string raw;
-  if (!std::getline(in_, raw) && raw.empty()) throw InputExhausted();
-  return raw;
+  using Traits = std::istream::traits_type;
+  std::streambuf& in = *in_.rdbuf();
+  char kept[MaxLineLength];
+  std::size_t size = 0;
+  bool read_any = false;
+  try {
+    for (Traits::int_type c = in.sbumpc(); !Traits::eq_int_type(c, Traits::eof()); c = in.sbumpc()) {
+      read_any = true;
+      if (c == '\n') break;
+      if (c >= 32 && c <= 126 && size < MaxLineLength) kept[size++] = Traits::to_char_type(c);
+    }
+  } catch (const std::ios_base::failure& failure) {
+    // The standard input's buffer raises the host error of a failed read.
+    throw InputFailed(failure.code().message());
+  }
+  if (!read_any) throw InputExhausted();
+  return std::string(kept, size);
 }
 
 std::string PlainConsole::ReadLine() {
-  const std::string raw = ReadRawLine();
-  std::string line;
-  for (char c : raw) {
-    if (c >= 32 && c <= 126 && line.size() < MaxLineLength) line.push_back(c);
-  }
+  std::string line = ReadKeptLine();
   if (echo_) {
     for (char c : line) PutCharacter(c);
     EndLine();
@@ -59,7 +70,7 @@ std::string PlainConsole::TakeHotKeyLine(std::string line) const {
 }
 
 int PlainConsole::WaitKey() {
-  ReadRawLine();
+  ReadKeptLine();
   return ' ';
 }
 

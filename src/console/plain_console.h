@@ -28,8 +28,11 @@ class PlainConsole : public Console {
 
  private:
   void PutCharacter(char character);
-  // One line of input, or InputExhausted at the end.
-  std::string ReadRawLine();
+  // One line of input as the line editor keeps it: its characters 32..126,
+  // the first MaxLineLength of them; the rest of the line is read and dropped
+  // as it comes, so that no line, however long, takes more memory. Raises
+  // InputExhausted at the end of input and InputFailed when it cannot be read.
+  std::string ReadKeptLine();
   // A hot-key line raises HotKeyPressed when this kind of line takes it; a
   // line "\\..." loses its first backslash.
   std::string TakeHotKeyLine(std::string line) const;

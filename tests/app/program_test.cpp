@@ -115,17 +115,52 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
   const std::string transcript = directory.File("t.txt");
   // Files of at most 1024 bytes, and no signal when one would grow past that.
   const Outcome limited = RunPlayer("--plain --transcript " + transcript + " " + name, input,
-                                    {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = ""});
+                                    {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = ""});
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(limited.err, "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
   EXPECT_NE(limited.out.find("What now ? score\n"), std::string::npos);  // played to the end
   EXPECT_EQ(fs::file_size(transcript), 1024u);
   EXPECT_EQ(limited.out.substr(0, 1024), testing::ReadFile(transcript));
 
-  const Outcome full = RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/full"});
+  const Outcome full = RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = ""});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "fablemoor: cannot write the output: No space left on device\n");
-  EXPECT_EQ(RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/null"}).status, 0);
+  EXPECT_EQ(RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = ""}).status, 0);
+}
+
+// Plain mode keeps what the line editor would of a line, whatever its length,
+// without taking memory for the rest.
+TEST(Program, PlainInputLinesOfAnyLengthTakeNoMoreMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  // A line of 100 MB, with 60 MB of address space for the whole program.
+  const Outcome outcome =
+      RunPlayer("--plain " + name, "",
+                {.setup = "ulimit -v 60000", .out_to = "", .in_from = "",
+                 .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  // The first 255 characters, echoed in rows of 80 after the prompt.
+  const std::string kept = "What now ? " + std::string(69, 'x') + "\n" + std::string(80, 'x') + "\n" +
+                           std::string(80, 'x') + "\n" + std::string(26, 'x') + "\n";
+  EXPECT_NE(outcome.out.find(kept), std::string::npos) << outcome.out.substr(0, 500);
+  EXPECT_EQ(outcome.out.substr(outcome.out.size() - 16), "What now ? quit\n");
+}
+
+TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  const Outcome outcome =
+      RunPlayer("--plain " + name, "", {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = ""});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "fablemoor: cannot read the input: Is a directory\n");
+  EXPECT_EQ(outcome.out, "\nA hall.\n\nWhat now ? ");
 }
 
 }  // namespace

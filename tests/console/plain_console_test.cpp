@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
+#include <system_error>
 
 namespace fablemoor {
 namespace {
@@ -47,6 +49,62 @@ TEST(PlainConsole, WithoutEchoTheTerminalShowsTheTyping) {
   EXPECT_EQ(console.ReadLine(), "north");
   console.WriteItem("x");
   EXPECT_EQ(out.str(), "What now ? x");
+}
+
+// Input made as it is read: `length` characters `c` and a line end, then
+// `rest`; or, with `fail`, a read error where the input would end.
+class MadeInput : public std::streambuf {
+ public:
+  MadeInput(std::size_t length, char c, std::string rest, bool fail)
+      : left_(length), c_(c), rest_(std::move(rest)), fail_(fail) {}
+
+ protected:
+  int_type underflow() override {
+    if (left_ > 0) {
+      const std::size_t n = std::min(left_, sizeof chunk_);
+      std::fill(chunk_, chunk_ + n, c_);
+      left_ -= n;
+      setg(chunk_, chunk_, chunk_ + n);
+    } else if (!rest_given_) {
+      rest_given_ = true;
+      setg(rest_.data(), rest_.data(), rest_.data() + rest_.size());
+    } else if (fail_) {
+      throw std::ios_base::failure("read", std::error_code(EIO, std::generic_category()));
+    } else {
+      return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::size_t left_;
+  char c_;
+  std::string rest_;
+  bool rest_given_ = false;
+  bool fail_;
+  char chunk_[65536];
+};
+
+TEST(PlainConsole, ALongLineIsCutAsItComesAndAReadErrorIsNoEndOfInput) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "a read error at the end" : "the end of input");
+    MadeInput made(50'000'000, 'z', "\n\x01next", fail);
+    std::istream in(&made);
+    std::ostringstream out;
+    PlainConsole console(in, out, false);
+    EXPECT_EQ(console.ReadLine(), std::string(255, 'z'));
+    if (fail) {
+      try {
+        console.ReadLine();
+        ADD_FAILURE() << "no failure";
+      } catch (const InputFailed& failed) {
+        EXPECT_EQ(std::string(failed.what()), std::error_code(EIO, std::generic_category()).message());
+      }
+    } else {
+      EXPECT_EQ(console.ReadLine(), "next");
+      EXPECT_THROW(console.ReadLine(), InputExhausted);
+    }
+  }
 }
 
 }  // namespace

@@ -13,8 +13,11 @@ PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
   TempDirectory directory;
   WriteFile(directory.File("input"), input);
   std::string command = shell.setup.empty() ? "" : shell.setup + "; ";
+  if (!shell.in_command.empty()) command += shell.in_command + " | ";
   command += "exec timeout 60 " + std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
-             " < " + directory.File("input") + " 2>" + directory.File("err");
+             " 2>" + directory.File("err");
+  if (shell.in_command.empty())
+    command += " <" + (shell.in_from.empty() ? directory.File("input") : shell.in_from);
   if (!shell.out_to.empty()) command += " >" + shell.out_to;
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
