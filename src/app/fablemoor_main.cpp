@@ -75,9 +75,9 @@ struct TranscriptRefused {
 // Plays on `console`, or on a transcript console around it when asked.
 int PlayOn(Console& console, StartOptions start, Transcript* transcript) {
   if (!transcript) return RunAdventure(start, console);
-  start.on_loaded = [transcript, &start] {
+  start.on_loaded = [transcript](const std::string& adventure_path) {
     try {
-      transcript->Open(AdventureFileName(start.command_tail));
+      transcript->Open(adventure_path);
     } catch (const FileFailure& failure) {
       throw TranscriptRefused{failure.Reason()};
     }

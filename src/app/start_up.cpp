@@ -47,7 +47,7 @@ int RunAdventure(const StartOptions& options, Console& console) {
   } catch (const Failure& failure) {
     return ReportLoadFailure(console, failure.Code());
   }
-  if (options.on_loaded) options.on_loaded();
+  if (options.on_loaded) options.on_loaded(path);
   Game game(*adventure, console, options.game);
   game.adventure_path = path;
   try {

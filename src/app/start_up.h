@@ -18,9 +18,10 @@ struct StartOptions {
   std::uint8_t key = DefaultScrambleKey;
   bool show_title = true;
   GameOptions game;
-  // Called once the adventure has loaded, before play begins (the transcript
-  // file is opened then); what it raises leaves RunAdventure.
-  std::function<void()> on_loaded;
+  // Called with the file the adventure was loaded from once it has loaded,
+  // before play begins (the transcript file is opened then); what it raises
+  // leaves RunAdventure.
+  std::function<void(const std::string& path)> on_loaded;
   // Called with the game when play ends normally or by the end of input; lets
   // a caller (the tests) look at the final state.
   std::function<void(const Game&)> on_finish;

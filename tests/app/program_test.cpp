@@ -88,6 +88,9 @@ TEST(Program, TheTranscriptNeverReplacesTheAdventureNorWhatIsNoRegularFile) {
     EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
   }
   EXPECT_TRUE(fs::is_fifo(directory.File("pipe")));
+  // The adventure's file as the name found it, in another case.
+  EXPECT_EQ(RunPlayer("--plain --transcript " + name + ".ADV " + directory.File("hall"), "quit\n").status, 2);
+  EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
   // The transcript is opened only once the adventure has loaded: a failed load
   // leaves an existing file as it was and creates none.
   testing::WriteFile(directory.File("old.txt"), "old");
