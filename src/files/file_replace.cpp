@@ -106,14 +106,13 @@ bool NoUnnamedFiles(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
 }
 
-// Gives the unnamed file `fd` a name in the directory; false when the host
-// allows neither way of doing so.
-bool LinkUnnamed(int fd, int directory_fd, const std::string& name) {
+// Gives the unnamed file `fd` a name in the directory: through /proc, which
+// any program may, else directly, which takes a privilege.
+int LinkUnnamed(int fd, int directory_fd, const char* name) {
   const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc_path.c_str(), directory_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-    return true;
-  if (errno == EEXIST) return false;
-  return ::linkat(fd, "", directory_fd, name.c_str(), AT_EMPTY_PATH) == 0;
+  if (::linkat(AT_FDCWD, proc_path.c_str(), directory_fd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == EEXIST) return -1;
+  return ::linkat(fd, "", directory_fd, name, AT_EMPTY_PATH);
 }
 
 // One replacement, its file descriptors and its temporary name.
@@ -144,35 +143,46 @@ class Replacement {
     RemoveLeftovers(directory_fd_, base);
     const std::string prefix = TemporaryPrefix(base);
 
-    bool named = false;
     fd_ = layer_.open_unnamed(directory_fd_, mode);
-    if (fd_ < 0) {
-      if (!NoUnnamedFiles(errno)) Fail(errno, path_);
-      OpenNamed(prefix, mode);
-      named = true;
+    if (fd_ >= 0) {
+      Lock();  // no other program can reach a file without a name
+      Fill(bytes, mode);
+      if (NameUnnamed(prefix)) return MoveIntoPlace(base);
+      // No way to name an unnamed file here: write a named one instead.
+      CloseFile();
+      ::close(lock_fd_);
+      lock_fd_ = -1;
+    } else if (!NoUnnamedFiles(errno)) {
+      Fail(errno, path_);
     }
-    Lock();
+    OpenNamed(prefix, mode);
+    Fill(bytes, mode);
+    MoveIntoPlace(base);
+  }
+
+ private:
+  // The contents, with the mode, flushed to the disk.
+  void Fill(std::string_view bytes, mode_t mode) {
     if (::fchmod(fd_, mode) != 0) Fail(errno, path_);
     Write(bytes);
     if (layer_.fsync(fd_) != 0) Fail(errno, path_);
-    if (!named) {
-      for (int attempt = 0; temporary_.empty(); ++attempt) {
-        const std::string name = TemporaryName(prefix);
-        if (LinkUnnamed(fd_, directory_fd_, name)) {
-          temporary_ = name;
-        } else if (errno != EEXIST || attempt == 100) {
-          // No way to name an unnamed file here: write a named one instead.
-          CloseFile();
-          ::close(lock_fd_);
-          lock_fd_ = -1;
-          OpenNamed(prefix, mode);
-          Lock();
-          if (::fchmod(fd_, mode) != 0) Fail(errno, path_);
-          Write(bytes);
-          if (layer_.fsync(fd_) != 0) Fail(errno, path_);
-        }
+  }
+
+  // Gives the unnamed file a temporary name; false when the host allows no
+  // way to name it.
+  bool NameUnnamed(const std::string& prefix) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = TemporaryName(prefix);
+      if (layer_.link_unnamed(fd_, directory_fd_, name.c_str()) == 0) {
+        temporary_ = name;
+        return true;
       }
+      if (errno != EEXIST) return false;
     }
+    return false;
+  }
+
+  void MoveIntoPlace(const std::string& base) {
     CloseFile();
     if (layer_.rename(directory_fd_, temporary_.c_str(), base.c_str()) != 0) Fail(errno, path_);
     temporary_.clear();
@@ -181,25 +191,35 @@ class Replacement {
     ::fsync(directory_fd_);
   }
 
- private:
+  // A new temporary file with a name, locked. One that another replacement
+  // took for a leftover before the lock was on it is left to that one.
   void OpenNamed(const std::string& prefix, mode_t mode) {
     for (int attempt = 0;; ++attempt) {
       const std::string name = TemporaryName(prefix);
       fd_ = ::openat(directory_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0) {
-        temporary_ = name;
-        return;
+        if (Lock()) {
+          temporary_ = name;
+          return;
+        }
+        ::close(fd_);
+        fd_ = -1;
+        ::close(lock_fd_);
+        lock_fd_ = -1;
+        errno = EEXIST;
       }
       if (errno != EEXIST || attempt == 100) Fail(errno, path_);
     }
   }
 
   // The lock that tells a later replacement this temporary file is in use; a
-  // second descriptor keeps it until the file has its final name.
-  void Lock() {
+  // second descriptor keeps it until the file has its final name. False only
+  // when another program holds a lock on the file; a file system without
+  // locks goes without.
+  bool Lock() {
     lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (lock_fd_ < 0) Fail(errno, path_);
-    ::flock(lock_fd_, LOCK_EX);
+    return ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
   }
 
   void Write(std::string_view bytes) {
@@ -233,6 +253,7 @@ const FileLayer& HostFileLayer() {
       [](int directory_fd, mode_t mode) {
         return ::openat(directory_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
       },
+      LinkUnnamed,
       [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },

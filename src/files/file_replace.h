@@ -22,6 +22,9 @@ struct FileLayer {
   // An unnamed file open for writing in the directory `directory_fd`, as
   // openat(directory_fd, ".", O_TMPFILE | O_WRONLY, mode) gives it.
   std::function<int(int directory_fd, mode_t mode)> open_unnamed;
+  // Gives the unnamed file `fd` the name `name` in the directory
+  // `directory_fd`, as linkat does.
+  std::function<int(int fd, int directory_fd, const char* name)> link_unnamed;
   std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
   std::function<int(int fd)> fsync;
   std::function<int(int fd)> close;

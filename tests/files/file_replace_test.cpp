@@ -50,7 +50,20 @@ struct Route {
   FileLayer layer;
 };
 
-std::vector<Route> BothRoutes() { return {{"unnamed", HostFileLayer()}, {"named", NamedOnlyLayer()}}; }
+// The host calls where an unnamed file can be made but not named (no /proc,
+// no privilege): the file is then written again with a name.
+FileLayer UnlinkableLayer() {
+  FileLayer layer = HostFileLayer();
+  layer.link_unnamed = [](int, int, const char*) {
+    errno = ENOENT;
+    return -1;
+  };
+  return layer;
+}
+
+std::vector<Route> EveryRoute() {
+  return {{"unnamed", HostFileLayer()}, {"named", NamedOnlyLayer()}, {"unnamed, not linkable", UnlinkableLayer()}};
+}
 
 TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
@@ -68,7 +81,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
       {"the move refused", "rename", EXDEV, FailureCode::kOtherFileError},
       {"no room for the unnamed file", "open_unnamed", ENOSPC, FailureCode::kDiskFull},
   };
-  for (const Route& route : BothRoutes()) {
+  for (const Route& route : EveryRoute()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(route.name) + ": " + c.name);
       TempDirectory directory;
@@ -108,7 +121,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
-  for (const Route& route : BothRoutes()) {
+  for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     TempDirectory directory;
     const std::string path = directory.File("GAME.ADV");
@@ -127,7 +140,7 @@ TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
 }
 
 TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
-  for (const Route& route : BothRoutes()) {
+  for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     TempDirectory directory;
     const long longest = ::pathconf(directory.Path().c_str(), _PC_NAME_MAX);
@@ -178,7 +191,7 @@ TEST(ReplaceFile, AProgramKilledHalfWayLeavesNothingBehindForLong) {
   EXPECT_EQ(ReadFile(path), "old");
   const std::set<std::string> left = Names(directory.Path());
   ASSERT_EQ(left.size(), 3u);
-  for (const Route& route : BothRoutes()) {
+  for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     ReplaceFile(path, "new", route.layer);
     EXPECT_EQ(ReadFile(path), "new");
