@@ -121,7 +121,7 @@ int Play(const CommandLine& line) {
   } catch (const TranscriptRefused& refused) {
     std::cerr << "fablemoor: cannot write the transcript " << *line.transcript << ": "
               << refused.reason << "\n";
-    return 2;
+    return 1;
   }
   status = ReportOutputError(status, output_error, "the output");
   if (transcript) status = ReportOutputError(status, transcript->Error(), "the transcript " + transcript->Path());

@@ -82,14 +82,14 @@ TEST(Program, TheTranscriptNeverReplacesTheAdventureNorWhatIsNoRegularFile) {
         directory.File("pipe"), std::string("/dev/full"), directory.Path()}) {
     SCOPED_TRACE(target);
     const Outcome outcome = RunPlayer("--plain --transcript " + target + " " + name, "quit\n");
-    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err.find("fablemoor: cannot write the transcript " + target + ": "), 0u)
         << outcome.err;
     EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
   }
   EXPECT_TRUE(fs::is_fifo(directory.File("pipe")));
   // The adventure's file as the name found it, in another case.
-  EXPECT_EQ(RunPlayer("--plain --transcript " + name + ".ADV " + directory.File("hall"), "quit\n").status, 2);
+  EXPECT_EQ(RunPlayer("--plain --transcript " + name + ".ADV " + directory.File("hall"), "quit\n").status, 1);
   EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
   // The transcript is opened only once the adventure has loaded: a failed load
   // leaves an existing file as it was and creates none.

@@ -35,7 +35,7 @@ TEST(PlayerOptions, KeyAutoPlaysADatabaseOfAnyConstantAndTheTranscriptRecordsIt)
   // The default constant cannot read it; a missing file still fails to load.
   EXPECT_EQ(RunPlayer("--plain " + name, "").out.substr(0, 18), "ERROR DURING LOAD!");
   EXPECT_EQ(RunPlayer("--plain --key auto " + directory.File("NONE"), "").status, 1);
-  EXPECT_EQ(RunPlayer("--plain --key auto --transcript /nonexistent/dir/t.txt " + name, "").status, 2);
+  EXPECT_EQ(RunPlayer("--plain --key auto --transcript /nonexistent/dir/t.txt " + name, "").status, 1);
 }
 
 // --key auto reads the adventure's file as the loader does: a FIFO or an
