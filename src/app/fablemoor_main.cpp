@@ -1,6 +1,8 @@
 // The player's program entry: picks the console face and plays the adventure.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -12,12 +14,12 @@
 #include "authoring/key_detection.h"
 #include "console/plain_console.h"
 #include "console/screen_console.h"
-#include "console/terminal_keyboard.h"
 #include "console/transcript_console.h"
 #include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "model/failure.h"
+#include "terminal/terminal_face.h"
 
 namespace {
 
@@ -94,6 +96,17 @@ int ReportOutputError(int status, int error_number, const std::string& what) {
   return status == 0 ? 1 : status;
 }
 
+// Plays in the full-screen face.
+int PlayFullScreen(StartOptions start, Transcript* transcript) {
+  // Loading takes a moment only: the title stays that long, or until a key.
+  start.title_hold = std::chrono::seconds(1);
+  const char* no_colour = std::getenv("NO_COLOR");
+  VirtualScreen screen;
+  TerminalFace face(screen, no_colour == nullptr || *no_colour == '\0');
+  ScreenConsole console(screen, face);
+  return PlayOn(console, start, transcript);
+}
+
 int Play(const CommandLine& line) {
   std::optional<Transcript> transcript;
   if (line.transcript) transcript.emplace(*line.transcript);
@@ -102,7 +115,13 @@ int Play(const CommandLine& line) {
   int status = 0;
   int output_error = 0;
   try {
-    const bool plain = line.plain || !::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO);
+    bool plain = line.plain || !::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO);
+    if (!plain) {
+      if (const std::optional<std::string> why = TerminalFace::WhyNotUsable()) {
+        std::cerr << *why << "\n";
+        plain = true;
+      }
+    }
     if (plain) {
       std::ios::sync_with_stdio(false);
       DescriptorBuffer output(STDOUT_FILENO, /*owns=*/false);
@@ -113,10 +132,7 @@ int Play(const CommandLine& line) {
       out.flush();
       output_error = output.Error();
     } else {
-      VirtualScreen screen;
-      TerminalKeyboard keyboard(screen);
-      ScreenConsole console(screen, keyboard);
-      status = PlayOn(console, start, transcript ? &*transcript : nullptr);
+      status = PlayFullScreen(start, transcript ? &*transcript : nullptr);
     }
   } catch (const TranscriptRefused& refused) {
     std::cerr << "fablemoor: cannot write the transcript " << *line.transcript << ": "

@@ -1,5 +1,12 @@
 #include "app/start_up.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
 #include "app/main_flow.h"
 #include "app/title_screen.h"
 #include "database/adventure_loader.h"
@@ -36,17 +43,56 @@ int ReportLoadFailure(Console& console, FailureCode code) {
   return 1;
 }
 
+// One line on standard error naming the file and what went wrong, in the
+// host's words when the file cannot be opened.
+void NoteLoadFailure(const std::string& path, FailureCode code) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    std::cerr << "fablemoor: cannot open '" << path << "': " << std::strerror(errno) << "\n";
+    return;
+  }
+  ::close(descriptor);
+  std::cerr << "fablemoor: cannot load '" << path << "': " << FailureName(code) << "\n";
+}
+
+// Keeps the title screen up until `hold` has passed since it appeared or a
+// key came.
+class TitleHold {
+ public:
+  TitleHold(Console& console, std::chrono::milliseconds hold)
+      : console_(console), hold_(hold), shown_at_(std::chrono::steady_clock::now()) {
+    // Brings the title to the terminal before loading starts.
+    if (hold_.count() > 0) key_pressed_ = console_.WaitKeyFor(std::chrono::milliseconds(0)).has_value();
+  }
+  void UntilDone() {
+    if (hold_.count() <= 0 || key_pressed_) return;
+    const auto left = hold_ - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - shown_at_);
+    if (left.count() > 0) console_.WaitKeyFor(left);
+  }
+
+ private:
+  Console& console_;
+  std::chrono::milliseconds hold_;
+  std::chrono::steady_clock::time_point shown_at_;
+  bool key_pressed_ = false;
+};
+
 }  // namespace
 
 int RunAdventure(const StartOptions& options, Console& console) {
   if (options.show_title) ShowTitleScreen(console);
+  TitleHold title(console, options.show_title ? options.title_hold : std::chrono::milliseconds(0));
   const std::string path = FindAdventureFile(options.command_tail);
   std::unique_ptr<const Adventure> adventure;
   try {
     adventure = LoadAdventureDatabase(path, options.key);
   } catch (const Failure& failure) {
+    title.UntilDone();
+    NoteLoadFailure(path, failure.Code());
     return ReportLoadFailure(console, failure.Code());
   }
+  title.UntilDone();
   if (options.on_loaded) options.on_loaded(path);
   Game game(*adventure, console, options.game);
   game.adventure_path = path;

@@ -2,6 +2,7 @@
 // adventure database loads, reports a failed load, and plays.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@ struct StartOptions {
   std::string command_tail;  // the adventure's name as given; leading blanks are skipped
   std::uint8_t key = DefaultScrambleKey;
   bool show_title = true;
+  // How long the title screen stays at least, from when it appears, unless a
+  // key is pressed (the key goes no further). Nothing is waited for at 0.
+  std::chrono::milliseconds title_hold{0};
   GameOptions game;
   // Called with the file the adventure was loaded from once it has loaded,
   // before play begins (the transcript file is opened then); what it raises
@@ -28,8 +32,9 @@ struct StartOptions {
 };
 
 // Plays the adventure to its end and returns the exit status: 0 for every
-// normal end (and for the end of input), 1 after the load failure report. A
-// failure that no trap takes after loading leaves as a Failure.
+// normal end (and for the end of input), 1 after the load failure report,
+// which also names the file and the reason on standard error. A failure that
+// no trap takes after loading leaves as a Failure.
 int RunAdventure(const StartOptions& options, Console& console);
 
 }  // namespace fablemoor

@@ -3,6 +3,7 @@
 // implement it; nothing else in the game touches a screen or a keyboard.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -65,6 +66,12 @@ class Console {
   // The kind of the lines read from now on (console/hot_keys.h).
   virtual void SetLineKind(LineKind kind) { line_kind_ = kind; }
   LineKind Kind() const { return line_kind_; }
+  // Waits at most `limit` for a key, without echo; a console that cannot wait
+  // answers at once, as PollKey.
+  virtual std::optional<int> WaitKeyFor(std::chrono::milliseconds limit) {
+    static_cast<void>(limit);
+    return PollKey();
+  }
 
   // The sign character, the digits and one trailing blank, as one item.
   void WriteNumber(int value);

@@ -1,6 +1,7 @@
 // A source of keys for the screen console: the real terminal or a test script.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 namespace fablemoor {
@@ -33,6 +34,12 @@ class Keyboard {
   virtual int ReadKey() = 0;
   // A waiting key, or nothing, at once.
   virtual std::optional<int> PollKey() = 0;
+  // Shows what the screen holds, then waits at most `limit` for a key. A
+  // keyboard that cannot wait answers at once.
+  virtual std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) {
+    static_cast<void>(limit);
+    return PollKey();
+  }
 };
 
 }  // namespace fablemoor

@@ -26,6 +26,9 @@ class ScreenConsole : public Console {
   std::string ReadLine() override;
   std::optional<int> PollKey() override { return keyboard_.PollKey(); }
   int WaitKey() override { return keyboard_.ReadKey(); }
+  std::optional<int> WaitKeyFor(std::chrono::milliseconds limit) override {
+    return keyboard_.ReadKeyFor(limit);
+  }
 
   // Command lines recalled by Up and Down: the latest of this run, oldest first.
   static constexpr std::size_t kHistoryLimit = 100;

@@ -25,6 +25,9 @@ class TranscriptConsole : public Console {
   std::optional<int> PollKey() override;
   int WaitKey() override;
   void SetLineKind(LineKind kind) override;
+  std::optional<int> WaitKeyFor(std::chrono::milliseconds limit) override {
+    return shown_.WaitKeyFor(limit);
+  }
 
  private:
   Console& shown_;

@@ -14,10 +14,11 @@ void VirtualScreen::SetColour(int foreground, std::optional<int> background,
 }
 
 void VirtualScreen::Clear() {
-  if (keep_scrolled_) {
-    int last = ScreenRows;
-    while (last > 0 && RowText(last).find_first_not_of(' ') == std::string::npos) --last;
-    for (int row = 1; row <= last; ++row) scrolled_.push_back(RowText(row));
+  int last = ScreenRows;
+  while (last > 0 && RowText(last).find_first_not_of(' ') == std::string::npos) --last;
+  for (int row = 1; row <= last; ++row) {
+    if (keep_scrolled_) scrolled_.push_back(RowText(row));
+    RememberRow(cells_[row - 1]);
   }
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
@@ -65,8 +66,14 @@ void VirtualScreen::EraseBack() {
                            static_cast<std::uint8_t>(background_)};
 }
 
+void VirtualScreen::RememberRow(const ScreenRow& row) {
+  if (history_.size() == HistoryRows) history_.pop_front();
+  history_.push_back(row);
+}
+
 void VirtualScreen::Scroll() {
   if (keep_scrolled_) scrolled_.push_back(RowText(1));
+  RememberRow(cells_[0]);
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill({' ', static_cast<std::uint8_t>(foreground_),
                       static_cast<std::uint8_t>(background_)});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ struct Cell {
   std::uint8_t background = 0;  // 0..7
   bool operator==(const Cell&) const = default;
 };
+
+using ScreenRow = std::array<Cell, ScreenColumns>;
+
+// How many rows that left the screen are kept for paging back.
+inline constexpr std::size_t HistoryRows = 500;
 
 class VirtualScreen {
  public:
@@ -53,11 +59,16 @@ class VirtualScreen {
   // Rows that scrolled off the top or were cleared away, oldest first, when kept.
   void KeepScrolledRows(bool keep) { keep_scrolled_ = keep; }
   const std::vector<std::string>& ScrolledRows() const { return scrolled_; }
+  // The last HistoryRows rows that scrolled off the top or were cleared away
+  // (a clear keeps the rows down to the last one with text), oldest first,
+  // with their colours.
+  const std::deque<ScreenRow>& History() const { return history_; }
 
  private:
   void Scroll();
+  void RememberRow(const ScreenRow& row);
 
-  std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_;
+  std::array<ScreenRow, ScreenRows> cells_;
   int row_ = 0;
   int column_ = 0;
   int foreground_ = 7;
@@ -65,6 +76,7 @@ class VirtualScreen {
   int border_ = 0;
   bool keep_scrolled_ = false;
   std::vector<std::string> scrolled_;
+  std::deque<ScreenRow> history_;
 };
 
 }  // namespace fablemoor

@@ -1,4 +1,4 @@
-#include "console/terminal_layout.h"
+#include "terminal/terminal_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -16,14 +16,15 @@ constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
 TerminalLayout LayOutScreen(int rows, int columns) {
-  if (rows < ScreenRows || columns < ScreenColumns) return {};
-  return {true, (rows - ScreenRows) / 2, (columns - ScreenColumns) / 2};
+  if (rows < MinimumTerminalRows || columns < ScreenColumns) return {};
+  const int shown = std::min(rows, ScreenRows);
+  return {true, (rows - shown) / 2, (columns - ScreenColumns) / 2, shown};
 }
 
 std::vector<NoticeLine> LayOutNotice(int rows, int columns) {
   const std::string size = "(now " + std::to_string(std::max(columns, 0)) + "x" +
                            std::to_string(std::max(rows, 0)) + ")";
-  const std::array<std::string, 3> texts = {"Please enlarge the terminal", "to 80x25 or more",
+  const std::array<std::string, 3> texts = {"Please enlarge the terminal", "to 80x24 or more",
                                             size};
   const int count = std::min(static_cast<int>(texts.size()), std::max(rows, 0));
   const int top = (rows - count) / 2;
@@ -43,6 +44,10 @@ CellLook LookOf(int foreground, int background, int colours) {
   look.background = kTerminalColour[background & 7] + ((background & 8) && wide_palette ? 8 : 0);
   look.bold = bright && !wide_palette;
   look.blink = (foreground & 16) != 0;
+  if (colours == 0) {
+    look.foreground = look.background = DefaultColour;
+    look.bold = bright;
+  }
   return look;
 }
 

@@ -1,4 +1,4 @@
-#include "console/terminal_layout.h"
+#include "terminal/terminal_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@ TEST(LayOutScreen, CentresTheScreenInATerminalLargeEnough) {
     TerminalLayout layout;
   };
   const Case cases[] = {
-      {25, 80, {true, 0, 0}},    // exactly filled
-      {26, 81, {true, 0, 0}},    // the odd cell goes below and to the right
-      {40, 100, {true, 7, 10}},  // 15 rows and 20 columns to share
-      {27, 83, {true, 1, 1}},
-      {24, 80, {}},
+      {25, 80, {true, 0, 0, 25}},    // exactly filled
+      {26, 81, {true, 0, 0, 25}},    // the odd cell goes below and to the right
+      {40, 100, {true, 7, 10, 25}},  // 15 rows and 20 columns to share
+      {27, 83, {true, 1, 1, 25}},
+      {24, 80, {true, 0, 0, 24}},    // one screen row out of sight
+      {24, 90, {true, 0, 5, 24}},
+      {23, 80, {}},
       {25, 79, {}},
       {0, 0, {}},
   };
@@ -27,6 +29,7 @@ TEST(LayOutScreen, CentresTheScreenInATerminalLargeEnough) {
     EXPECT_EQ(layout.fits, c.layout.fits);
     EXPECT_EQ(layout.top, c.layout.top);
     EXPECT_EQ(layout.left, c.layout.left);
+    EXPECT_EQ(layout.rows, c.layout.rows);
   }
 }
 
@@ -34,7 +37,7 @@ TEST(LayOutNotice, IsCentredAndNamesTheSize) {
   const std::vector<NoticeLine> lines = LayOutNotice(20, 60);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "Please enlarge the terminal");
-  EXPECT_EQ(lines[1].text, "to 80x25 or more");
+  EXPECT_EQ(lines[1].text, "to 80x24 or more");
   EXPECT_EQ(lines[2].text, "(now 60x20)");
   EXPECT_EQ(lines[0].row, 8);
   EXPECT_EQ(lines[2].row, 10);
@@ -74,7 +77,8 @@ TEST(LookOf, MapsThePcPaletteToTheTerminals) {
       {20, 0, 256, {1, 0, false, true}},   // blinking red
       {0, 9, 8, {0, 4, false, false}},     // a bright border shows dark with 8 colours
       {0, 9, 16, {0, 12, false, false}},
-      {15, 1, 0, {7, 4, true, false}},     // no colours: brightness stays as bold
+      {15, 1, 0, {-1, -1, true, false}},   // no colours: brightness stays as bold
+      {23, 4, 0, {-1, -1, false, true}},   // and blinking as blinking
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.foreground) + " on " + std::to_string(c.background) + ", " +

@@ -1,0 +1,121 @@
+#include "terminal/terminal_view.h"
+
+#include <algorithm>
+
+namespace fablemoor {
+
+namespace {
+
+// The notice's colours and the scrollback marker's, in the screen's palette.
+constexpr int kNoticeForeground = 7;
+constexpr int kMarkerForeground = 0;
+constexpr int kMarkerBackground = 7;
+
+FrameCell CellFor(const Cell& cell, const Palette& palette) {
+  return {palette.glyphs[cell.character], LookOf(cell.foreground, cell.background, palette.colours)};
+}
+
+Frame NoticeFrame(const Palette& palette, int rows, int columns) {
+  Frame frame(rows, columns, {U' ', LookOf(kNoticeForeground, 0, palette.colours)});
+  for (const NoticeLine& line : LayOutNotice(rows, columns)) {
+    for (std::size_t k = 0; k < line.text.size(); ++k)
+      frame.At(line.row, line.column + static_cast<int>(k)).glyph =
+          static_cast<unsigned char>(line.text[k]);
+  }
+  return frame;
+}
+
+void WriteMarker(Frame& frame, int row, int left, int back, const Palette& palette) {
+  const std::string text = " Scrollback: " + std::to_string(back) +
+                           " rows back.  PgUp/PgDn to page, any other key to return";
+  const CellLook look = LookOf(kMarkerForeground, kMarkerBackground, palette.colours);
+  for (int column = 0; column < ScreenColumns; ++column) {
+    FrameCell& cell = frame.At(row, left + column);
+    cell.glyph = column < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[column])
+                                                        : U' ';
+    cell.look = look;
+  }
+}
+
+}  // namespace
+
+int ViewportTop(int shown_rows, int cursor_row, int previous_top) {
+  const int highest = ScreenRows - shown_rows + 1;
+  int top = std::clamp(previous_top, 1, highest);
+  if (cursor_row < top) top = cursor_row;
+  if (cursor_row > top + shown_rows - 1) top = cursor_row - shown_rows + 1;
+  return std::clamp(top, 1, highest);
+}
+
+int PageBack(const ViewState& view, int direction, int shown_rows, int history_rows) {
+  const int page = std::max(shown_rows - 2, 1);
+  const int furthest = history_rows + view.top - 1;
+  return std::clamp(view.back + direction * page, 0, furthest);
+}
+
+Frame ComposeFrame(const VirtualScreen& screen, const Palette& palette, int rows, int columns,
+                   ViewState& view) {
+  const TerminalLayout layout = LayOutScreen(rows, columns);
+  if (!layout.fits) return NoticeFrame(palette, rows, columns);
+  Frame frame(rows, columns, {U' ', LookOf(7, screen.Border(), palette.colours)});
+  frame.band_top = layout.top;
+  frame.band_rows = layout.rows;
+  view.top = ViewportTop(layout.rows, screen.CursorRow(), view.top);
+  const auto& history = screen.History();
+  const int history_rows = static_cast<int>(history.size());
+  view.back = std::clamp(view.back, 0, history_rows + view.top - 1);
+  // Rows are numbered through the history and on into the screen.
+  const int first = history_rows + view.top - 1 - view.back;
+  const int content_rows = view.back > 0 ? layout.rows - 1 : layout.rows;
+  for (int k = 0; k < content_rows; ++k) {
+    const int index = first + k;
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell& cell = index < history_rows ? history[index][column]
+                                              : screen.At(index - history_rows + 1, column + 1);
+      frame.At(layout.top + k, layout.left + column) = CellFor(cell, palette);
+    }
+  }
+  if (view.back > 0) {
+    WriteMarker(frame, layout.top + layout.rows - 1, layout.left, view.back, palette);
+  } else {
+    frame.cursor_shown = true;
+    frame.cursor_row = layout.top + screen.CursorRow() - view.top;
+    frame.cursor_column = layout.left + screen.CursorColumn() - 1;
+  }
+  return frame;
+}
+
+std::string ScreenText(const VirtualScreen& screen, const Palette& palette) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    std::string text = screen.RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::string shown;
+    for (char c : text) AppendUtf8(shown, palette.glyphs[static_cast<unsigned char>(c)]);
+    rows.push_back(std::move(shown));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t character) {
+  if (character < 0x80) {
+    out.push_back(static_cast<char>(character));
+  } else if (character < 0x800) {
+    out.push_back(static_cast<char>(0xc0 | (character >> 6)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  } else if (character < 0x10000) {
+    out.push_back(static_cast<char>(0xe0 | (character >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  } else {
+    out.push_back(static_cast<char>(0xf0 | (character >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  }
+}
+
+}  // namespace fablemoor

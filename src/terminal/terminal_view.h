@@ -1,0 +1,81 @@
+// What the terminal face shows, worked out without a terminal: the frame of
+// glyphs and looks for a terminal of a given size (the screen centred in its
+// border, the rows of it that fit, the pages of rows that scrolled away, or
+// the notice for a terminal too small), and the text the program leaves in
+// the terminal when it ends.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/virtual_screen.h"
+#include "terminal/terminal_layout.h"
+
+namespace fablemoor {
+
+struct FrameCell {
+  char32_t glyph = U' ';
+  CellLook look{DefaultColour, DefaultColour, false, false};
+  bool operator==(const FrameCell&) const = default;
+};
+
+// A terminal's worth of cells, row by row from 0, and where its cursor goes.
+struct Frame {
+  Frame() = default;
+  Frame(int frame_rows, int frame_columns, const FrameCell& fill)
+      : rows(frame_rows),
+        columns(frame_columns),
+        cells(static_cast<std::size_t>(frame_rows) * frame_columns, fill) {}
+  FrameCell& At(int row, int column) { return cells[static_cast<std::size_t>(row) * columns + column]; }
+  const FrameCell& At(int row, int column) const {
+    return cells[static_cast<std::size_t>(row) * columns + column];
+  }
+
+  int rows = 0;
+  int columns = 0;
+  std::vector<FrameCell> cells;
+  bool cursor_shown = false;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  // The terminal rows that show screen rows, which scroll as the screen does.
+  int band_top = 0;
+  int band_rows = 0;
+};
+
+// How the terminal shows the screen's codes: the number of colours it takes
+// (0 for none) and the glyph for each of the 256 characters.
+struct Palette {
+  int colours = 0;
+  std::array<char32_t, 256> glyphs{};
+};
+
+// Which part of the screen and its past the terminal shows.
+struct ViewState {
+  int top = 1;   // the first screen row shown (2 while play scrolls in 24 rows)
+  int back = 0;  // rows paged back from the live screen; 0 shows the live screen
+};
+
+// The first screen row shown when `shown_rows` rows fit: it moves only as far
+// as it must for the cursor's row to stay in sight.
+int ViewportTop(int shown_rows, int cursor_row, int previous_top);
+
+// Rows back after paging once up (`direction` 1) or down (-1): a page is the
+// rows shown less two, and paging never passes the oldest row kept or the
+// live screen.
+int PageBack(const ViewState& view, int direction, int shown_rows, int history_rows);
+
+// The frame for a terminal of `rows` by `columns`. Updates `view.top` to follow
+// the cursor and cuts `view.back` to the rows there are.
+Frame ComposeFrame(const VirtualScreen& screen, const Palette& palette, int rows, int columns,
+                   ViewState& view);
+
+// The screen's rows as text (glyphs in UTF-8 when the palette has them),
+// blanks at the ends of rows and the empty rows at the bottom left out, each
+// row ending in a line feed.
+std::string ScreenText(const VirtualScreen& screen, const Palette& palette);
+
+// Appends the UTF-8 bytes of `character`.
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace fablemoor
