@@ -183,8 +183,9 @@ void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int c
   }
   if (row_ == row && column == 0) {
     out += '\r';
-  } else if (row_ >= 0 && row_ + 1 == row && column == 0) {
-    out += "\r\n";
+  } else if (row_ >= 0 && row > row_ && row - row_ <= 2 && column == 0) {
+    out += '\r';
+    out.append(static_cast<std::size_t>(row - row_), '\n');
   } else if (row_ == row && column_ >= 0 && column > column_) {
     AppendNumberAndFinal(out, column - column_, 'C');
   } else if (row_ == row && column_ >= 0 && column_ - column <= kLongestRewrite) {

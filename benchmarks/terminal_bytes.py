@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Bytes the full-screen face sends to the terminal per turn.
+
+Plays the ring adventure (20 places, 20 objects) in an interactive 80x25
+pseudo-terminal, typing each key separately as a player does, over the cycle
+look, take, inventory, move, drop, move, move, take, move, drop, and counts
+what the program writes after the first prompt.
+
+Usage: benchmarks/terminal_bytes.py [--build DIR] [--player PROGRAM]
+           [--cycles N] [--rows R] [--columns C] [--term TERM]
+"""
+import argparse
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import fcntl
+import termios
+
+NOUNS = ["ANVIL", "BELL", "CLOCK", "DRUM", "EGG", "FLUTE", "GLOVE", "HARP", "INKPOT", "JUG",
+         "KEY", "LUTE", "MUG", "NET", "OAR", "PIPE", "QUILL", "ROPE", "SACK", "TORCH"]
+
+
+def cycle_commands(cycles):
+    """The commands of `cycles` cycles, starting in place 1."""
+    place = 1
+    commands = []
+    for _ in range(cycles):
+        first = NOUNS[place - 1]
+        fourth = NOUNS[(place + 2) % 20]
+        commands += ["look", "take " + first, "inventory", "n", "drop " + first, "n", "n",
+                     "take " + fourth, "n", "drop " + fourth]
+        place = (place + 3) % 20 + 1
+    return commands
+
+
+def read_until_quiet(fd, quiet_seconds, limit_seconds=5.0):
+    data = b""
+    end = time.monotonic() + limit_seconds
+    while time.monotonic() < end:
+        ready, _, _ = select.select([fd], [], [], quiet_seconds)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--player", help="the player program (default: BUILD/fablemoor)")
+    parser.add_argument("--cycles", type=int, default=3)
+    parser.add_argument("--rows", type=int, default=25)
+    parser.add_argument("--columns", type=int, default=80)
+    parser.add_argument("--term", default="xterm-256color")
+    args = parser.parse_args()
+    player = args.player or os.path.join(args.build, "fablemoor")
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([os.path.join(args.build, "benchmarks", "make-ring-adventure"), work],
+                       check=True)
+        pid, fd = pty.fork()
+        if pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", args.rows, args.columns, 0, 0))
+            env = dict(os.environ, TERM=args.term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            env.pop("NO_COLOR", None)
+            os.execve(player, [player, "--seed", "1", os.path.join(work, "RING")], env)
+        start = read_until_quiet(fd, 1.5, limit_seconds=10)
+        commands = cycle_commands(args.cycles)
+        total = 0
+        for command in commands:
+            for key in command:
+                os.write(fd, key.encode())
+                total += len(read_until_quiet(fd, 0.03))
+            os.write(fd, b"\r")
+            total += len(read_until_quiet(fd, 0.1))
+        os.write(fd, b"quit\r")
+        read_until_quiet(fd, 0.3)
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+    print(f"start-up: {len(start)} bytes")
+    print(f"{len(commands)} turns: {total} bytes, {total / len(commands):.1f} bytes per turn")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,84 @@
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/keyboard.h"
+
+namespace fablemoor {
+namespace {
+
+// Every key in `bytes`, taken as the face does once no more bytes come.
+std::vector<int> KeysIn(std::string bytes, bool utf8 = true) {
+  const KeyDecoder decoder(utf8);
+  std::vector<int> found;
+  while (const auto key = decoder.TakeKey(bytes, true)) found.push_back(*key);
+  EXPECT_TRUE(bytes.empty());
+  return found;
+}
+
+TEST(KeyDecoder, TranslatesWhatTerminalsSend) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"letters and blanks", "go N", {'g', 'o', ' ', 'N'}},
+      {"Enter as CR, LF or keypad", "\r\n\x1bOM", {keys::kEnter, keys::kEnter, keys::kEnter}},
+      {"Backspace as DEL or Ctrl-H", "\x7f\x08", {keys::kBackspace, keys::kBackspace}},
+      {"arrows, both modes", "\x1b[A\x1bOB\x1b[D\x1b[C",
+       {keys::kUp, keys::kDown, keys::kLeft, keys::kOther}},
+      {"paging keys and Shift+arrows", "\x1b[5~\x1b[6~\x1b[1;2A\x1b[1;2B\x1b[a\x1b[b",
+       {keys::kPageUp, keys::kPageDown, keys::kPageUp, keys::kPageDown, keys::kPageUp,
+        keys::kPageDown}},
+      {"Alt and a hot letter, either case", "\x1bu\x1bN\x1bx\x1bH",
+       {keys::kHotUndo, keys::kHotNewGame, keys::kHotExit, keys::kHotHelp}},
+      {"meta as the eighth bit, in UTF-8", "\xc3\xb5\xc3\xae",
+       {keys::kHotUndo, keys::kHotNewGame}},
+      {"Esc alone, then a letter that is no hot key", "\x1b" "a", {keys::kEscape, 'a'}},
+      {"a function key the game ignores, whole", "\x1b[15~k", {keys::kOther, 'k'}},
+      {"characters beyond ASCII are ignored", "\xc3\xa9\xe2\x82\xac!", {keys::kOther, keys::kOther, '!'}},
+      {"a broken UTF-8 sequence", "\xc3z", {keys::kOther, 'z'}},
+      {"controls the game ignores", "\x01\t", {keys::kOther, keys::kOther}},
+      {"Ctrl-C and Ctrl-Z as bytes", "\x03\x1a", {terminal_keys::kInterrupt, terminal_keys::kSuspend}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeysIn(c.bytes), c.keys);
+  }
+  // Without UTF-8 a byte with the eighth bit is one character.
+  EXPECT_EQ(KeysIn("\xf5\xe9", false), (std::vector<int>{keys::kHotUndo, keys::kOther}));
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequence) {
+  const KeyDecoder decoder(true);
+  for (std::string start : {"\x1b", "\x1b[", "\x1b[1;2", "\xe2\x82"}) {
+    SCOPED_TRACE(start.size());
+    std::string pending = start;
+    EXPECT_EQ(decoder.TakeKey(pending, false), std::nullopt);
+    EXPECT_EQ(pending, start);
+  }
+  std::string pending = "\x1b[";
+  pending += "5~";
+  EXPECT_EQ(decoder.TakeKey(pending, false), keys::kPageUp);
+  // Once no more comes, Esc is the Esc key and a cut-off sequence is ignored.
+  pending = "\x1b";
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kEscape);
+  pending = "\x1b[1;";
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
+  EXPECT_TRUE(pending.empty());
+}
+
+TEST(KeyDecoder, TakesTheTerminalsOwnSequences) {
+  KeyDecoder decoder(true);
+  decoder.AddSequence("\x1b[Z9", keys::kPageUp);
+  decoder.AddSequence("\x1b[A", keys::kPageDown);  // a sequence already known keeps its key
+  std::string pending = "\x1b[Z9\x1b[A";
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kPageUp);
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kUp);
+}
+
+}  // namespace
+}  // namespace fablemoor

@@ -1,0 +1,167 @@
+#include "terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ansi_terminal.h"
+#include "console/cp437.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::AnsiTerminal;
+
+Palette TestPalette(int colours) {
+  Palette palette;
+  palette.colours = colours;
+  for (int code = 0; code < 256; ++code)
+    palette.glyphs[code] = TerminalGlyph(static_cast<unsigned char>(code), true);
+  return palette;
+}
+
+// A screen, a painter and a model terminal that takes what it writes.
+struct Rig {
+  Rig(int terminal_rows, int terminal_columns, int colours, bool erase_in_colour)
+      : rows(terminal_rows),
+        columns(terminal_columns),
+        palette(TestPalette(colours)),
+        painter(erase_in_colour),
+        terminal(terminal_rows, terminal_columns) {}
+  // Paints the screen as it is now and returns the bytes written.
+  std::string Paint() {
+    wanted = ComposeFrame(screen, palette, rows, columns, view);
+    const std::string bytes = painter.Paint(wanted);
+    terminal.Write(bytes);
+    return bytes;
+  }
+  int rows, columns;
+  Palette palette;
+  VirtualScreen screen;
+  ViewState view;
+  ScreenPainter painter;
+  AnsiTerminal terminal;
+  Frame wanted;
+};
+
+void Prompt(VirtualScreen& screen) {
+  screen.SetColour(14, std::nullopt, std::nullopt);
+  screen.WriteItem("What now ? ");
+  screen.SetColour(11, std::nullopt, std::nullopt);
+}
+
+void Reply(VirtualScreen& screen, const std::string& text) {
+  screen.NewLine();
+  screen.SetColour(15, std::nullopt, std::nullopt);
+  screen.WriteItem(text);
+  screen.NewLine();
+  screen.NewLine();
+}
+
+TEST(ScreenPainter, TheTerminalEndsUpShowingEveryFrame) {
+  struct Case {
+    int rows, columns, colours;
+    bool erase_in_colour;
+  };
+  const Case cases[] = {{25, 80, 256, true}, {24, 80, 16, true}, {30, 100, 8, true},
+                        {25, 80, 0, true},   {26, 81, 256, false}};
+  const std::function<void(VirtualScreen&)> steps[] = {
+      [](VirtualScreen& s) { s.SetColour(15, 1, 0), s.Clear(); },
+      [](VirtualScreen& s) { s.WriteItem("You are in a damp cellar."), s.NewLine(); },
+      [](VirtualScreen& s) { Prompt(s); },
+      [](VirtualScreen& s) { s.PutCharacter('g'), s.PutCharacter('o'); },
+      [](VirtualScreen& s) { s.EraseBack(); },
+      [](VirtualScreen& s) { Reply(s, "Sorry, I dont understand you."); },
+      [](VirtualScreen& s) {
+        for (int k = 0; k < 30; ++k) Reply(s, "A long reply, line " + std::to_string(k));
+      },
+      [](VirtualScreen& s) { s.SetColour(28, 2, 9), s.WriteItem("blinking"), s.NewLine(); },
+      [](VirtualScreen& s) { s.WriteItem(std::string(200, '\xb1')); },  // shades, wrapping
+      [](VirtualScreen& s) { s.MoveCursor(25, 80), s.PutCharacter('!'); },
+      [](VirtualScreen& s) { s.SetColour(7, 0, 0), s.Clear(), s.MoveCursor(6, 5); },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + ", " +
+                 std::to_string(c.colours) + " colours");
+    Rig rig(c.rows, c.columns, c.colours, c.erase_in_colour);
+    int step = 0;
+    for (const auto& apply : steps) {
+      SCOPED_TRACE("step " + std::to_string(step++));
+      apply(rig.screen);
+      rig.Paint();
+      EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+      EXPECT_EQ(rig.terminal.Row(), rig.wanted.cursor_row);
+      EXPECT_EQ(rig.terminal.Column(), rig.wanted.cursor_column);
+    }
+    // What the terminal shows after a resize or a resume is drawn again whole.
+    rig.painter.Forget();
+    rig.terminal.Write("\x1b[2Jgarbage");
+    rig.Paint();
+    EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+  }
+}
+
+TEST(ScreenPainter, SendsOnlyWhatChanged) {
+  Rig rig(25, 80, 256, true);
+  rig.screen.SetColour(15, 1, 0);
+  rig.screen.Clear();
+  Prompt(rig.screen);
+  rig.Paint();
+  EXPECT_EQ(rig.Paint(), "");  // nothing changed, nothing sent
+  rig.screen.PutCharacter('l');
+  EXPECT_EQ(rig.Paint(), "\x1b[96ml");  // the typing colour once
+  rig.screen.PutCharacter('o');
+  EXPECT_EQ(rig.Paint(), "o");  // then the character alone
+  rig.screen.EraseBack();
+  EXPECT_EQ(rig.Paint(), "\b \b");
+  // The colour of the cells around a change is not sent again.
+  rig.screen.PutCharacter('o');
+  rig.screen.SetColour(15, std::nullopt, std::nullopt);
+  rig.Paint();
+  rig.screen.MoveCursor(1, 15);
+  EXPECT_EQ(rig.Paint(), " ");  // a blank written over costs less than a move
+  rig.screen.MoveCursor(20, 30);
+  EXPECT_EQ(rig.Paint(), "\x1b[20;30H");
+}
+
+TEST(ScreenPainter, ScrollsTheTerminalInsteadOfDrawingEveryRow) {
+  struct Case {
+    int rows, columns;
+    std::size_t most_bytes;
+  };
+  // A reply of one line scrolls three rows: the bytes are those of the new
+  // text, the scrolling and a few moves, not a redrawn screen (thousands). In
+  // a wider terminal the border beside the new rows is drawn too.
+  const Case cases[] = {{25, 80, 60}, {24, 80, 60}, {30, 100, 160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    Rig rig(c.rows, c.columns, 256, true);
+    rig.screen.SetColour(15, 1, 0);
+    rig.screen.Clear();
+    for (int k = 0; k < 12; ++k) {
+      Prompt(rig.screen);
+      Reply(rig.screen, "Ok, turn " + std::to_string(k));
+    }
+    Prompt(rig.screen);
+    rig.Paint();
+    Reply(rig.screen, "Dropped.");
+    Prompt(rig.screen);
+    const std::string bytes = rig.Paint();
+    EXPECT_LE(bytes.size(), c.most_bytes) << bytes;
+    EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+  }
+}
+
+TEST(ScreenPainter, HidesTheCursorUnderTheNoticeAndShowsItAgain) {
+  Rig rig(20, 60, 256, true);
+  rig.Paint();
+  EXPECT_FALSE(rig.terminal.CursorVisible());
+  EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+  Rig large(25, 80, 256, true);
+  large.Paint();
+  EXPECT_TRUE(large.terminal.CursorVisible());
+}
+
+}  // namespace
+}  // namespace fablemoor

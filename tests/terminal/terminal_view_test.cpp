@@ -1,0 +1,160 @@
+#include "terminal/terminal_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/cp437.h"
+
+namespace fablemoor {
+namespace {
+
+Palette TestPalette(int colours = 256) {
+  Palette palette;
+  palette.colours = colours;
+  for (int code = 0; code < 256; ++code)
+    palette.glyphs[code] = TerminalGlyph(static_cast<unsigned char>(code), true);
+  return palette;
+}
+
+// The text of one terminal row of a frame, blanks at the end removed.
+std::string FrameRow(const Frame& frame, int row) {
+  std::string text;
+  for (int column = 0; column < frame.columns; ++column)
+    AppendUtf8(text, frame.At(row, column).glyph);
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+void WriteNumberedLines(VirtualScreen& screen, int first, int last) {
+  for (int k = first; k <= last; ++k) {
+    screen.WriteItem("line " + std::to_string(k));
+    screen.NewLine();
+  }
+}
+
+TEST(ViewportTop, KeepsTheCursorsRowInSightMovingAsLittleAsItCan) {
+  struct Case {
+    int shown, cursor, previous, top;
+  };
+  const Case cases[] = {
+      {25, 25, 1, 1},  // all rows fit
+      {24, 1, 1, 1},   {24, 24, 1, 1},  // the top 24 while the cursor is in them
+      {24, 25, 1, 2},  // scrolling play: the bottom 24, prompt in sight
+      {24, 24, 2, 2},  // a step back up does not move the view
+      {24, 1, 2, 1},   // after a clear the top again
+      {24, 10, 9, 2},  // a previous top out of range is brought back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shown) + " rows, cursor " + std::to_string(c.cursor));
+    EXPECT_EQ(ViewportTop(c.shown, c.cursor, c.previous), c.top);
+  }
+}
+
+TEST(ComposeFrame, ATerminalOf24RowsShowsTheRowsThatHoldThePrompt) {
+  VirtualScreen screen;
+  WriteNumberedLines(screen, 1, 30);
+  screen.WriteItem("What now ? ");
+  ViewState view;
+  const Frame frame = ComposeFrame(screen, TestPalette(), 24, 80, view);
+  EXPECT_EQ(view.top, 2);
+  EXPECT_EQ(FrameRow(frame, 0), "line 8");
+  EXPECT_EQ(FrameRow(frame, 23), "What now ?");
+  EXPECT_TRUE(frame.cursor_shown);
+  EXPECT_EQ(frame.cursor_row, 23);
+  EXPECT_EQ(frame.cursor_column, 11);
+  // A cleared screen is shown from its first row.
+  screen.Clear();
+  screen.WriteItem("Hello.");
+  ComposeFrame(screen, TestPalette(), 24, 80, view);
+  EXPECT_EQ(view.top, 1);
+}
+
+TEST(ComposeFrame, CentresTheScreenInItsBorder) {
+  VirtualScreen screen;
+  screen.SetColour(14, 1, 4);
+  screen.Clear();
+  screen.WriteItem("Hi");
+  ViewState view;
+  const Frame frame = ComposeFrame(screen, TestPalette(16), 29, 90, view);
+  EXPECT_EQ(frame.band_top, 2);
+  EXPECT_EQ(frame.band_rows, 25);
+  EXPECT_EQ(frame.At(2, 5).glyph, U'H');
+  EXPECT_EQ(frame.At(2, 5).look, (CellLook{11, 4, false, false}));  // yellow on blue
+  EXPECT_EQ(frame.At(0, 0).look.background, 1);  // the red border
+  EXPECT_EQ(frame.At(2, 4).look.background, 1);
+  EXPECT_EQ(frame.At(2, 85).look.background, 1);
+  EXPECT_EQ(frame.cursor_row, 2);
+  EXPECT_EQ(frame.cursor_column, 7);
+}
+
+TEST(ComposeFrame, ATooSmallTerminalShowsTheNoticeAndNoCursor) {
+  VirtualScreen screen;
+  ViewState view;
+  const Frame frame = ComposeFrame(screen, TestPalette(), 23, 80, view);
+  EXPECT_FALSE(frame.cursor_shown);
+  EXPECT_EQ(frame.band_rows, 0);
+  EXPECT_NE(FrameRow(frame, 10).find("Please enlarge the terminal"), std::string::npos);
+}
+
+TEST(Scrollback, PagesThroughTheRowsThatScrolledAway) {
+  VirtualScreen screen;
+  WriteNumberedLines(screen, 1, 100);  // lines 1..76 scrolled away
+  ViewState view;
+  ComposeFrame(screen, TestPalette(), 25, 80, view);
+  view.back = PageBack(view, 1, 25, static_cast<int>(screen.History().size()));
+  EXPECT_EQ(view.back, 23);
+  Frame frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
+  EXPECT_EQ(FrameRow(frame, 0), "line 54");
+  EXPECT_EQ(FrameRow(frame, 23), "line 77");
+  EXPECT_EQ(FrameRow(frame, 24).substr(0, 27), " Scrollback: 23 rows back. ");
+  EXPECT_FALSE(frame.cursor_shown);
+  // Paging stops at the oldest row kept, and back down at the live screen.
+  for (int k = 0; k < 10; ++k)
+    view.back = PageBack(view, 1, 25, static_cast<int>(screen.History().size()));
+  EXPECT_EQ(view.back, 76);
+  frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
+  EXPECT_EQ(FrameRow(frame, 0), "line 1");
+  view.back = PageBack(view, -1, 25, 76);
+  EXPECT_EQ(view.back, 53);
+  for (int k = 0; k < 10; ++k) view.back = PageBack(view, -1, 25, 76);
+  EXPECT_EQ(view.back, 0);
+  frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
+  EXPECT_TRUE(frame.cursor_shown);
+  EXPECT_EQ(FrameRow(frame, 23), "line 100");
+}
+
+TEST(Scrollback, KeepsTheLast500RowsWithTheirColours) {
+  VirtualScreen screen;
+  screen.SetColour(12, 1, 0);
+  WriteNumberedLines(screen, 1, 600);
+  ASSERT_EQ(screen.History().size(), HistoryRows);
+  EXPECT_EQ(screen.History().front()[5].character, '7');  // line 77 is the oldest kept
+  EXPECT_EQ(screen.History().front()[6].character, '7');
+  EXPECT_EQ(screen.History().back()[0].foreground, 12);
+  // A clear keeps the rows down to the last with text.
+  VirtualScreen cleared;
+  cleared.WriteItem("one");
+  cleared.NewLine();
+  cleared.WriteItem("two");
+  cleared.Clear();
+  EXPECT_EQ(cleared.History().size(), 2u);
+}
+
+TEST(ScreenText, IsTheRowsTextWithoutTrailingBlanksOrEmptyRows) {
+  VirtualScreen screen;
+  screen.WriteItem("You won!  ");
+  screen.NewLine();
+  screen.NewLine();
+  screen.PutCharacter('\xdb');  // a full block
+  screen.PutCharacter('\x03');  // a heart
+  screen.NewLine();
+  EXPECT_EQ(ScreenText(screen, TestPalette()), "You won!\n\n\u2588\u2665\n");
+  Palette ascii = TestPalette();
+  for (int code = 0; code < 256; ++code)
+    ascii.glyphs[code] = TerminalGlyph(static_cast<unsigned char>(code), false);
+  EXPECT_EQ(ScreenText(screen, ascii), "You won!\n\n??\n");
+  EXPECT_EQ(ScreenText(VirtualScreen(), ascii), "");
+}
+
+}  // namespace
+}  // namespace fablemoor
