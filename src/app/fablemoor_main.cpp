@@ -165,5 +165,9 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const Interrupted&) {
     return 130;
+  } catch (const std::exception& error) {
+    // Caught here so that the terminal is restored on the way out.
+    std::cerr << "fablemoor: the game stopped on an internal error: " << error.what() << "\n";
+    return 1;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "model/failure.h"
 #include "player_process.h"
 #include "scripted_run.h"
 
@@ -164,6 +165,18 @@ TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "fablemoor: cannot read the input: Is a directory\n");
   EXPECT_EQ(outcome.out, "\nA hall.\n\nWhat now ? ");
+}
+
+TEST(Program, ALoadFailureNamesTheFileAndTheReasonOnStandardError) {
+  TempDirectory directory;
+  EXPECT_EQ(RunPlayer("--plain " + directory.File("castle"), "").err,
+            "fablemoor: cannot open '" + directory.File("castle.ADV") +
+                "': No such file or directory\n");
+  // A file that opens but does not load is named with what is wrong with it.
+  testing::WriteFile(directory.File("SHORT.ADV"), "header\r\n");
+  EXPECT_EQ(RunPlayer("--plain " + directory.File("SHORT"), "").err,
+            "fablemoor: cannot load '" + directory.File("SHORT.ADV") + "': " +
+                std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Plays the player's full-screen face in real terminals of tmux, as a user
+# would, and checks what the terminal shows. Skips (status 77) without tmux.
+# Usage: play_in_tmux.sh PLAYER ADVENTURE   (ADVENTURE without ".ADV")
+set -uo pipefail
+player=$1
+adventure=$2
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed: the terminal checks need it"
+  exit 77
+fi
+work=$(mktemp -d)
+runs=0
+socket="fablemoor-test-$$-$runs"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAILED: $1"
+  echo "--- the terminal shows:"
+  tmux -L "$socket" capture-pane -p -t play 2>/dev/null
+  echo "--- stderr:"
+  cat "$work/err" 2>/dev/null
+  failures=$((failures + 1))
+}
+
+# Starts COMMAND in a fresh WIDTHxHEIGHT terminal (each on a server of its own).
+start_command() {
+  local width=$1 height=$2 command=$3
+  tmux -L "$socket" kill-server 2>/dev/null
+  runs=$((runs + 1))
+  socket="fablemoor-test-$$-$runs"
+  rm -f "$work/status" "$work/err"
+  tmux -L "$socket" -f /dev/null new-session -d -s play -x "$width" -y "$height" \
+    "stty -g >'$work/modes-before'; $command 2>'$work/err'; echo \$? >'$work/status.new'; stty -g >'$work/modes-after'; mv '$work/status.new' '$work/status'; sleep 600"
+}
+# Starts the player in a WIDTHxHEIGHT terminal with the given environment.
+start() {
+  local width=$1 height=$2
+  shift 2
+  start_command "$width" "$height" "env TERM=screen LANG=C.UTF-8 $* '$player' --seed 1 '$adventure'"
+}
+screen_text() { tmux -L "$socket" capture-pane -p -t play; }
+# Waits up to 5 s for the terminal to show TEXT.
+wait_for() {
+  local k
+  for k in $(seq 50); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_exit() {
+  local k
+  for k in $(seq 50); do
+    [ -s "$work/status" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+keys() { tmux -L "$socket" send-keys -t play "$@"; }
+
+echo "== 80x25: the title screen shows while loading, then the game"
+start 80 25
+wait_for "Loading" || fail "the title screen was not seen"
+wait_for "What now ?" || fail "no prompt at 80x25"
+keys "look" Enter
+wait_for "What now ? look" || fail "typing is not shown"
+
+echo "== 80x24: the prompt is in sight and the game plays"
+start 80 24
+wait_for "What now ?" || fail "no prompt at 80x24"
+for k in 1 2 3 4 5 6; do keys "look" Enter; done
+sleep 0.5
+screen_text | tail -n 3 | grep -qF "What now ?" || fail "the prompt is not on the last rows at 80x24"
+keys "quit" Enter
+wait_for_exit || fail "QUIT did not end the program"
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status") after QUIT"
+cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored"
+# The last screen stays in the terminal after it is restored.
+screen_text | grep -qF "What now ? quit" || fail "the last screen was not left in the terminal"
+
+echo "== too small: keys wait under the notice until the terminal is larger"
+start 70 20
+wait_for "Please enlarge the terminal" || fail "no notice at 70x20"
+sleep 1.5  # past the title screen, which a key would end
+keys "quit" Enter
+sleep 0.5
+[ -s "$work/status" ] && fail "a key reached the game under the notice"
+tmux -L "$socket" resize-window -t play -x 80 -y 24
+wait_for_exit || fail "the keys typed under the notice were lost"
+screen_text | grep -qF "What now ? quit" || fail "QUIT typed under the notice was not played"
+
+echo "== Ctrl-C ends the program with status 130 and the terminal restored"
+start 80 25
+wait_for "What now ?" || fail "no prompt"
+keys "lo" C-c
+wait_for_exit || fail "Ctrl-C did not end the program"
+[ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
+cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored after Ctrl-C"
+
+echo "== NO_COLOR: no colour is sent"
+start 80 25 NO_COLOR=1
+wait_for "What now ?" || fail "no prompt with NO_COLOR"
+if tmux -L "$socket" capture-pane -p -e -t play | grep -qE $'\e\\[[0-9;]*(3[0-7]|4[0-7]|9[0-7]|38;5)'; then
+  fail "colours were sent with NO_COLOR"
+fi
+
+echo "== TERM=dumb: plain mode with a note"
+start_command 80 25 "env TERM=dumb '$player' --seed 1 '$adventure'"
+wait_for "What now ?" || fail "no prompt with TERM=dumb"
+grep -qF "plain mode" "$work/err" || fail "no note on stderr for TERM=dumb"
+keys "quit" Enter
+wait_for_exit || fail "QUIT did not end the plain mode"
+
+if [ "$failures" -eq 0 ]; then
+  echo "every terminal check held"
+else
+  echo "$failures terminal checks failed"
+  exit 1
+fi
