@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keyboard.h"
+#include "console/screen_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -98,6 +99,75 @@ TEST(NewGame, TheIntroductionOnBlueSkipsEmptyLinesThenDescribesPlaceOne) {
   EXPECT_EQ(screen.Border(), 1);
   EXPECT_EQ(screen.At(6, 1).foreground, 14);
   EXPECT_EQ(run.State().Score, 1);  // the first description of place 1 scores
+}
+
+}  // namespace
+}  // namespace fablemoor
+
+namespace fablemoor {
+namespace {
+
+// Keys from a list; records how long each timed wait was allowed.
+class TimedKeyboard : public Keyboard {
+ public:
+  explicit TimedKeyboard(std::string keys) : keys_(std::move(keys)) {}
+  int ReadKey() override {
+    if (const auto key = PollKey()) return *key;
+    throw InputExhausted();
+  }
+  std::optional<int> PollKey() override {
+    if (keys_.empty()) return std::nullopt;
+    const int key = keys_.front() == '\n' ? keys::kEnter : keys_.front();
+    keys_.erase(0, 1);
+    return key;
+  }
+  std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override {
+    limits.push_back(limit.count());
+    return PollKey();
+  }
+  std::vector<long long> limits;
+
+ private:
+  std::string keys_;
+};
+
+TEST(TitleScreen, IsShownBeforeLoadingAndHeldUntilItsTimeOrAKey) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  StartOptions options;
+  options.command_tail = adventure.Write(directory.Path(), "HALL");
+  options.game.seed = 1;
+  options.title_hold = std::chrono::milliseconds(1000);
+  {
+    SCOPED_TRACE("no key: shown at once, then the rest of the second");
+    VirtualScreen screen;
+    TimedKeyboard keyboard("");
+    ScreenConsole console(screen, keyboard);
+    RunAdventure(options, console);
+    ASSERT_EQ(keyboard.limits.size(), 2u);
+    EXPECT_EQ(keyboard.limits[0], 0);
+    EXPECT_GT(keyboard.limits[1], 500);
+    EXPECT_LE(keyboard.limits[1], 1000);
+  }
+  {
+    SCOPED_TRACE("a key ends the wait and goes no further");
+    VirtualScreen screen;
+    TimedKeyboard keyboard("xquit\n");
+    ScreenConsole console(screen, keyboard);
+    RunAdventure(options, console);
+    EXPECT_EQ(keyboard.limits.size(), 1u);
+    EXPECT_NE(screen.FindRow("What now ? quit"), -1) << screen.Dump();
+  }
+  {
+    SCOPED_TRACE("no hold: no wait at all");
+    VirtualScreen screen;
+    TimedKeyboard keyboard("");
+    ScreenConsole console(screen, keyboard);
+    options.title_hold = std::chrono::milliseconds(0);
+    RunAdventure(options, console);
+    EXPECT_TRUE(keyboard.limits.empty());
+  }
 }
 
 }  // namespace
