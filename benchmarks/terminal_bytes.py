@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Bytes the full-screen face sends to the terminal per turn.
 
-Plays the ring adventure (20 places, 20 objects) in an interactive 80x25
-pseudo-terminal, typing each key separately as a player does, over the cycle
-look, take, inventory, move, drop, move, move, take, move, drop, and counts
-what the program writes after the first prompt.
+Plays the cycle workload of make_ring.sh (a ring of 20 places with 20
+objects; look, take, inventory, move, drop, move, move, take, move, drop) in an
+interactive 80x25 pseudo-terminal, typing each key separately as a player
+does, and counts what the program writes after the first prompt.
 
 Usage: benchmarks/terminal_bytes.py [--build DIR] [--player PROGRAM]
            [--cycles N] [--rows R] [--columns C] [--term TERM]
@@ -20,23 +20,6 @@ import tempfile
 import time
 import fcntl
 import termios
-
-NOUNS = ["ANVIL", "BELL", "CLOCK", "DRUM", "EGG", "FLUTE", "GLOVE", "HARP", "INKPOT", "JUG",
-         "KEY", "LUTE", "MUG", "NET", "OAR", "PIPE", "QUILL", "ROPE", "SACK", "TORCH"]
-
-
-def cycle_commands(cycles):
-    """The commands of `cycles` cycles, starting in place 1."""
-    place = 1
-    commands = []
-    for _ in range(cycles):
-        first = NOUNS[place - 1]
-        fourth = NOUNS[(place + 2) % 20]
-        commands += ["look", "take " + first, "inventory", "n", "drop " + first, "n", "n",
-                     "take " + fourth, "n", "drop " + fourth]
-        place = (place + 3) % 20 + 1
-    return commands
-
 
 def read_until_quiet(fd, quiet_seconds, limit_seconds=5.0):
     data = b""
@@ -66,8 +49,13 @@ def main():
     args = parser.parse_args()
     player = args.player or os.path.join(args.build, "fablemoor")
     with tempfile.TemporaryDirectory() as work:
-        subprocess.run([os.path.join(args.build, "benchmarks", "make-ring-adventure"), work],
-                       check=True)
+        here = os.path.dirname(os.path.abspath(__file__))
+        subprocess.run([os.path.join(here, "make_ring.sh"), work, str(args.cycles)], check=True)
+        subprocess.run([os.path.join(args.build, "fablemoor-db"), "pack",
+                        os.path.join(work, "RING.fab"), "-o", os.path.join(work, "RING.ADV")],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(work, f"cycle-{args.cycles}.walkthrough")) as walkthrough:
+            commands = [line.strip().lower() for line in walkthrough if line.strip()]
         pid, fd = pty.fork()
         if pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", args.rows, args.columns, 0, 0))
@@ -75,7 +63,6 @@ def main():
             env.pop("NO_COLOR", None)
             os.execve(player, [player, "--seed", "1", os.path.join(work, "RING")], env)
         start = read_until_quiet(fd, 1.5, limit_seconds=10)
-        commands = cycle_commands(args.cycles)
         total = 0
         for command in commands:
             for key in command:
