@@ -69,6 +69,13 @@ wait_for "Loading" || fail "the title screen was not seen"
 wait_for "What now ?" || fail "no prompt at 80x25"
 keys "look" Enter
 wait_for "What now ? look" || fail "typing is not shown"
+keys Up
+sleep 0.3
+[ "$(screen_text | grep -cF "What now ? look")" -ge 2 ] || fail "Up did not recall the line"
+keys Escape
+sleep 0.1
+keys M-h
+wait_for "Alt-U" || fail "Alt-H did not list the hot keys"
 
 echo "== 80x24: the prompt is in sight and the game plays"
 start 80 24
