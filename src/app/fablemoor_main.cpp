@@ -96,15 +96,23 @@ int ReportOutputError(int status, int error_number, const std::string& what) {
   return status == 0 ? 1 : status;
 }
 
-// Plays in the full-screen face.
+// Plays in the full-screen face. Notes for stderr wait until the terminal is
+// restored.
 int PlayFullScreen(StartOptions start, Transcript* transcript) {
   // Loading takes a moment only: the title stays that long, or until a key.
   start.title_hold = std::chrono::seconds(1);
+  std::string note;
+  start.on_load_failure_note = [&note](std::string text) { note = std::move(text); };
   const char* no_colour = std::getenv("NO_COLOR");
   VirtualScreen screen;
-  TerminalFace face(screen, no_colour == nullptr || *no_colour == '\0');
-  ScreenConsole console(screen, face);
-  return PlayOn(console, start, transcript);
+  int status = 0;
+  {
+    TerminalFace face(screen, no_colour == nullptr || *no_colour == '\0');
+    ScreenConsole console(screen, face);
+    status = PlayOn(console, start, transcript);
+  }
+  std::cerr << note;
+  return status;
 }
 
 int Play(const CommandLine& line) {

@@ -43,16 +43,14 @@ int ReportLoadFailure(Console& console, FailureCode code) {
   return 1;
 }
 
-// One line on standard error naming the file and what went wrong, in the
-// host's words when the file cannot be opened.
-void NoteLoadFailure(const std::string& path, FailureCode code) {
+// One line naming the file and what went wrong, in the host's words when
+// the file cannot be opened.
+std::string LoadFailureNote(const std::string& path, FailureCode code) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    std::cerr << "fablemoor: cannot open '" << path << "': " << std::strerror(errno) << "\n";
-    return;
-  }
+  if (descriptor < 0)
+    return "fablemoor: cannot open '" + path + "': " + std::strerror(errno) + "\n";
   ::close(descriptor);
-  std::cerr << "fablemoor: cannot load '" << path << "': " << FailureName(code) << "\n";
+  return "fablemoor: cannot load '" + path + "': " + std::string(FailureName(code)) + "\n";
 }
 
 // Keeps the title screen up until `hold` has passed since it appeared or a
@@ -89,7 +87,12 @@ int RunAdventure(const StartOptions& options, Console& console) {
     adventure = LoadAdventureDatabase(path, options.key);
   } catch (const Failure& failure) {
     title.UntilDone();
-    NoteLoadFailure(path, failure.Code());
+    std::string note = LoadFailureNote(path, failure.Code());
+    if (options.on_load_failure_note) {
+      options.on_load_failure_note(std::move(note));
+    } else {
+      std::cerr << note;
+    }
     return ReportLoadFailure(console, failure.Code());
   }
   title.UntilDone();

@@ -29,6 +29,10 @@ struct StartOptions {
   // Called with the game when play ends normally or by the end of input; lets
   // a caller (the tests) look at the final state.
   std::function<void(const Game&)> on_finish;
+  // Takes the one-line note on a failed load (file and reason); without it
+  // the note goes to standard error at once. The full-screen face keeps it
+  // until the terminal is restored.
+  std::function<void(std::string note)> on_load_failure_note;
 };
 
 // Plays the adventure to its end and returns the exit status: 0 for every

@@ -109,6 +109,16 @@ wait_for_exit || fail "Ctrl-C did not end the program"
 [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
 cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored after Ctrl-C"
 
+echo "== a load failure: the report, then the file and the reason on stderr"
+start_command 80 25 "env TERM=screen '$player' '$work/castle'"
+wait_for "ERROR DURING LOAD!" || fail "no load failure report"
+keys Space
+wait_for_exit || fail "the space bar did not end the report"
+[ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status") after a failed load"
+grep -qxF "fablemoor: cannot open '$work/castle.ADV': No such file or directory" "$work/err" ||
+  fail "the note on stderr does not name the file and the reason"
+screen_text | grep -qF "ERROR DURING LOAD!" || fail "the report was not left in the terminal"
+
 echo "== NO_COLOR: no colour is sent"
 start 80 25 NO_COLOR=1
 wait_for "What now ?" || fail "no prompt with NO_COLOR"
