@@ -60,7 +60,8 @@ class TitleHold {
   TitleHold(Console& console, std::chrono::milliseconds hold)
       : console_(console), hold_(hold), shown_at_(std::chrono::steady_clock::now()) {
     // Brings the title to the terminal before loading starts.
-    if (hold_.count() > 0) key_pressed_ = console_.WaitKeyFor(std::chrono::milliseconds(0)).has_value();
+    if (hold_.count() > 0)
+      key_pressed_ = console_.WaitKeyFor(std::chrono::milliseconds(0)).has_value();
   }
   void UntilDone() {
     if (hold_.count() <= 0 || key_pressed_) return;

@@ -12,12 +12,10 @@ constexpr char kEscape = '\x1b';
 // the ANSI and application-mode arrows, the paging keys, and Shift+Up/Down
 // in xterm's and rxvt's forms.
 const std::pair<const char*, int> kCommonSequences[] = {
-    {"\x1b[A", keys::kUp},         {"\x1bOA", keys::kUp},
-    {"\x1b[B", keys::kDown},       {"\x1bOB", keys::kDown},
-    {"\x1b[D", keys::kLeft},       {"\x1bOD", keys::kLeft},
-    {"\x1b[5~", keys::kPageUp},    {"\x1b[6~", keys::kPageDown},
-    {"\x1b[1;2A", keys::kPageUp},  {"\x1b[1;2B", keys::kPageDown},
-    {"\x1b[a", keys::kPageUp},     {"\x1b[b", keys::kPageDown},
+    {"\x1b[A", keys::kUp},          {"\x1bOA", keys::kUp},        {"\x1b[B", keys::kDown},
+    {"\x1bOB", keys::kDown},        {"\x1b[D", keys::kLeft},      {"\x1bOD", keys::kLeft},
+    {"\x1b[5~", keys::kPageUp},     {"\x1b[6~", keys::kPageDown}, {"\x1b[1;2A", keys::kPageUp},
+    {"\x1b[1;2B", keys::kPageDown}, {"\x1b[a", keys::kPageUp},    {"\x1b[b", keys::kPageDown},
     {"\x1bOM", keys::kEnter},
 };
 
@@ -108,14 +106,20 @@ std::optional<int> KeyDecoder::TakeKey(std::string& pending, bool complete) cons
 
 int KeyForCharacter(char32_t character) {
   switch (character) {
-    case 3: return terminal_keys::kInterrupt;
-    case 26: return terminal_keys::kSuspend;
+    case 3:
+      return terminal_keys::kInterrupt;
+    case 26:
+      return terminal_keys::kSuspend;
     case 8:
-    case 127: return keys::kBackspace;
+    case 127:
+      return keys::kBackspace;
     case '\r':
-    case '\n': return keys::kEnter;
-    case 27: return keys::kEscape;
-    default: break;
+    case '\n':
+      return keys::kEnter;
+    case 27:
+      return keys::kEscape;
+    default:
+      break;
   }
   if (character >= 32 && character <= 126) return static_cast<int>(character);
   if (character >= 0x80 && character <= 0xff)
@@ -126,14 +130,19 @@ int KeyForCharacter(char32_t character) {
 std::optional<int> HotKeyForLetter(char32_t letter) {
   switch (letter) {
     case 'u':
-    case 'U': return keys::kHotUndo;
+    case 'U':
+      return keys::kHotUndo;
     case 'n':
-    case 'N': return keys::kHotNewGame;
+    case 'N':
+      return keys::kHotNewGame;
     case 'x':
-    case 'X': return keys::kHotExit;
+    case 'X':
+      return keys::kHotExit;
     case 'h':
-    case 'H': return keys::kHotHelp;
-    default: return std::nullopt;
+    case 'H':
+      return keys::kHotHelp;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -12,7 +12,9 @@ constexpr int kLongestRewrite = 3;
 // Erasing a row's end pays once this many of its cells change.
 constexpr int kShortestErase = 4;
 
-bool IsBlank(const FrameCell& cell) { return cell.glyph == U' '; }
+bool IsBlank(const FrameCell& cell) {
+  return cell.glyph == U' ';
+}
 
 // Two cells look alike on the terminal: a blank shows only its background.
 bool LooksAlike(const FrameCell& a, const FrameCell& b) {
@@ -48,8 +50,7 @@ void AppendNumberAndFinal(std::string& out, int number, char final) {
 
 std::string ScreenPainter::Paint(const Frame& wanted) {
   std::string out;
-  if (!known_ || shown_.rows != wanted.rows || shown_.columns != wanted.columns)
-    Start(out, wanted);
+  if (!known_ || shown_.rows != wanted.rows || shown_.columns != wanted.columns) Start(out, wanted);
   ScrollBand(out, wanted);
   for (int row = 0; row < wanted.rows; ++row) PaintRow(out, wanted, row);
   if (wanted.cursor_shown) {
@@ -129,6 +130,7 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted) {
 
 void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row) {
   const int columns = wanted.columns;
+  if (columns == 0) return;
   // The blank end of the row, in one background, may be erased at once.
   const FrameCell& last = wanted.At(row, columns - 1);
   int tail = columns;
@@ -169,14 +171,14 @@ void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int c
     for (int k = column_; k < column && rewrite; ++k) {
       const FrameCell& cell = wanted.At(row, k);
       FrameCell drawn = cell;
-      drawn.look = IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold,
-                                            pen_.blink}
-                                 : pen_;
-      rewrite = LooksAlike(cell, shown_.At(row, k)) && LooksAlike(drawn, cell) &&
-                cell.glyph < 0x80;
+      drawn.look = IsBlank(cell)
+                       ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink}
+                       : pen_;
+      rewrite = LooksAlike(cell, shown_.At(row, k)) && LooksAlike(drawn, cell) && cell.glyph < 0x80;
     }
     if (rewrite) {
-      for (int k = column_; k < column; ++k) out.push_back(static_cast<char>(wanted.At(row, k).glyph));
+      for (int k = column_; k < column; ++k)
+        out.push_back(static_cast<char>(wanted.At(row, k).glyph));
       column_ = column;
       return;
     }
@@ -225,9 +227,8 @@ void ScreenPainter::Put(std::string& out, const FrameCell& cell) {
   AppendUtf8(out, cell.glyph);
   FrameCell& shown = shown_.At(row_, column_);
   shown = cell;
-  shown.look = IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold,
-                                        pen_.blink}
-                             : pen_;
+  shown.look =
+      IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink} : pen_;
   if (++column_ == shown_.columns) {
     // The cursor waits at the row's end in a state terminals disagree on.
     row_ = -1;
@@ -236,8 +237,8 @@ void ScreenPainter::Put(std::string& out, const FrameCell& cell) {
 }
 
 FrameCell ScreenPainter::ErasedCell() const {
-  return {U' ', {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false,
-                 false}};
+  return {U' ',
+          {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
 }
 
 }  // namespace fablemoor

@@ -39,7 +39,7 @@ class ScreenPainter {
   bool known_ = false;
   Frame shown_;
   CellLook pen_;
-  int row_ = -1;     // the terminal's cursor, -1 when not known
+  int row_ = -1;  // the terminal's cursor, -1 when not known
   int column_ = -1;
   int cursor_visible_ = -1;  // -1 not known
 };

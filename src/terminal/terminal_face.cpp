@@ -60,7 +60,7 @@ volatile sig_atomic_t continued = 0;
 std::terminate_handler previous_terminate = nullptr;
 
 constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array<int, 7> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+constexpr std::array<int, 7> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
                                                 SIGTSTP, SIGCONT, SIGWINCH};
 
 void WriteBytes(const char* bytes, std::size_t length) {
@@ -132,7 +132,9 @@ void OnContinue(int) {
   errno = saved_errno;
 }
 
-void OnResize(int) { resized = 1; }
+void OnResize(int) {
+  resized = 1;
+}
 
 [[noreturn]] void RestoreBeforeTerminate() {
   LeaveTerminal();
@@ -222,8 +224,8 @@ TerminalFace::Impl::Impl(const VirtualScreen& screen, bool colour)
       decoder_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0),
       painter_(tigetflag(const_cast<char*>("bce")) > 0) {
   const std::pair<const char*, int> key_capabilities[] = {
-      {"kcuu1", keys::kUp},   {"kcud1", keys::kDown},     {"kcub1", keys::kLeft},
-      {"kpp", keys::kPageUp}, {"knp", keys::kPageDown},   {"kri", keys::kPageUp},
+      {"kcuu1", keys::kUp},      {"kcud1", keys::kDown},    {"kcub1", keys::kLeft},
+      {"kpp", keys::kPageUp},    {"knp", keys::kPageDown},  {"kri", keys::kPageUp},
       {"kind", keys::kPageDown}, {"kbs", keys::kBackspace}, {"kent", keys::kEnter},
   };
   for (const auto& [name, key] : key_capabilities)
@@ -262,10 +264,18 @@ void TerminalFace::Impl::InstallHandlers() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     switch (signal_number) {
-      case SIGINT: action.sa_handler = OnInterrupt; break;
-      case SIGTSTP: action.sa_handler = OnSuspend; break;
-      case SIGCONT: action.sa_handler = OnContinue; break;
-      case SIGWINCH: action.sa_handler = OnResize; break;
+      case SIGINT:
+        action.sa_handler = OnInterrupt;
+        break;
+      case SIGTSTP:
+        action.sa_handler = OnSuspend;
+        break;
+      case SIGCONT:
+        action.sa_handler = OnContinue;
+        break;
+      case SIGWINCH:
+        action.sa_handler = OnResize;
+        break;
       default:
         action.sa_handler = OnEndingSignal;
         action.sa_flags |= SA_RESETHAND;
@@ -342,7 +352,8 @@ std::optional<int> TerminalFace::Impl::NextKey(std::optional<Clock::time_point> 
     Show();
     int timeout_ms = -1;
     if (deadline) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
       timeout_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
     const bool sequence_started = !pending_.empty() && Fits();
@@ -407,8 +418,12 @@ std::optional<std::string> TerminalFace::WhyNotUsable() {
 TerminalFace::TerminalFace(const VirtualScreen& screen, bool colour)
     : impl_(std::make_unique<Impl>(screen, colour)) {}
 TerminalFace::~TerminalFace() = default;
-int TerminalFace::ReadKey() { return *impl_->NextKey(std::nullopt); }
-std::optional<int> TerminalFace::PollKey() { return impl_->NextKey(Clock::now()); }
+int TerminalFace::ReadKey() {
+  return *impl_->NextKey(std::nullopt);
+}
+std::optional<int> TerminalFace::PollKey() {
+  return impl_->NextKey(Clock::now());
+}
 std::optional<int> TerminalFace::ReadKeyFor(std::chrono::milliseconds limit) {
   return impl_->NextKey(Clock::now() + limit);
 }

@@ -12,7 +12,8 @@ constexpr int kMarkerForeground = 0;
 constexpr int kMarkerBackground = 7;
 
 FrameCell CellFor(const Cell& cell, const Palette& palette) {
-  return {palette.glyphs[cell.character], LookOf(cell.foreground, cell.background, palette.colours)};
+  return {palette.glyphs[cell.character],
+          LookOf(cell.foreground, cell.background, palette.colours)};
 }
 
 Frame NoticeFrame(const Palette& palette, int rows, int columns) {
@@ -31,8 +32,8 @@ void WriteMarker(Frame& frame, int row, int left, int back, const Palette& palet
   const CellLook look = LookOf(kMarkerForeground, kMarkerBackground, palette.colours);
   for (int column = 0; column < ScreenColumns; ++column) {
     FrameCell& cell = frame.At(row, left + column);
-    cell.glyph = column < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[column])
-                                                        : U' ';
+    cell.glyph =
+        column < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[column]) : U' ';
     cell.look = look;
   }
 }

@@ -27,7 +27,9 @@ struct Frame {
       : rows(frame_rows),
         columns(frame_columns),
         cells(static_cast<std::size_t>(frame_rows) * frame_columns, fill) {}
-  FrameCell& At(int row, int column) { return cells[static_cast<std::size_t>(row) * columns + column]; }
+  FrameCell& At(int row, int column) {
+    return cells[static_cast<std::size_t>(row) * columns + column];
+  }
   const FrameCell& At(int row, int column) const {
     return cells[static_cast<std::size_t>(row) * columns + column];
   }

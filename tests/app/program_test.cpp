@@ -169,14 +169,14 @@ TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
 
 TEST(Program, ALoadFailureNamesTheFileAndTheReasonOnStandardError) {
   TempDirectory directory;
-  EXPECT_EQ(RunPlayer("--plain " + directory.File("castle"), "").err,
-            "fablemoor: cannot open '" + directory.File("castle.ADV") +
-                "': No such file or directory\n");
+  EXPECT_EQ(
+      RunPlayer("--plain " + directory.File("castle"), "").err,
+      "fablemoor: cannot open '" + directory.File("castle.ADV") + "': No such file or directory\n");
   // A file that opens but does not load is named with what is wrong with it.
   testing::WriteFile(directory.File("SHORT.ADV"), "header\r\n");
   EXPECT_EQ(RunPlayer("--plain " + directory.File("SHORT"), "").err,
-            "fablemoor: cannot load '" + directory.File("SHORT.ADV") + "': " +
-                std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
+            "fablemoor: cannot load '" + directory.File("SHORT.ADV") +
+                "': " + std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ class AnsiTerminal {
       for (int c = 0; c < wanted.columns; ++c) {
         const FrameCell& a = screen_.At(r, c);
         const FrameCell& b = wanted.At(r, c);
-        const bool alike = a.glyph == b.glyph && (a.glyph == U' ' ? a.look.background == b.look.background
-                                                                  : a.look == b.look);
+        const bool alike =
+            a.glyph == b.glyph &&
+            (a.glyph == U' ' ? a.look.background == b.look.background : a.look == b.look);
         if (!alike) report += "(" + std::to_string(r) + "," + std::to_string(c) + ") ";
       }
     return report;
@@ -92,8 +93,12 @@ class AnsiTerminal {
         row_ = number(0, 1) - 1;
         column_ = number(1, 1) - 1;
         break;
-      case 'C': column_ = std::min(column_ + number(0, 1), screen_.columns - 1); break;
-      case 'D': column_ = std::max(column_ - number(0, 1), 0); break;
+      case 'C':
+        column_ = std::min(column_ + number(0, 1), screen_.columns - 1);
+        break;
+      case 'D':
+        column_ = std::max(column_ - number(0, 1), 0);
+        break;
       case 'J':
         for (FrameCell& cell : screen_.cells) cell = Blank();
         break;
@@ -109,8 +114,11 @@ class AnsiTerminal {
       case 'l':
         if (is_private && number(0, 0) == 25) cursor_visible_ = final == 'h';
         break;
-      case 'm': Colours(numbers); break;
-      default: break;
+      case 'm':
+        Colours(numbers);
+        break;
+      default:
+        break;
     }
     return end + 1;
   }

@@ -64,8 +64,11 @@ TEST(ScreenPainter, TheTerminalEndsUpShowingEveryFrame) {
     int rows, columns, colours;
     bool erase_in_colour;
   };
-  const Case cases[] = {{25, 80, 256, true}, {24, 80, 16, true}, {30, 100, 8, true},
-                        {25, 80, 0, true},   {26, 81, 256, false}};
+  const Case cases[] = {{25, 80, 256, true},
+                        {24, 80, 16, true},
+                        {30, 100, 8, true},
+                        {25, 80, 0, true},
+                        {26, 81, 256, false}};
   const std::function<void(VirtualScreen&)> steps[] = {
       [](VirtualScreen& s) { s.SetColour(15, 1, 0), s.Clear(); },
       [](VirtualScreen& s) { s.WriteItem("You are in a damp cellar."), s.NewLine(); },

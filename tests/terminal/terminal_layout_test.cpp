@@ -17,7 +17,7 @@ TEST(LayOutScreen, CentresTheScreenInATerminalLargeEnough) {
       {26, 81, {true, 0, 0, 25}},    // the odd cell goes below and to the right
       {40, 100, {true, 7, 10, 25}},  // 15 rows and 20 columns to share
       {27, 83, {true, 1, 1, 25}},
-      {24, 80, {true, 0, 0, 24}},    // one screen row out of sight
+      {24, 80, {true, 0, 0, 24}},  // one screen row out of sight
       {24, 90, {true, 0, 5, 24}},
       {23, 80, {}},
       {25, 79, {}},
@@ -67,18 +67,18 @@ TEST(LookOf, MapsThePcPaletteToTheTerminals) {
     CellLook look;
   };
   const Case cases[] = {
-      {7, 0, 8, {7, 0, false, false}},     // light grey on black
-      {1, 6, 8, {4, 3, false, false}},     // blue on brown: the two orders differ
-      {3, 4, 8, {6, 1, false, false}},     // cyan on red
-      {14, 1, 8, {3, 4, true, false}},     // yellow: bold brown where 8 colours
+      {7, 0, 8, {7, 0, false, false}},      // light grey on black
+      {1, 6, 8, {4, 3, false, false}},      // blue on brown: the two orders differ
+      {3, 4, 8, {6, 1, false, false}},      // cyan on red
+      {14, 1, 8, {3, 4, true, false}},      // yellow: bold brown where 8 colours
       {14, 1, 256, {11, 4, false, false}},  // and bright yellow where 16 or more
-      {8, 0, 16, {8, 0, false, false}},    // dark grey
-      {31, 1, 8, {7, 4, true, true}},      // blinking white
-      {20, 0, 256, {1, 0, false, true}},   // blinking red
-      {0, 9, 8, {0, 4, false, false}},     // a bright border shows dark with 8 colours
+      {8, 0, 16, {8, 0, false, false}},     // dark grey
+      {31, 1, 8, {7, 4, true, true}},       // blinking white
+      {20, 0, 256, {1, 0, false, true}},    // blinking red
+      {0, 9, 8, {0, 4, false, false}},      // a bright border shows dark with 8 colours
       {0, 9, 16, {0, 12, false, false}},
-      {15, 1, 0, {-1, -1, true, false}},   // no colours: brightness stays as bold
-      {23, 4, 0, {-1, -1, false, true}},   // and blinking as blinking
+      {15, 1, 0, {-1, -1, true, false}},  // no colours: brightness stays as bold
+      {23, 4, 0, {-1, -1, false, true}},  // and blinking as blinking
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.foreground) + " on " + std::to_string(c.background) + ", " +

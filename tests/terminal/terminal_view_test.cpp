@@ -37,12 +37,12 @@ TEST(ViewportTop, KeepsTheCursorsRowInSightMovingAsLittleAsItCan) {
     int shown, cursor, previous, top;
   };
   const Case cases[] = {
-      {25, 25, 1, 1},  // all rows fit
-      {24, 1, 1, 1},   {24, 24, 1, 1},  // the top 24 while the cursor is in them
-      {24, 25, 1, 2},  // scrolling play: the bottom 24, prompt in sight
-      {24, 24, 2, 2},  // a step back up does not move the view
-      {24, 1, 2, 1},   // after a clear the top again
-      {24, 10, 9, 2},  // a previous top out of range is brought back
+      {25, 25, 1, 1},                  // all rows fit
+      {24, 1, 1, 1},  {24, 24, 1, 1},  // the top 24 while the cursor is in them
+      {24, 25, 1, 2},                  // scrolling play: the bottom 24, prompt in sight
+      {24, 24, 2, 2},                  // a step back up does not move the view
+      {24, 1, 2, 1},                   // after a clear the top again
+      {24, 10, 9, 2},                  // a previous top out of range is brought back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.shown) + " rows, cursor " + std::to_string(c.cursor));
@@ -80,7 +80,7 @@ TEST(ComposeFrame, CentresTheScreenInItsBorder) {
   EXPECT_EQ(frame.band_rows, 25);
   EXPECT_EQ(frame.At(2, 5).glyph, U'H');
   EXPECT_EQ(frame.At(2, 5).look, (CellLook{11, 4, false, false}));  // yellow on blue
-  EXPECT_EQ(frame.At(0, 0).look.background, 1);  // the red border
+  EXPECT_EQ(frame.At(0, 0).look.background, 1);                     // the red border
   EXPECT_EQ(frame.At(2, 4).look.background, 1);
   EXPECT_EQ(frame.At(2, 85).look.background, 1);
   EXPECT_EQ(frame.cursor_row, 2);
