@@ -171,9 +171,7 @@ void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int c
     for (int k = column_; k < column && rewrite; ++k) {
       const FrameCell& cell = wanted.At(row, k);
       FrameCell drawn = cell;
-      drawn.look = IsBlank(cell)
-                       ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink}
-                       : pen_;
+      drawn.look = pen_;  // a blank shows the pen's background
       rewrite = LooksAlike(cell, shown_.At(row, k)) && LooksAlike(drawn, cell) && cell.glyph < 0x80;
     }
     if (rewrite) {

@@ -91,3 +91,26 @@ TEST(KeyDecoder, TakesTheTerminalsOwnSequences) {
 
 }  // namespace
 }  // namespace fablemoor
+
+namespace fablemoor {
+namespace {
+
+TEST(KeyDecoder, EveryInputIsTakenSoNoByteStaysForEver) {
+  for (const bool utf8 : {true, false}) {
+    const KeyDecoder decoder(utf8);
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        std::string pending = {static_cast<char>(first), static_cast<char>(second), '['};
+        for (int steps = 0; !pending.empty(); ++steps) {
+          const std::size_t before = pending.size();
+          ASSERT_TRUE(decoder.TakeKey(pending, true).has_value());
+          ASSERT_LT(pending.size(), before);
+          ASSERT_LT(steps, 3);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor

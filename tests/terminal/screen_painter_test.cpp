@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 #include "ansi_terminal.h"
@@ -102,6 +103,51 @@ TEST(ScreenPainter, TheTerminalEndsUpShowingEveryFrame) {
     rig.terminal.Write("\x1b[2Jgarbage");
     rig.Paint();
     EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+  }
+}
+
+TEST(ScreenPainter, RandomPlayEndsUpOnTheTerminalAsWanted) {
+  std::mt19937 random(20260101);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (const bool erase_in_colour : {true, false}) {
+    Rig rig(25, 80, 256, erase_in_colour);
+    for (int step = 0; step < 400; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      switch (pick(0, 9)) {
+        case 0: rig.screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 15)); break;
+        case 1: rig.screen.Clear(); break;
+        case 2: rig.screen.MoveCursor(pick(1, 25), pick(1, 80)); break;
+        case 3:
+          for (int k = pick(1, 6); k > 0; --k) rig.screen.NewLine();
+          break;
+        case 4: rig.screen.EraseBack(); break;
+        case 5: {
+          // Terminal sizes change now and then; the 24-row view too.
+          rig.rows = pick(23, 27);
+          rig.columns = pick(79, 83);
+          rig.terminal = AnsiTerminal(rig.rows, rig.columns);
+          rig.painter.Forget();
+          break;
+        }
+        case 6:
+          rig.view.back = PageBack(rig.view, pick(0, 1) ? 1 : -1, 24,
+                                   static_cast<int>(rig.screen.History().size()));
+          break;
+        default: {
+          std::string text;
+          for (int k = pick(1, 90); k > 0; --k) text.push_back(static_cast<char>(pick(0, 255)));
+          rig.screen.WriteItem(text);
+        }
+      }
+      const std::string bytes = rig.Paint();
+      ASSERT_EQ(rig.terminal.Differences(rig.wanted), "") << ::testing::PrintToString(bytes);
+      if (rig.wanted.cursor_shown) {
+        ASSERT_EQ(rig.terminal.Row(), rig.wanted.cursor_row);
+        ASSERT_EQ(rig.terminal.Column(), rig.wanted.cursor_column);
+      }
+    }
   }
 }
 
