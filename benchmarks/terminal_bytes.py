@@ -7,7 +7,7 @@ interactive 80x25 pseudo-terminal, typing each key separately as a player
 does, and counts what the program writes after the first prompt.
 
 Usage: benchmarks/terminal_bytes.py [--build DIR] [--player PROGRAM]
-           [--cycles N] [--rows R] [--columns C] [--term TERM]
+           [--cycles N] [--rows R] [--columns C] [--term TERM] [--no-colour]
 """
 import argparse
 import os
@@ -46,6 +46,7 @@ def main():
     parser.add_argument("--rows", type=int, default=25)
     parser.add_argument("--columns", type=int, default=80)
     parser.add_argument("--term", default="xterm-256color")
+    parser.add_argument("--no-colour", action="store_true", help="play with NO_COLOR=1")
     args = parser.parse_args()
     player = args.player or os.path.join(args.build, "fablemoor")
     with tempfile.TemporaryDirectory() as work:
@@ -61,6 +62,8 @@ def main():
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", args.rows, args.columns, 0, 0))
             env = dict(os.environ, TERM=args.term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
             env.pop("NO_COLOR", None)
+            if args.no_colour:
+                env["NO_COLOR"] = "1"
             os.execve(player, [player, "--seed", "1", os.path.join(work, "RING")], env)
         start = read_until_quiet(fd, 1.5, limit_seconds=10)
         total = 0

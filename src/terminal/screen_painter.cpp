@@ -108,13 +108,23 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted) {
     }
   }
   if (best == 0) return;
-  // Rows scroll in blank in the pen's background: the one the bottom row wants.
-  SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
   const bool whole_terminal = top == 0 && rows == wanted.rows;
   if (whole_terminal) {
-    if (row_ != bottom) MoveTo(out, wanted, bottom, 0);
-    out.append(static_cast<std::size_t>(best), '\n');
-  } else {
+    // As a line-by-line program would: each new row is written at the bottom
+    // as it comes in, so no move is needed to reach it afterwards.
+    for (int step = 0; step < best; ++step) {
+      const int source = bottom - best + 1 + step;
+      SetLook(out, wanted.At(source, wanted.columns - 1).look, true);
+      if (row_ != bottom) MoveTo(out, wanted, bottom, 0);
+      out += '\n';
+      ShiftShownUp(top, bottom, wanted.columns);
+      PaintRow(out, wanted, bottom, source);
+    }
+    return;
+  }
+  {
+    // Rows scroll in blank in the pen's background: the one the bottom row wants.
+    SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
     out += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
     out += "\x1b[" + std::to_string(bottom + 1) + "H";
     out.append(static_cast<std::size_t>(best), '\n');
@@ -122,25 +132,30 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted) {
     row_ = 0;
     column_ = 0;
   }
+  for (int step = 0; step < best; ++step) ShiftShownUp(top, bottom, wanted.columns);
+}
+
+void ScreenPainter::ShiftShownUp(int top, int bottom, int columns) {
   for (int row = top; row <= bottom; ++row) {
-    for (int column = 0; column < wanted.columns; ++column)
-      shown_.At(row, column) = row + best <= bottom ? shown_.At(row + best, column) : ErasedCell();
+    for (int column = 0; column < columns; ++column)
+      shown_.At(row, column) = row < bottom ? shown_.At(row + 1, column) : ErasedCell();
   }
 }
 
-void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row) {
+void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int source) {
+  if (source < 0) source = row;
   const int columns = wanted.columns;
   if (columns == 0) return;
   // The blank end of the row, in one background, may be erased at once.
-  const FrameCell& last = wanted.At(row, columns - 1);
+  const FrameCell& last = wanted.At(source, columns - 1);
   int tail = columns;
-  while (tail > 0 && IsBlank(wanted.At(row, tail - 1)) &&
-         wanted.At(row, tail - 1).look.background == last.look.background)
+  while (tail > 0 && IsBlank(wanted.At(source, tail - 1)) &&
+         wanted.At(source, tail - 1).look.background == last.look.background)
     --tail;
   int first_changed_in_tail = -1;
   int changed_in_tail = 0;
   for (int column = tail; column < columns; ++column) {
-    if (LooksAlike(wanted.At(row, column), shown_.At(row, column))) continue;
+    if (LooksAlike(wanted.At(source, column), shown_.At(row, column))) continue;
     if (first_changed_in_tail < 0) first_changed_in_tail = column;
     ++changed_in_tail;
   }
@@ -148,13 +163,13 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row) {
   const bool erase = can_erase && changed_in_tail >= kShortestErase;
   const int end = erase ? tail : columns;
   for (int column = 0; column < end; ++column) {
-    const FrameCell& cell = wanted.At(row, column);
+    const FrameCell& cell = wanted.At(source, column);
     if (LooksAlike(cell, shown_.At(row, column))) continue;
-    MoveTo(out, wanted, row, column);
+    MoveTo(out, wanted, row, column, source);
     Put(out, cell);
   }
   if (erase) {
-    MoveTo(out, wanted, row, first_changed_in_tail);
+    MoveTo(out, wanted, row, first_changed_in_tail, source);
     SetLook(out, last.look, true);
     out += "\x1b[K";
     for (int column = first_changed_in_tail; column < columns; ++column)
@@ -162,21 +177,22 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row) {
   }
 }
 
-void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int column) {
+void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int column, int source) {
+  if (source < 0) source = row;
   if (row_ == row && column_ == column) return;
   if (row_ == row && column_ >= 0 && column > column_ && column - column_ <= kLongestRewrite) {
     // Writing the cells between again costs less than a jump, if the pen
     // draws them as they are.
     bool rewrite = true;
     for (int k = column_; k < column && rewrite; ++k) {
-      const FrameCell& cell = wanted.At(row, k);
+      const FrameCell& cell = wanted.At(source, k);
       FrameCell drawn = cell;
       drawn.look = pen_;  // a blank shows the pen's background
       rewrite = LooksAlike(cell, shown_.At(row, k)) && LooksAlike(drawn, cell) && cell.glyph < 0x80;
     }
     if (rewrite) {
       for (int k = column_; k < column; ++k)
-        out.push_back(static_cast<char>(wanted.At(row, k).glyph));
+        out.push_back(static_cast<char>(wanted.At(source, k).glyph));
       column_ = column;
       return;
     }
@@ -227,11 +243,9 @@ void ScreenPainter::Put(std::string& out, const FrameCell& cell) {
   shown = cell;
   shown.look =
       IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink} : pen_;
-  if (++column_ == shown_.columns) {
-    // The cursor waits at the row's end in a state terminals disagree on.
-    row_ = -1;
-    column_ = -1;
-  }
+  // The cursor then waits at the row's end, where only CR and cursor moves
+  // take it on the same way in every terminal.
+  if (++column_ == shown_.columns) column_ = -1;
 }
 
 FrameCell ScreenPainter::ErasedCell() const {

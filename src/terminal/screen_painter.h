@@ -26,8 +26,11 @@ class ScreenPainter {
  private:
   void Start(std::string& out, const Frame& wanted);
   void ScrollBand(std::string& out, const Frame& wanted);
-  void PaintRow(std::string& out, const Frame& wanted, int row);
-  void MoveTo(std::string& out, const Frame& wanted, int row, int column);
+  // Paints the terminal's row `row` as the frame's row `source` (-1: the same).
+  void PaintRow(std::string& out, const Frame& wanted, int row, int source = -1);
+  void MoveTo(std::string& out, const Frame& wanted, int row, int column, int source = -1);
+  // Moves the rows from `top` to `bottom` of what is shown up by one.
+  void ShiftShownUp(int top, int bottom, int columns);
   // Makes the pen draw `look`; for a blank cell only its background matters.
   void SetLook(std::string& out, const CellLook& look, bool blank);
   // Writes one cell at the cursor.
