@@ -393,7 +393,8 @@ void TerminalFace::Impl::ReadInput() {
   std::array<char, 4096> buffer;
   const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (count <= 0) throw InputExhausted();
+  if (count < 0) throw InputFailed(std::strerror(errno));
+  if (count == 0) throw InputExhausted();
   const std::size_t room = kMostPendingBytes - std::min(pending_.size(), kMostPendingBytes);
   pending_.append(buffer.data(), std::min(static_cast<std::size_t>(count), room));
   pending_timed_out_ = false;
