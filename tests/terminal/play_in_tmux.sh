@@ -109,6 +109,26 @@ wait_for_exit || fail "Ctrl-C did not end the program"
 [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
 cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored after Ctrl-C"
 
+echo "== Ctrl-Z: suspends to the shell, and the screen is drawn again on fg"
+tmux -L "$socket" kill-server 2>/dev/null
+runs=$((runs + 1))
+socket="fablemoor-test-$$-$runs"
+tmux -L "$socket" -f /dev/null new-session -d -s play -x 80 -y 25 \
+  "env PS1='$ ' bash --norc --noprofile -i"
+sleep 0.3
+keys "TERM=screen '$player' --seed 1 '$adventure'" Enter
+wait_for "What now ?" || fail "no prompt"
+keys "look" Enter
+wait_for "What now ? look" || fail "typing is not shown"
+keys C-z
+wait_for "Stopped" || fail "Ctrl-Z did not suspend the program"
+screen_text | grep -qF "What now ?" && fail "the game's screen stayed while suspended"
+keys "fg; echo status \$? >'$work/shell-status'" Enter
+wait_for "What now ? look" || fail "the screen was not drawn again on fg"
+keys "quit" Enter
+for k in $(seq 50); do [ -s "$work/shell-status" ] && break; sleep 0.1; done
+grep -qx "status 0" "$work/shell-status" 2>/dev/null || fail "QUIT after fg did not end the program normally"
+
 echo "== a load failure: the report, then the file and the reason on stderr"
 start_command 80 25 "env TERM=screen '$player' '$work/castle'"
 wait_for "ERROR DURING LOAD!" || fail "no load failure report"
