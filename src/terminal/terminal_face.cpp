@@ -1,7 +1,6 @@
 #include "terminal/terminal_face.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
