@@ -5,13 +5,18 @@
 #include <stdexcept>
 
 #include "authoring/adventure_check.h"
+#include "authoring/adventure_map.h"
 #include "authoring/database_image.h"
 #include "authoring/key_detection.h"
+#include "authoring/playable_adventure.h"
+#include "authoring/solve_report.h"
+#include "authoring/solver.h"
 #include "authoring/source_format.h"
 #include "database/scramble.h"
 #include "database/scrambled_reader.h"
 #include "files/file_replace.h"
 #include "files/input_file.h"
+#include "model/failure.h"
 
 namespace fablemoor::authoring {
 
@@ -30,7 +35,13 @@ struct ToolArguments {
   std::string input;
   std::optional<std::string> output;
   std::optional<std::uint8_t> key;
+  std::optional<std::uint64_t> max_states;   // solve
+  std::optional<std::uint64_t> full_states;  // solve
+  std::optional<std::string> svg;           // map
 };
+
+// Beyond this the state numbers would not fit the solver's tables.
+constexpr std::uint64_t MaxStatesLimit = 4'000'000'000;
 
 class UsageError : public std::runtime_error {
  public:
@@ -65,6 +76,19 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
           number > 255)
         throw UsageError("--key needs a number from 0 to 255, or auto");
       parsed.key = static_cast<std::uint8_t>(number);
+    } else if (argument == "--max-states" || argument.starts_with("--max-states=") ||
+               argument == "--full-states" || argument.starts_with("--full-states=")) {
+      const std::string option = argument.substr(0, argument.find('='));
+      const std::string text =
+          argument == option ? value(argument) : argument.substr(option.size() + 1);
+      std::uint64_t number = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+          number == 0 || number > MaxStatesLimit)
+        throw UsageError(option + " needs a number from 1 to " + std::to_string(MaxStatesLimit));
+      (option == "--max-states" ? parsed.max_states : parsed.full_states) = number;
+    } else if (argument == "--svg") {
+      parsed.svg = value(argument);
     } else if (argument.size() > 1 && argument[0] == '-') {
       throw UsageError("unknown option '" + argument + "' (try --help)");
     } else {
@@ -73,10 +97,14 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   }
   if (positional.empty()) throw UsageError("no command given (try --help)");
   parsed.command = positional[0];
-  if (parsed.command != "pack" && parsed.command != "unpack" && parsed.command != "check")
+  if (parsed.command != "pack" && parsed.command != "unpack" && parsed.command != "check" &&
+      parsed.command != "solve" && parsed.command != "map")
     throw UsageError("unknown command '" + parsed.command + "' (try --help)");
   if (positional.size() != 2) throw UsageError(parsed.command + " takes one file");
   if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
+  if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
+    throw UsageError("--max-states and --full-states are options of solve");
+  if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
   parsed.input = positional[1];
   return parsed;
 }
@@ -196,6 +224,78 @@ int Check(const ToolArguments& arguments, std::ostream& err) {
   return diagnostics.empty() ? kOk : kWarnings;
 }
 
+// The adventure in a source or a database, as an image and as the player loads it.
+struct ReadAdventure {
+  DatabaseImage image;
+  std::unique_ptr<const Adventure> adventure;
+};
+
+std::optional<ReadAdventure> ReadForPlay(const ToolArguments& arguments, std::ostream& err) {
+  std::optional<DatabaseImage> image;
+  if (NamesDatabase(arguments.input)) {
+    image = ReadDatabase(arguments.input, arguments.key, err);
+  } else {
+    image = ReadSource(arguments.input, err);
+    if (!image) return std::nullopt;
+  }
+  const std::uint8_t key = PackKey(arguments, *image);
+  const PackResult packed = PackDatabase(*image, key);
+  const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
+  if (PrintAll(err, arguments.input, packed.errors) || load_errors) return std::nullopt;
+  try {
+    std::unique_ptr<const Adventure> adventure = LoadPlayable(packed.bytes, key);
+    return ReadAdventure{std::move(*image), std::move(adventure)};
+  } catch (const Failure& failure) {
+    throw ToolError(arguments.input + " cannot be loaded as the player loads it: " +
+                    std::string(FailureName(failure.Code())));
+  }
+}
+
+int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
+  if (!read) return kErrors;
+  SolveOptions options;
+  options.max_states = arguments.max_states.value_or(DefaultMaxStates);
+  options.full_states = arguments.full_states.value_or(DefaultFullStates);
+  options.progress = [&err](const SolveProgress& progress) {
+    err << "fablemoor-db: solve: " << progress.states << " states found, " << progress.expanded
+        << " explored, " << progress.depth << " commands deep, "
+        << static_cast<int>(progress.seconds) << " s" << std::endl;
+  };
+  SolveResult result;
+  try {
+    result = Solve(*read->adventure, options);
+  } catch (const std::runtime_error& error) {
+    throw ToolError(arguments.input + ": " + error.what());
+  }
+  if (result.won && !ReplayWins(*read->adventure, result.route))
+    throw ToolError(arguments.input + ": the route found does not replay to a win");
+  if (result.won) {
+    if (arguments.output) WriteOutput(*arguments.output, WalkthroughText(result.route));
+    else out << WalkthroughText(result.route) << std::flush;
+  }
+  err << SolveReport(arguments.input, read->image, result, options.max_states);
+  return result.won ? kOk : kWarnings;
+}
+
+int MapCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
+  if (!read) return kErrors;
+  const std::string dot = AdventureMapDot(read->image, *read->adventure);
+  if (arguments.output) WriteOutput(*arguments.output, dot);
+  if (arguments.svg) {
+    std::string svg;
+    try {
+      svg = RenderSvg(dot);
+    } catch (const std::runtime_error& error) {
+      throw ToolError(std::string("--svg: ") + error.what());
+    }
+    WriteOutput(*arguments.svg, svg);
+  }
+  if (!arguments.output && !arguments.svg) out << dot;
+  return kOk;
+}
+
 }  // namespace
 
 std::string DatabaseToolUsage() {
@@ -207,15 +307,49 @@ std::string DatabaseToolUsage() {
          "                              (default output: SOURCE with the extension .ADV)\n"
          "  unpack FILE.ADV [-o SOURCE] write the source of a database (default: to stdout)\n"
          "  check SOURCE|FILE.ADV       report what an author should know\n"
+         "  solve SOURCE|FILE.ADV [-o FILE] [--max-states N]\n"
+         "                              find the shortest winning command list\n"
+         "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg]\n"
+         "                              draw the places and exits as a Graphviz graph\n"
          "\n"
          "Options:\n"
          "  -o, --output FILE   the file to write\n"
          "      --key K         the scramble constant, 0..255 or auto; pack uses the\n"
          "                      source's key line, else 250; unpack and check of a\n"
          "                      database detect it\n"
+         "      --max-states N  solve: store at most N states (default " +
+         std::to_string(DefaultMaxStates) + ")\n"
+         "      --svg FILE      map: also draw the graph as SVG with Graphviz's dot\n"
          "  -h, --help          show this help and exit\n"
          "\n"
-         "Exit status: 0 done, 1 check found warnings, 2 errors.\n";
+         "solve plays the adventure with the player's own engine, from a new game,\n"
+         "breadth first, trying from every state every direction word, TAKE, DROP,\n"
+         "EAT and EXAMINE with every object noun, and the verb and noun of every\n"
+         "action rule. Two states are one when the values that can change a later\n"
+         "outcome are equal: the player's place, the place of every object and the\n"
+         "flag of every rule. Left out, because nothing that decides an outcome reads\n"
+         "them: the score and the visited places (they only make the score), the\n"
+         "description length and the colour (they only change how text looks), the\n"
+         "carried count and the light (worked out again from the objects' places at\n"
+         "every turn), and the place moved from (read only by resurrection). Merging\n"
+         "such states is the only reduction, and it keeps every win. A command whose\n"
+         "outcome rests on a random draw (moving in the dark without a light, being\n"
+         "resurrected) is never followed, so the route wins with any --seed; the\n"
+         "report counts those commands. The route is replayed before it is written.\n"
+         "The winning route goes to the -o file, else to stdout, one command a line,\n"
+         "ready for: fablemoor --plain NAME < FILE. The report goes to stderr: the\n"
+         "outcome and, when the whole reachable space was explored, the dead ends\n"
+         "(states from which no win is reachable: the shortest commands into each\n"
+         "and what they lost) and the places, objects and rules never reached. A\n"
+         "progress line follows every second of a longer search.\n"
+         "\n"
+         "map writes DOT (to the -o file, else to stdout unless --svg is given):\n"
+         "gated exits dashed with their rule and value, dark places filled grey,\n"
+         "deadly places red octagons, place 1 green, the finale's place gold and the\n"
+         "places of the finale's object and rule outlined.\n"
+         "\n"
+         "Exit status: 0 done (solve: a win found), 1 check found warnings (solve: no\n"
+         "win found), 2 errors.\n";
 }
 
 int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out,
@@ -230,6 +364,8 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
     const ToolArguments parsed = ParseArguments(arguments);
     if (parsed.command == "pack") return Pack(parsed, err);
     if (parsed.command == "unpack") return Unpack(parsed, out, err);
+    if (parsed.command == "solve") return SolveCommand(parsed, out, err);
+    if (parsed.command == "map") return MapCommand(parsed, out, err);
     return Check(parsed, err);
   } catch (const UsageError& error) {
     err << "fablemoor-db: " << error.what() << "\n";

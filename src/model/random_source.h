@@ -1,21 +1,35 @@
 // The game's one generator of uniform numbers in [0, 1), shared by movement in
 // the dark and resurrection. The same seed gives the same draws everywhere.
+// The solver's games refuse every draw, so that no route it finds rests on chance.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <random>
 
 namespace fablemoor {
+
+// Raised by a draw from a source that refuses draws.
+class DrawRefused : public std::exception {
+ public:
+  const char* what() const noexcept override { return "random draw refused"; }
+};
 
 class RandomSource {
  public:
   void Seed(std::uint32_t seed) { engine_.seed(seed); }
   // 32 random bits scaled into [0, 1), independent of the standard library's
   // distributions, which differ between implementations.
-  double Draw() { return static_cast<double>(engine_()) * (1.0 / 4294967296.0); }
+  double Draw() {
+    if (refuse_draws_) throw DrawRefused();
+    return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
+  }
+  // From now on every draw raises DrawRefused instead of giving a number.
+  void RefuseDraws() { refuse_draws_ = true; }
 
  private:
   std::mt19937 engine_;
+  bool refuse_draws_ = false;
 };
 
 }  // namespace fablemoor

@@ -1,0 +1,289 @@
+// The solver on small adventures whose whole space it explores (a gated exit,
+// a dark corridor, a dead end, a deadly pit, one that cannot be won), the
+// routes it finds replayed by the player with different seeds, the demo solved
+// by the built tool, and the map's DOT parsed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "authoring/adventure_map.h"
+#include "authoring/database_tool.h"
+#include "authoring/solver.h"
+#include "database/adventure_loader.h"
+#include "player_process.h"
+#include "scripted_run.h"
+#include "test_adventure.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::ReadFile;
+using fablemoor::testing::RunPlayer;
+using fablemoor::testing::ScriptedRun;
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::TestAdventure;
+
+constexpr int kNorth = 1, kSouth = 3, kEast = 5, kWest = 7;
+const std::vector<std::string> kFinale = {"You made it out.", "The end."};
+
+// Hall (1) -east-> yard (2), open once the door is unlocked with the key;
+// eating the sugar key before that loses the game; north of the hall is a
+// deadly pit.
+TestAdventure DeadEndAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1").Exit(kNorth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in a pit.").Deadly();
+  adventure.Object(1, "a sugar key", "KEY", 1).Field(10, "A");
+  adventure.Rule(1, "1").Field(8, "UNLOCK").Field(9, "DOOR").Field(10, "1").Field(13, "Click.");
+  adventure.Finale("2", "0", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1) -east-> dark corridor (2) -east-> door (3), where the exit out (4)
+// opens with the rule PULL LEVER; the lamp lies in the hall.
+TestAdventure GatedAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in a dark corridor.").Exit(kEast, 3).Exit(kWest, 1).Dark();
+  adventure.Place(3, "at the door.").Exit(kWest, 2).Exit(kSouth, "4", "1", "1");
+  adventure.Place(4, "outside.");
+  adventure.Object(1, "a lamp", "LAMP", 1).Field(10, "B");
+  adventure.Rule(1, "3").Field(8, "PULL").Field(9, "LEVER").Field(13, "The door opens.");
+  adventure.Finale("4", "0", "1", kFinale);
+  return adventure;
+}
+
+// The finale's place 3 has no way in.
+TestAdventure UnwinnableAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in the garden.");
+  adventure.Object(1, "a stone", "STONE", 2);
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Plays the route in the whole program on the virtual screen; true when the
+// finale's last line is shown.
+bool PlayerWins(const TestAdventure& adventure, const std::vector<std::string>& route,
+                std::uint32_t seed) {
+  ScriptedRun run(adventure, route, {.seed = seed, .title = false});
+  run.UntilScriptEnds();
+  return run.FindLine(kFinale.back()) >= 0;
+}
+
+TEST(Solver, FindsTheShortestRouteThroughAGateAndAroundTheDark) {
+  const TestAdventure adventure = GatedAdventure();
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_FALSE(result.second_pass);
+  const std::vector<std::string> expected = {"take lamp", "east", "east", "pull lever", "south"};
+  EXPECT_EQ(result.route, expected);
+  // Moving on from the corridor without the lamp rests on chance.
+  EXPECT_GT(result.random_steps, 0u);
+  // Into the corridor without the lamp, straight away or after leaving it at
+  // the door: from there only chance leads on.
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"east"});
+  EXPECT_EQ(result.dead_ends[1].route,
+            (std::vector<std::string>{"take lamp", "east", "east", "drop lamp", "west"}));
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kPlace);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, 3);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, 2);
+  for (const std::uint32_t seed : {1u, 2u, 4000000000u}) EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
+  EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
+  EXPECT_FALSE(ReplayWins(*adventure.Load(), {"east", "east", "pull lever", "south"}));
+}
+
+TEST(Solver, ListsTheDeadEndWithWhatWasLost) {
+  const TestAdventure adventure = DeadEndAdventure();
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "east"}));
+  EXPECT_TRUE(PlayerWins(adventure, result.route, 9));
+  EXPECT_GT(result.death_states, 0u);  // the pit
+  // Eating the key before the door is open: one state (the key gone, the
+  // player in the hall, the door locked).
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  const DeadEnd& dead_end = result.dead_ends[0];
+  EXPECT_EQ(dead_end.route, (std::vector<std::string>{"take key", "eat key"}));
+  ASSERT_EQ(dead_end.lost.size(), 1u);
+  EXPECT_EQ(dead_end.lost[0].what, StateChange::What::kObject);
+  EXPECT_EQ(dead_end.lost[0].slot, 1);
+  EXPECT_EQ(dead_end.lost[0].before, Carried);
+  EXPECT_EQ(dead_end.lost[0].after, Nowhere);
+}
+
+TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
+  const SolveResult result = Solve(*UnwinnableAdventure().Load());
+  EXPECT_FALSE(result.won);
+  EXPECT_TRUE(result.complete);
+  // The player in the hall or the yard, the stone there or carried or in the other place.
+  EXPECT_EQ(result.states, 6u);
+  EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
+  EXPECT_FALSE(result.place_reached[3]);
+  EXPECT_TRUE(result.object_met[1]);
+}
+
+TEST(Solver, TheBudgetStopsTheSearchAndTheReportSaysSo) {
+  const std::unique_ptr<const Adventure> adventure = DeadEndAdventure().Load();
+  SolveOptions options;
+  options.max_states = 2;
+  const SolveResult result = Solve(*adventure, options);
+  EXPECT_FALSE(result.won);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.dead_ends.empty());
+}
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = RunDatabaseTool(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
+  TempDirectory directory;
+  const std::string dead_end = DeadEndAdventure().Write(directory.Path(), "DEADEND") + ".ADV";
+  const std::string unwinnable = UnwinnableAdventure().Write(directory.Path(), "NOWIN") + ".ADV";
+  const std::string route = directory.File("route.txt");
+
+  const ToolRun won = RunTool({"solve", dead_end, "-o", route, "--key", "250"});
+  EXPECT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(ReadFile(route), "take key\nunlock door\neast\n");
+  EXPECT_NE(won.err.find("won in 3 commands, the shortest route"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("after 2 commands: take key, eat key"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("object 1: carried -> nowhere"), std::string::npos) << won.err;
+
+  const ToolRun lost = RunTool({"solve", unwinnable, "--key", "250"});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.out, "");
+  EXPECT_NE(lost.err.find("no win"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("Places never reached: place 3"), std::string::npos) << lost.err;
+
+  const ToolRun budget = RunTool({"solve", dead_end, "--key", "250", "--max-states", "2"});
+  EXPECT_EQ(budget.status, 1);
+  EXPECT_NE(budget.err.find("no win found within 2 states"), std::string::npos) << budget.err;
+  EXPECT_NE(budget.err.find("incomplete"), std::string::npos) << budget.err;
+
+  EXPECT_EQ(RunTool({"solve", dead_end, "--max-states", "0"}).status, 2);
+  EXPECT_EQ(RunTool({"solve", directory.File("missing.fab")}).status, 2);
+  EXPECT_EQ(RunTool({"check", dead_end, "--max-states", "5"}).status, 2);
+}
+
+// The demo that the build packs, solved by the built tool; the player wins
+// with the route whatever the seed.
+TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
+  TempDirectory directory;
+  const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
+  const std::string route = directory.File("route.txt");
+  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db solve " + demo +
+                              ".ADV -o " + route + " 2>" + directory.File("report.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(directory.File("report.txt"));
+  const std::unique_ptr<const Adventure> adventure = LoadAdventureDatabase(demo + ".ADV", 250);
+  std::string last_line;
+  for (int k = 4; k <= FinaleLineCount; ++k)
+    if (!adventure->FinaleLine[k].empty()) last_line = adventure->FinaleLine[k];
+  ASSERT_FALSE(last_line.empty());
+  const std::string walkthrough = ReadFile(route);
+  for (const char* seed : {"1", "77", "4294967295"}) {
+    const auto outcome = RunPlayer(std::string("--plain --seed ") + seed + " " + demo, walkthrough);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find(last_line), std::string::npos) << "seed " << seed;
+  }
+}
+
+// The DOT statements: every node's and edge's attributes by name.
+struct Graph {
+  std::map<std::string, std::map<std::string, std::string>> nodes;
+  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> edges;
+};
+
+std::map<std::string, std::string> Attributes(const std::string& text) {
+  std::map<std::string, std::string> attributes;
+  const std::regex attribute(R"re((\w+)="((?:[^"\\]|\\.)*)")re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute);
+       it != std::sregex_iterator(); ++it)
+    attributes[(*it)[1]] = (*it)[2];
+  return attributes;
+}
+
+Graph ParseDot(const std::string& dot) {
+  Graph graph;
+  const std::regex node(R"re(^\s*(p\d+) \[(.*)\];$)re");
+  const std::regex edge(R"re(^\s*(p\d+) -> (p\d+) \[(.*)\];$)re");
+  std::istringstream lines(dot);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (std::regex_match(line, match, edge)) graph.edges[{match[1], match[2]}] = Attributes(match[3]);
+    else if (std::regex_match(line, match, node)) graph.nodes[match[1]] = Attributes(match[2]);
+  }
+  return graph;
+}
+
+bool HasClass(const std::map<std::string, std::string>& attributes, const std::string& word) {
+  std::istringstream words(attributes.count("class") ? attributes.at("class") : "");
+  for (std::string each; words >> each;)
+    if (each == word) return true;
+  return false;
+}
+
+TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
+  TempDirectory directory;
+  const std::string path = directory.File("map.fab");
+  fablemoor::testing::WriteFile(path,
+      "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
+      "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
+      "  south: vault if pull-lever is 1\n"
+      "place pit\n  short: in a pit.\n  deadly: yes\n"
+      "place vault\n  short: in the vault.\n"
+      "rule pull-lever\n  place: corridor\n  verb: pull\n  noun: lever\n"
+      "finale\n  place: vault\n  rule: pull-lever\n");
+  const ToolRun run = RunTool({"map", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "start"));
+  EXPECT_NE(graph.nodes.at("p1").at("label").find("hall"), std::string::npos);
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "dark"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "finale"));  // the finale's rule is done there
+  EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "deadly"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p4"), "goal"));
+  EXPECT_FALSE(HasClass(graph.nodes.at("p4"), "dark"));
+  // East and in share one edge; the gated exit is dashed and names its rule and value.
+  ASSERT_EQ(graph.edges.size(), 4u) << run.out;
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).at("label"), "east, in");
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).count("style"), 0u);
+  const auto& gated = graph.edges.at({"p2", "p4"});
+  EXPECT_EQ(gated.at("style"), "dashed");
+  EXPECT_NE(gated.at("label").find("south"), std::string::npos);
+  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos) << gated.at("label");
+  EXPECT_EQ(graph.edges.count({"p3", "p1"}), 0u);
+
+  const std::string svg = directory.File("map.svg");
+  const ToolRun drawn = RunTool({"map", path, "--svg", svg, "-o", directory.File("map.dot")});
+  EXPECT_EQ(ParseDot(ReadFile(directory.File("map.dot"))).edges.size(), 4u);
+  if (DotInstalled()) {
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+  } else {
+    EXPECT_EQ(drawn.status, 2);
+    EXPECT_NE(drawn.err.find("dot program is not installed"), std::string::npos) << drawn.err;
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring
