@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is
-# missing. Needs root for apt-get; prints what is missing otherwise.
+# missing. Needs root for apt-get; prints what is missing otherwise. Optional
+# packages (graphviz: `fablemoor-db map --svg`) are installed along with them
+# as root, and only named otherwise.
 set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base tmux)
+optional=(graphviz)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
+missing_optional=()
+for package in "${optional[@]}"; do installed "$package" || missing_optional+=("$package"); done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#missing_optional[@]} -ne 0 ]; then
+    echo "Optional Debian packages not installed: ${missing_optional[*]}" >&2
+  fi
+  [ ${#missing[@]} -eq 0 ] && exit 0
   echo "Missing Debian packages: ${missing[*]}" >&2
   echo "Install them with: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_optional[@]} -ne 0 ]; then
+  apt-get install -y -q --no-install-recommends "${missing_optional[@]}" ||
+    echo "Optional packages could not be installed: ${missing_optional[*]}" >&2
+fi

@@ -115,7 +115,7 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
   }
 
   std::string dot = "digraph adventure {\n";
-  dot += "  graph [rankdir=\"LR\", fontname=\"Helvetica\"];\n";
+  dot += "  graph [rankdir=\"TB\", fontname=\"Helvetica\"];\n";
   dot += "  node [shape=\"box\", style=\"rounded,filled\", fillcolor=\"white\", fontname=\"Helvetica\"];\n";
   dot += "  edge [fontname=\"Helvetica\", fontsize=\"10\"];\n";
   for (const int p : drawn) {

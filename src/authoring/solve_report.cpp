@@ -1,11 +1,14 @@
 #include "authoring/solve_report.h"
 
+#include <algorithm>
+
 namespace fablemoor::authoring {
 
 namespace {
 
-// The dead-end entries printed in full; the rest are counted.
+// The dead-end entries and the names in one list printed in full; the rest are counted.
 constexpr std::size_t kDeadEndsShown = 30;
+constexpr std::size_t kNamesShown = 20;
 
 std::string Plural(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
@@ -131,7 +134,11 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
 
   const std::string within = result.complete ? "" : " within the budget";
   const auto list = [&](std::string_view title, const std::vector<std::string>& names) {
-    if (!names.empty()) report += std::string(title) + within + ": " + Joined(names, ", ") + "\n";
+    if (names.empty()) return;
+    std::vector<std::string> shown(names.begin(),
+                                   names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kNamesShown)));
+    if (names.size() > kNamesShown) shown.push_back("and " + std::to_string(names.size() - kNamesShown) + " more");
+    report += std::string(title) + within + ": " + Joined(shown, ", ") + "\n";
   };
   const auto places = NotReached(image, Section::kPlace, result.place_reached);
   const auto objects = NotReached(image, Section::kObject, result.object_met);

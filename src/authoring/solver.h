@@ -13,7 +13,7 @@
 
 namespace fablemoor::authoring {
 
-inline constexpr std::uint64_t DefaultMaxStates = 1'000'000;
+inline constexpr std::uint64_t DefaultMaxStates = 500'000;
 inline constexpr std::uint64_t DefaultFullStates = 20'000;
 
 struct SolveProgress {
