@@ -187,15 +187,18 @@ class StateCodec {
   const std::vector<int>& Objects() const { return objects_; }
   const std::vector<int>& Rules() const { return rules_; }
 
-  void Encode(const GameState& state, std::uint8_t* out) {
-    // The untracked values must still be those of the new game: compared whole,
-    // with the tracked ones copied over from the new game.
+  // Only the objects that a command names or a rule moves, and the rules that
+  // a command can name, can change; a new state found is checked for that.
+  void CheckUntracked(const GameState& state) {
     masked_objects_ = state.ObjectPlace;
     for (const int o : objects_) masked_objects_[o] = start_.ObjectPlace[o];
     masked_rules_ = state.RuleFlag;
     for (const int r : rules_) masked_rules_[r] = start_.RuleFlag[r];
     if (masked_objects_ != start_.ObjectPlace || masked_rules_ != start_.RuleFlag)
       throw std::logic_error("solver: a value outside the stored state changed");
+  }
+
+  void Encode(const GameState& state, std::uint8_t* out) {
     std::uint8_t* byte = out;
     *byte++ = Code(state.Here);
     for (const int o : objects_) *byte++ = Code(state.ObjectPlace[o]);
@@ -311,10 +314,12 @@ bool Drops(const std::string& line) {
 
 class Search {
  public:
+  // The search without DROP stops at its first win: nothing more it could find
+  // would be reported.
   Search(const Adventure& adventure, const SolveOptions& options, std::uint64_t max_states,
          bool allow_drop)
       : adventure_(adventure), options_(options), max_states_(max_states),
-        vocabulary_(SolverVocabulary(adventure)), runner_(adventure) {
+        stop_at_win_(!allow_drop), vocabulary_(SolverVocabulary(adventure)), runner_(adventure) {
     if (!allow_drop) std::erase_if(vocabulary_, Drops);
   }
 
@@ -338,7 +343,7 @@ class Search {
     auto next_report = began + std::chrono::seconds(1);
     bool budget_left = true;
     std::uint64_t index = 0;
-    for (; index < store_->Count() && budget_left; ++index) {
+    for (; index < store_->Count() && budget_left && !(stop_at_win_ && won_index_); ++index) {
       if (options_.progress && (index & 63) == 0) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= next_report) {
@@ -365,6 +370,7 @@ class Search {
   // Records a new state and what it reaches; classifies it with the turn start's checks.
   void AddState(const std::uint8_t* key, const GameState& state, std::uint32_t parent,
                 std::uint16_t command, std::uint32_t depth) {
+    codec_->CheckUntracked(state);
     const std::uint64_t index = store_->Add(key);
     parent_.push_back(parent);
     command_.push_back(command);
@@ -515,6 +521,7 @@ class Search {
   const Adventure& adventure_;
   const SolveOptions& options_;
   std::uint64_t max_states_;
+  bool stop_at_win_;
   std::vector<std::string> vocabulary_;
   EngineRunner runner_;
   GameState start_;
