@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "authoring/adventure_map.h"
@@ -211,25 +212,56 @@ struct Graph {
   std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> edges;
 };
 
-std::map<std::string, std::string> Attributes(const std::string& text) {
+// The attributes of `key="value", ...` up to the closing bracket.
+std::map<std::string, std::string> Attributes(std::string_view text) {
   std::map<std::string, std::string> attributes;
-  const std::regex attribute(R"re((\w+)="((?:[^"\\]|\\.)*)")re");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute);
-       it != std::sregex_iterator(); ++it)
-    attributes[(*it)[1]] = (*it)[2];
-  return attributes;
+  while (true) {
+    const std::size_t equals = text.find("=\"");
+    if (equals == std::string_view::npos) return attributes;
+    std::string key(text.substr(0, equals));
+    key.erase(0, key.find_first_not_of(", "));
+    std::string value;
+    std::size_t i = equals + 2;
+    for (; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) {
+        ++i;
+        value += text[i] == 'n' ? '\n' : text[i];  // \n breaks a label's line
+        continue;
+      }
+      value += text[i];
+    }
+    attributes[key] = value;
+    text.remove_prefix(std::min(text.size(), i + 1));
+  }
 }
 
+// A place's node name at the start of `text` ("p12"), or an empty text.
+std::string NodeName(std::string_view text) {
+  if (text.empty() || text[0] != 'p') return {};
+  std::size_t end = 1;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end > 1 ? std::string(text.substr(0, end)) : std::string();
+}
+
+// Node statements `pN [...];` and edge statements `pN -> pM [...];`, one a line.
 Graph ParseDot(const std::string& dot) {
   Graph graph;
-  const std::regex node(R"re(^\s*(p\d+) \[(.*)\];$)re");
-  const std::regex edge(R"re(^\s*(p\d+) -> (p\d+) \[(.*)\];$)re");
   std::istringstream lines(dot);
   std::string line;
-  std::smatch match;
   while (std::getline(lines, line)) {
-    if (std::regex_match(line, match, edge)) graph.edges[{match[1], match[2]}] = Attributes(match[3]);
-    else if (std::regex_match(line, match, node)) graph.nodes[match[1]] = Attributes(match[2]);
+    std::string_view rest(line);
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+    const std::string from = NodeName(rest);
+    if (from.empty() || !rest.ends_with("];")) continue;
+    rest.remove_prefix(from.size());
+    if (rest.starts_with(" -> ")) {
+      rest.remove_prefix(4);
+      const std::string to = NodeName(rest);
+      rest.remove_prefix(to.size());
+      if (!to.empty() && rest.starts_with(" [")) graph.edges[{from, to}] = Attributes(rest.substr(2));
+    } else if (rest.starts_with(" [")) {
+      graph.nodes[from] = Attributes(rest.substr(2));
+    }
   }
   return graph;
 }
@@ -257,7 +289,7 @@ TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
   const Graph graph = ParseDot(run.out);
   ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
   EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "start"));
-  EXPECT_NE(graph.nodes.at("p1").at("label").find("hall"), std::string::npos);
+  EXPECT_EQ(graph.nodes.at("p1").at("label"), "hall (1)\nin the hall.\nSTART");
   EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "dark"));
   EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "finale"));  // the finale's rule is done there
   EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "deadly"));
