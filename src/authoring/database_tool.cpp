@@ -258,7 +258,8 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   options.max_states = arguments.max_states.value_or(DefaultMaxStates);
   options.full_states = arguments.full_states.value_or(DefaultFullStates);
   options.progress = [&err](const SolveProgress& progress) {
-    err << "fablemoor-db: solve: " << progress.states << " states found, " << progress.expanded
+    err << "fablemoor-db: solve" << (progress.without_drop ? " without DROP: " : ": ")
+        << progress.states << " states found, " << progress.expanded
         << " explored, " << progress.depth << " commands deep, "
         << static_cast<int>(progress.seconds) << " s" << std::endl;
   };

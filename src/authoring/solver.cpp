@@ -347,7 +347,7 @@ class Search {
       if (options_.progress && (index & 63) == 0) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= next_report) {
-          options_.progress({store_->Count(), index, static_cast<int>(depth_[index]),
+          options_.progress({stop_at_win_, store_->Count(), index, static_cast<int>(depth_[index]),
                              std::chrono::duration<double>(now - began).count()});
           next_report = now + std::chrono::seconds(1);
         }

@@ -17,6 +17,7 @@ inline constexpr std::uint64_t DefaultMaxStates = 500'000;
 inline constexpr std::uint64_t DefaultFullStates = 20'000;
 
 struct SolveProgress {
+  bool without_drop = false;   // the second search, which never drops anything
   std::uint64_t states = 0;    // distinct states found so far
   std::uint64_t expanded = 0;  // states every command was tried from
   int depth = 0;               // commands from the new game to the state being expanded
