@@ -128,7 +128,7 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
       report += "  after " + Plural(dead_end.route.size(), "command", "commands") + ": " +
                 Joined(dead_end.route, ", ") + "\n";
       report += "    lost: " + (lost.empty() ? std::string("nothing that the state holds") : Joined(lost, "; ")) +
-                " (" + Plural(dead_end.states, "such step", "such steps") + ")\n";
+                " (" + Plural(dead_end.steps, "such step", "such steps") + ")\n";
     }
   }
 

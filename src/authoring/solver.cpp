@@ -498,7 +498,7 @@ class Search {
           dead_end.lost = std::move(lost);
           result_.dead_ends.push_back(std::move(dead_end));
         }
-        ++result_.dead_ends[group->second].states;
+        ++result_.dead_ends[group->second].steps;
       }
     }
     std::stable_sort(result_.dead_ends.begin(), result_.dead_ends.end(),

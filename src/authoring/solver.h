@@ -1,7 +1,7 @@
 // The solver: plays the adventure itself, in-process on a silent console, with
 // every command of its vocabulary from every reachable state, breadth first,
 // and finds the shortest winning command list, the dead ends and what can never
-// be reached. Every step is the engine's own turn; nothing here knows the rules.
+// be reached. Every step is the engine's own turn on a copy of the state.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ struct StateChange {
 struct DeadEnd {
   std::vector<std::string> route;   // the shortest command list that ends with it
   std::vector<StateChange> lost;    // what that last command changed
-  std::uint64_t states = 0;         // the dead-end states entered by the same command and change
+  std::uint64_t steps = 0;          // the steps into dead ends by the same command with the same change
 };
 
 struct SolveResult {
