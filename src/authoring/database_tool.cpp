@@ -1,6 +1,7 @@
 #include "authoring/database_tool.h"
 
 #include <charconv>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -266,7 +267,9 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   SolveResult result;
   try {
     result = Solve(*read->adventure, options);
-  } catch (const std::runtime_error& error) {
+  } catch (const std::bad_alloc&) {
+    throw ToolError(arguments.input + ": out of memory; a smaller --max-states needs less");
+  } catch (const std::exception& error) {
     throw ToolError(arguments.input + ": " + error.what());
   }
   if (result.won && !ReplayWins(*read->adventure, result.route))
