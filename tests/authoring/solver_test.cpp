@@ -144,6 +144,22 @@ TEST(Solver, TheBudgetStopsTheSearchAndTheReportSaysSo) {
   EXPECT_TRUE(result.dead_ends.empty());
 }
 
+TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
+  const std::unique_ptr<const Adventure> adventure = GatedAdventure().Load();
+  SolveOptions options;
+  options.full_states = 4;
+  const SolveResult result = Solve(*adventure, options);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.without_drop);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
+  // The first search found every state one command from the new game.
+  EXPECT_GE(result.no_win_within, 1u);
+  EXPECT_LT(result.no_win_within, result.route.size());
+}
+
 struct ToolRun {
   int status;
   std::string out, err;
