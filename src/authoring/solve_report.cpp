@@ -108,8 +108,8 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
               " in a deadly place\n";
 
   if (!result.complete) {
-    report += "The dead ends are not known and the lists below are incomplete: no search "
-              "explored every reachable state.\n";
+    report += "The dead ends are not known, and what was never reached is only what the "
+              "searches did not reach: neither explored every reachable state.\n";
   } else if (result.won && result.dead_ends.empty()) {
     report += "No dead ends: the game can be won from every reachable state.\n";
   } else if (result.won) {
@@ -146,8 +146,10 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
   list("Places never reached", places);
   list("Objects never met (never carried, never where the player is)", objects);
   list("Rules never done (the flag never leaves its new-game value)", rules);
-  if (result.complete && places.empty() && objects.empty() && rules.empty())
-    report += "Every place is reached, every object met and every rule done.\n";
+  if (places.empty() && objects.empty() && rules.empty())
+    report += result.complete ? "Every place is reached, every object met and every rule done.\n"
+                              : "The searches reached every place, met every object and did "
+                                "every rule.\n";
   return report;
 }
 

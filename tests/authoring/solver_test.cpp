@@ -193,7 +193,7 @@ TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   const ToolRun budget = RunTool({"solve", dead_end, "--key", "250", "--max-states", "2"});
   EXPECT_EQ(budget.status, 1);
   EXPECT_NE(budget.err.find("no win found within 2 states"), std::string::npos) << budget.err;
-  EXPECT_NE(budget.err.find("incomplete"), std::string::npos) << budget.err;
+  EXPECT_NE(budget.err.find("The dead ends are not known"), std::string::npos) << budget.err;
 
   EXPECT_EQ(RunTool({"solve", dead_end, "--max-states", "0"}).status, 2);
   EXPECT_EQ(RunTool({"solve", directory.File("missing.fab")}).status, 2);
