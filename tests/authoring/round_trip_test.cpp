@@ -12,6 +12,7 @@
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
 #include "database/scramble.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "test_adventure.h"
 
@@ -54,12 +55,7 @@ std::string Repacked(const std::string& bytes, std::uint8_t key) {
 bool PlayerAccepts(const std::string& bytes, std::uint8_t key) {
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), bytes);
-  try {
-    LoadAdventureDatabase(directory.File("X.ADV"), key);
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
+  return !testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
 }
 
 TEST(RoundTrip, DemoPacksUnpacksAndPacksToTheSameBytes) {

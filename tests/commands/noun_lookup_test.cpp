@@ -11,16 +11,13 @@
 namespace fablemoor {
 namespace {
 
-using testing::Replies;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
 // The replies to the commands, one game each time.
 std::vector<std::vector<std::string>> RepliesTo(const TestAdventure& adventure,
                                                 const std::vector<std::string>& commands) {
-  ScriptedRun run(adventure, commands, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  return Replies(run);
+  return testing::PlayLines(adventure, commands).replies;
 }
 
 // Objects 5 and 9 both bear the word LAMP; their stored nouns differ in case

@@ -9,6 +9,7 @@
 
 #include "database/scramble.h"
 #include "database/scrambled_reader.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "test_adventure.h"
 
@@ -23,12 +24,7 @@ using testing::WriteFile;
 std::optional<FailureCode> LoadFailure(const std::string& bytes, std::uint8_t key = 250) {
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), bytes);
-  try {
-    LoadAdventureDatabase(directory.File("X.ADV"), key);
-    return std::nullopt;
-  } catch (const Failure& failure) {
-    return failure.Code();
-  }
+  return testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
 }
 
 std::unique_ptr<const Adventure> Load(const std::vector<std::string>& lines,
@@ -169,12 +165,7 @@ TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
 TEST(AdventureLoader, MapsHostErrorsToFailureCodes) {
   TempDirectory directory;
   const auto code = [](const std::string& path) {
-    try {
-      LoadAdventureDatabase(path, 250);
-    } catch (const Failure& failure) {
-      return failure.Code();
-    }
-    return FailureCode::kOverflow;
+    return testing::FailureOf([&] { LoadAdventureDatabase(path, 250); });
   };
   EXPECT_EQ(code(directory.File("NONE.ADV")), FailureCode::kFileNotFound);
   EXPECT_EQ(code(directory.File("missing/NONE.ADV")), FailureCode::kPathNotFound);
