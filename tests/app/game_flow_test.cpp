@@ -216,7 +216,7 @@ TEST(TurnStart, TheLineEditorKeys) {
   adventure.Place(1, "a hall", {"A hall."});
   ScriptedRun run(adventure, {}, {.title = false});
   for (int key : std::initializer_list<int>{'a', 'b', keys::kBackspace, 'c', keys::kLeft, keys::kLeft, keys::kLeft, 'q',
-                  keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
+                  'r', 's', keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
     run.Keys().Press(key);
   run.Keys().Type(std::string(300, 'z'));
   run.UntilScriptEnds();

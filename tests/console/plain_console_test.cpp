@@ -27,7 +27,8 @@ TEST(PlainConsole, WrapsAsTheScreenDoesAndKeepsBlanks) {
 }
 
 TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
-  std::istringstream in("take lamp\r\n\tx\x01y\n" + std::string(300, 'z') + "\nlast");
+  // Tabs, other control characters and DEL (127) are dropped.
+  std::istringstream in("take lamp\r\n\tx\x01\x7fy\n" + std::string(300, 'z') + "\nlast");
   std::ostringstream out;
   PlainConsole console(in, out, true);
   console.WriteItem("What now ? ");

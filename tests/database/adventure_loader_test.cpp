@@ -110,6 +110,8 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
     std::string bytes;
     std::optional<FailureCode> failure;
   };
+  // The stored last line is "last" and its CR LF.
+  const std::string without_last_line = canonical.substr(0, canonical.size() - 6);
   std::string with_line_feeds = canonical;
   with_line_feeds.insert(with_line_feeds.find("\r\n") + 2, "\n\n");  // extra LFs after a CR
   const Case cases[] = {
@@ -121,6 +123,8 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
        FailureCode::kInputPastEnd},
       {"byte 26 ends the file", canonical.substr(0, 40) + "\x1a" + canonical.substr(40),
        FailureCode::kInputPastEnd},
+      {"byte 26 where the last line should be", without_last_line + "\x1a",
+       FailureCode::kInputPastEnd},
       {"empty file", "", FailureCode::kInputPastEnd},
       // An empty last line must be there: the end right after a line end is the end.
       {"empty last line missing", EncodeDatabase(TestAdventure().Lines(), 250).substr(
@@ -131,6 +135,11 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadFailure(c.bytes), c.failure);
   }
+  // A byte 26 inside the last line ends that line, and the file, there.
+  TempDirectory directory;
+  WriteFile(directory.File("X.ADV"), without_last_line + EncodeDatabase({"la"}, 250).substr(0, 2) +
+                                         "\x1a" + EncodeDatabase({"st"}, 250));
+  EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[20], "la");
 }
 
 TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
