@@ -276,7 +276,7 @@ TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   // starts in a deadly place 1 and has never moved, so carried objects leave play.
   TestAdventure adventure;
   adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly("yes");
-  adventure.Object(1, "a bag", "BAG", -1);
+  adventure.Object(1, "a bag", "BAG", -1).Field(7, "-1");  // starts carried
   // Seed 1 draws 0.417 first: above 0.4, the resurrection succeeds.
   ScriptedRun run(adventure, {"maybe", " y", "Yes please"}, {.seed = 1, .title = false});
   run.UntilScriptEnds();
