@@ -60,6 +60,23 @@ TEST(Program, PlainModeTranscriptReadsLikeTheScreen) {
             "Hello.");
 }
 
+// The highest values of --seed and --key are taken. Seed 4294967295 draws
+// 0.097632 first: the move in the dark is survived.
+TEST(Program, TheHighestSeedAndKeyAreTaken) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in a cave", {"A cave."}).Dark();
+  const std::string name = adventure.Write(directory.Path(), "CAVE", 255);
+  for (const char* seed : {"--seed 4294967295", "--seed=4294967295", "-s 4294967295"}) {
+    SCOPED_TRACE(seed);
+    const Outcome outcome = RunPlayer(std::string("--plain --key 255 ") + seed + " " + name, "w\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out,
+              "\nIt is dark here\n\nWhat now ? w\nMoving around in the dark is very dangerous!\n"
+              "You cannot move in that direction.\n\nWhat now ? ");
+  }
+}
+
 TEST(Program, PlainLoadFailureReportAndItsWait) {
   const Outcome outcome = RunPlayer("--plain /nonexistent-dir/X", "\n");
   EXPECT_EQ(outcome.status, 1);

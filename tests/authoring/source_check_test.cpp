@@ -227,6 +227,34 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
   }
 }
 
+// Place 3 lies only behind an exit east of place 1 that a rule gates.
+TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
+  const std::string never_fires = "rule 2\n  place: 1\n  verb: cut\n  noun: lamp\n";
+  const std::string fires = "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n";
+  struct Case {
+    const char* gate;
+    std::string rule;
+    bool reached;
+  };
+  const Case cases[] = {
+      {"2 is 1", never_fires, false},  // the flag never becomes 1
+      {"2 is 1", fires, true},
+      {"2 is 0", never_fires, true},   // open from the start
+      {"9 is 1", fires, false},        // rule 9 is an empty slot
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gate) + " / " + c.rule);
+    const std::string source = "place 1\n  short: start\n  north: 2\n  east: 3 if " +
+                               std::string(c.gate) + "\n" + kClean.substr(kClean.find("place 2")) +
+                               "place 3\n  short: side\n  west: 1\n" + c.rule;
+    bool unreached = false;
+    const std::vector<std::string> warnings = Warnings(source);
+    for (const std::string& warning : warnings)
+      unreached = unreached || warning.find("place 3: cannot be reached from place 1") != std::string::npos;
+    EXPECT_EQ(unreached, !c.reached) << ::testing::PrintToString(warnings);
+  }
+}
+
 std::string SourceFile(const std::string& path) {
   std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/" + path, std::ios::binary);
   std::ostringstream text;
