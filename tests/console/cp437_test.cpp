@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace fablemoor {
@@ -50,12 +51,15 @@ TEST(Cp437Glyph, EveryCodeHasItsOwnPrintableGlyph) {
 }
 
 TEST(TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
+  const std::u32string ascii_only = std::u32string(32, U'?') + std::u32string(kPcCharacterSet.substr(32, 95)) +
+                                    std::u32string(129, U'?');
+  ASSERT_EQ(ascii_only.substr(32, 3), U" !\"");
+  ASSERT_EQ(ascii_only.substr(124, 4), U"|}~?");
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE(code);
     const auto byte = static_cast<unsigned char>(code);
-    const char32_t expected = code >= 32 && code <= 126 ? static_cast<char32_t>(code) : U'?';
-    EXPECT_EQ(TerminalGlyph(byte, false), expected);
-    EXPECT_EQ(TerminalGlyph(byte, true), Cp437Glyph(byte));
+    EXPECT_EQ(TerminalGlyph(byte, false), ascii_only[static_cast<std::size_t>(code)]);
+    EXPECT_EQ(TerminalGlyph(byte, true), kPcCharacterSet[static_cast<std::size_t>(code)]);
   }
 }
 

@@ -128,10 +128,10 @@ Rows DistinctLines() {
   Rows lines = {"", " 1234", "-7", " 3", " 9"};
   for (int p = 1; p <= PlaceCount; ++p) lines.push_back(" " + std::to_string(p % 3));
   for (int r = 1; r <= RuleCount; ++r) lines.push_back(" " + std::to_string(r % 2));
-  for (int o = 1; o <= ObjectCount; ++o) {
-    const int place = o * 250 - 15000;
-    lines.push_back((place < 0 ? "-" : " ") + std::to_string(std::abs(place)));
-  }
+  // Objects 1..59 lie at -14750..-250, object 60 at 0, objects 61..120 at 250..15000.
+  for (int o = 1; o <= 59; ++o) lines.push_back("-" + std::to_string(15000 - 250 * o));
+  lines.push_back(" 0");
+  for (int o = 61; o <= 120; ++o) lines.push_back(" " + std::to_string(250 * o - 15000));
   return lines;
 }
 
