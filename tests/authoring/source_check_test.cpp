@@ -173,6 +173,10 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
        "21: object 2, line 8 (link-rule): '7' names rule 7, an empty slot"},
       {kClean + "place 3\n  short: x\n", "18: place 3: cannot be reached from place 1"},
       {kClean + "object 2\n  noun: cup\n", "18: object 2: can never come into play"},
+      // The second action of a rule whose first can never fire never fires either.
+      {kClean + "object 2\n  noun: cup\nrule 2\n  place: 1\n  verb: cut\n  noun: lamp\n"
+                "  undo-verb: pull\n  undo-noun: lamp\n  undo-result: 2\n",
+       "18: object 2: can never come into play"},
       {kClean + "rule 2\n  place: 1\n  verb: listen\n  noun: lamp\n",
        "20: rule 2, line 8 (verb): the first action can never fire: every verb beginning with "
        "LIST is taken by the built-in command LIST"},
