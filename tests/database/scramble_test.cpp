@@ -17,9 +17,8 @@ TEST(CanScramble, RefusesWhatNoReaderWouldGiveBack) {
     bool storable;
   };
   const Case cases[] = {
-      {"take lamp", true}, {"", true},          {"\xfa", true},      {"\xfb", false},
-      {"a\xed", false},    {"a\xe0", false},    {"\xf0", false},     {"a\xf0", true},
-      {"\xec\xee", true},  {"\xdf\xe1", true},
+      {"take lamp", true}, {"", true},      {"\xfa", true},  {"\xfb", false},    {"a\xed", false},
+      {"a\xe0", false},    {"\xf0", false}, {"a\xf0", true}, {"\xec\xee", true}, {"\xdf\xe1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -46,10 +46,11 @@ Rows Joined(Rows rows, const Rows& more) {
 }
 
 TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
-  const Rows revived = {"y", "You enter into a swirling vortex and after a while the mists begin to clear",
-                        "A hall."};
-  const Rows refused = {"y", "", "Sorry, but I am unable to revive you.", "",
-                        "Do you wish to play again ?", "", "n"};
+  const Rows revived = {
+      "y", "You enter into a swirling vortex and after a while the mists begin to clear",
+      "A hall."};
+  const Rows refused = {
+      "y", "", "Sorry, but I am unable to revive you.", "", "Do you wish to play again ?", "", "n"};
   struct Case {
     std::uint32_t seed;
     bool revives;
@@ -57,7 +58,8 @@ TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
   const Case cases[] = {{kJustAbove, true}, {kAbove, true}, {kJustBelow, false}, {kBelow, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
-    ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "n"}, {.seed = c.seed, .title = false});
+    ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "n"},
+                    {.seed = c.seed, .title = false});
     EXPECT_EQ(run.UntilScriptEnds(), 0);
     const std::vector<Rows> replies = Replies(run);
     ASSERT_GE(replies.size(), 3u) << run.TranscriptText();
@@ -87,11 +89,15 @@ TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "in a cellar", {"A cellar."}).Dark().Exit(3, 1);
-  adventure.Rule(1, "1").Field(8, "PULL").Field(9, "LEVER").Field(13, "Click.")
-      .Field(4, "The lever is down.").Field(6, "The lever is up.");
-  const std::vector<std::string> lines = {
-      "*COL 4", "*TEXT 2", "PULL LEVER", "N", "W", "S", "n", "y",  // the first game
-      "*TEXT 3", "DESC", "N", "W"};                                  // the second
+  adventure.Rule(1, "1")
+      .Field(8, "PULL")
+      .Field(9, "LEVER")
+      .Field(13, "Click.")
+      .Field(4, "The lever is down.")
+      .Field(6, "The lever is up.");
+  const std::vector<std::string> lines = {"*COL 4",  "*TEXT 2", "PULL LEVER", "N", "W",
+                                          "S",       "n",       "y",  // the first game
+                                          "*TEXT 3", "DESC",    "N",          "W"};  // the second
   ScriptedRun run(adventure, lines, {.seed = 9, .title = false});
   run.UntilScriptEnds();
   const auto replies = Replies(run);
