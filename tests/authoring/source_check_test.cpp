@@ -149,6 +149,13 @@ std::vector<std::string> Warnings(const std::string& source) {
   return warnings;
 }
 
+// True when one of the warnings holds `text`.
+bool HasWarning(const std::vector<std::string>& warnings, const std::string& text) {
+  for (const std::string& warning : warnings)
+    if (warning.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // A clean little adventure that each warning case spoils in one way.
 const std::string kClean =
     "place 1\n  short: start\n  north: 2\n"
@@ -204,9 +211,7 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
       continue;
     }
     const std::vector<std::string> warnings = Warnings(c.source);
-    bool found = false;
-    for (const std::string& warning : warnings) found = found || warning.find(c.expected) != std::string::npos;
-    EXPECT_TRUE(found) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(HasWarning(warnings, c.expected)) << ::testing::PrintToString(warnings);
   }
 }
 
@@ -224,10 +229,9 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finale);
-    bool found = false;
-    for (const std::string& warning : Warnings(places + "finale\n" + c.finale))
-      found = found || warning.find("the finale can never be met: " + c.expected) != std::string::npos;
-    EXPECT_TRUE(found);
+    const std::vector<std::string> warnings = Warnings(places + "finale\n" + c.finale);
+    EXPECT_TRUE(HasWarning(warnings, "the finale can never be met: " + c.expected))
+        << ::testing::PrintToString(warnings);
   }
 }
 
@@ -251,11 +255,9 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
     const std::string source = "place 1\n  short: start\n  north: 2\n  east: 3 if " +
                                std::string(c.gate) + "\n" + kClean.substr(kClean.find("place 2")) +
                                "place 3\n  short: side\n  west: 1\n" + c.rule;
-    bool unreached = false;
     const std::vector<std::string> warnings = Warnings(source);
-    for (const std::string& warning : warnings)
-      unreached = unreached || warning.find("place 3: cannot be reached from place 1") != std::string::npos;
-    EXPECT_EQ(unreached, !c.reached) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(HasWarning(warnings, "place 3: cannot be reached from place 1"), !c.reached)
+        << ::testing::PrintToString(warnings);
   }
 }
 
