@@ -192,5 +192,13 @@ TEST(KeyDetection, FindsNothingInAFileThatIsNoDatabase) {
   EXPECT_EQ(DetectScrambleKey(std::string(1000, '\r')), std::nullopt);
 }
 
+// Every slot used and every line empty: 1 + 200 * 55 + 120 * 13 + 200 * 25 + 11 + 20
+// empty lines read alike with any constant, and the default is the one taken.
+TEST(KeyDetection, AFileThatReadsAlikeWithEveryConstantGivesTheDefault) {
+  std::string bytes;
+  for (int line = 0; line < 17592; ++line) bytes += "\r\n";
+  EXPECT_EQ(DetectScrambleKey(bytes), std::uint8_t{250});
+}
+
 }  // namespace
 }  // namespace fablemoor::authoring
