@@ -91,6 +91,8 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
       {1, 1, 0, "Long one.\nLong three.\n"}, {1, 1, 1, "Long one.\nLong three.\n"},
       {1, 2, 0, "a hall\n"},                 {1, 2, 1, "a hall\n"},
       {1, 3, 0, "Long one.\nLong three.\n"}, {1, 3, 1, "a hall\n"},
+      // A loaded game may hold other marks: only 0 scores, only 1 is a visit.
+      {1, 1, 2, "Long one.\nLong three.\n"}, {1, 3, 2, "Long one.\nLong three.\n"},
       // The short forms print an empty short description as an empty line.
       {2, 2, 0, "\n"},                       {2, 3, 1, "\n"},
       {2, 3, 0, "Long of two.\n"},           {2, 1, 1, "Long of two.\n"},
@@ -105,7 +107,7 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
     EXPECT_EQ(FullPlaceDisplay(fixture.game), Stage::kTurnStart);
     EXPECT_EQ(fixture.Rows(), c.rows);
     EXPECT_EQ(fixture.game.state.Visited[c.place], 1);
-    EXPECT_EQ(fixture.game.state.Score, c.visited ? 0 : 1);
+    EXPECT_EQ(fixture.game.state.Score, c.visited == 0 ? 1 : 0);
   }
 }
 

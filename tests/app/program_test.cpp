@@ -32,6 +32,7 @@ TEST(Program, OptionsAndExitStatuses) {
       {"--seed 4294967296 X", 2, ""},         {"--seed=-1 X", 2, ""},
       {"--key 256 X", 2, ""},                 {"--bogus", 2, ""},
       {"--plain /nonexistent/X", 1, "ERROR DURING LOAD!\n"},
+      {"--plain -", 1, "ERROR DURING LOAD!\nFile not found - "},  // a lone - is a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -164,7 +164,13 @@ const std::string kClean =
     "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n"
     "finale\n  place: 2\n  object: 1\n  rule: 1\n";
 
-TEST(Check, ACleanAdventureHasNoWarnings) { EXPECT_TRUE(Warnings(kClean).empty()); }
+TEST(Check, ACleanAdventureHasNoWarnings) {
+  EXPECT_EQ(Warnings(kClean), std::vector<std::string>{});
+  // The same with the last place slot, below place 2.
+  std::string with_cellar = kClean + "place 200\n  short: x\n  up: 2\n";
+  with_cellar.insert(with_cellar.find("  south: 1\n"), "  down: 200\n");
+  EXPECT_EQ(Warnings(with_cellar), std::vector<std::string>{});
+}
 
 TEST(Check, EachWarningNamesItsPlaceInTheSource) {
   struct Case {
@@ -179,6 +185,7 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
       {kClean + "object 2\n  noun: cup\n  place: 1\n  link-rule: 7\n",
        "21: object 2, line 8 (link-rule): '7' names rule 7, an empty slot"},
       {kClean + "place 3\n  short: x\n", "18: place 3: cannot be reached from place 1"},
+      {kClean + "place 200\n  short: x\n", "18: place 200: cannot be reached from place 1"},
       {kClean + "object 2\n  noun: cup\n", "18: object 2: can never come into play"},
       // The second action of a rule whose first can never fire never fires either.
       {kClean + "object 2\n  noun: cup\nrule 2\n  place: 1\n  verb: cut\n  noun: lamp\n"

@@ -43,12 +43,14 @@ TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
 }
 
 TEST(PlainConsole, WithoutEchoTheTerminalShowsTheTyping) {
-  std::istringstream in("north\n");
+  std::istringstream in("north\nsouth");  // the last line has no line end
   std::ostringstream out;
   PlainConsole console(in, out, false);
   console.WriteItem("What now ? ");
   EXPECT_EQ(console.ReadLine(), "north");
   console.WriteItem("x");
+  EXPECT_EQ(console.ReadLine(), "south");
+  EXPECT_THROW(console.ReadLine(), InputExhausted);
   EXPECT_EQ(out.str(), "What now ? x");
 }
 

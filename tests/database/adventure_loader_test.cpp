@@ -79,14 +79,24 @@ TEST(AdventureLoader, StoresEveryFieldOfEachSectionInPlace) {
 TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
   // Place 1 starts with '* ', ' *' and '' in turn: each is a used slot whose
   // following 54 lines are its fields, so place 2 is read where expected.
+  // Object 1 and rule 1 begin the same way.
   for (const std::string first : {"* ", " *", ""}) {
     SCOPED_TRACE("[" + first + "]");
     TestAdventure adventure;
     adventure.Place(1, first);
     adventure.Place(2, "second");
+    adventure.Object(1, first, "ONE", 1);
+    adventure.Object(2, "second", "TWO", 2);
+    adventure.Rule(1, "1").Field(1, first);
+    adventure.Rule(2, "2");
     const auto loaded = Load(adventure.Lines());
     EXPECT_EQ(loaded->PlaceText[1][1], first);
     EXPECT_EQ(loaded->PlaceText[2][1], "second");
+    EXPECT_EQ(loaded->ObjectField[1][1], first);
+    EXPECT_EQ(loaded->ObjectField[1][2], "ONE");
+    EXPECT_EQ(loaded->ObjectField[2][2], "TWO");
+    EXPECT_EQ(loaded->RuleField[1][1], first);
+    EXPECT_EQ(loaded->RuleField[2][2], "2");
   }
 }
 

@@ -262,6 +262,17 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     EXPECT_EQ(fixture.Load("GOOD"), Rows{"ok."});
     ExpectSavedValuesEqual(fixture.game.state, DistinctState());
   }
+  // Places 1 and 200, and their negatives, are the current place as saved.
+  const std::pair<const char*, int> places[] = {{" 200", 200}, {"-200", -200}, {" 1", 1}, {"-1", -1}};
+  for (const auto& [text, here] : places) {
+    SCOPED_TRACE(text);
+    FileFixture fixture;
+    Rows lines = valid;
+    lines[2] = text;
+    WriteFile(fixture.Path("HERE.ADV"), Joined(lines));
+    EXPECT_EQ(fixture.Load("HERE"), Rows{"ok."});
+    EXPECT_EQ(fixture.game.state.Here, here);
+  }
   FileFixture fixture;
   Rows lines = valid;
   lines[6] = "abc";  // not a number: 0
@@ -416,6 +427,18 @@ TEST(GameStateFile, SaveTakesTheLongestNameTheFileSystemAllows) {
   EXPECT_EQ(fixture.Load(noun), Rows{"ok."});
   ExpectSavedValuesEqual(fixture.game.state, DistinctState());
   EXPECT_EQ(fixture.Names(), (std::set<std::string>{noun + ".ADV", "TEST.ADV"}));
+}
+
+// A relative link names a file beside the link, not beside the program.
+TEST(GameStateFile, SaveFollowsARelativeLinkFromItsOwnDirectory) {
+  FileFixture fixture;
+  fs::create_directory(fixture.Path("saves"));
+  fs::create_symlink("real.ADV", fixture.Path("saves/GAME.ADV"));
+  fixture.game.state = DistinctState();
+  EXPECT_EQ(fixture.Save("saves/GAME"), Rows{"ok"});
+  EXPECT_EQ(ReadFile(fixture.Path("saves/real.ADV")), Joined(DistinctLines()));
+  EXPECT_FALSE(fs::exists(fixture.Path("real.ADV")));
+  EXPECT_TRUE(fs::is_symlink(fixture.Path("saves/GAME.ADV")));
 }
 
 TEST(GameStateFile, SaveIntoAMissingDirectoryGivesNoMessageLine) {
