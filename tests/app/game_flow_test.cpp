@@ -80,7 +80,7 @@ struct DisplayFixture {
 TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"Long one.", "", "Long three."});
-  adventure.Place(2, "", {"Long of two."});  // an empty short description
+  adventure.Place(2, "", {"Long of two.", "", "", "", "Long six."});  // an empty short description
   struct Case {
     int place;
     int mode;
@@ -95,7 +95,7 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
       {1, 1, 2, "Long one.\nLong three.\n"}, {1, 3, 2, "Long one.\nLong three.\n"},
       // The short forms print an empty short description as an empty line.
       {2, 2, 0, "\n"},                       {2, 3, 1, "\n"},
-      {2, 3, 0, "Long of two.\n"},           {2, 1, 1, "Long of two.\n"},
+      {2, 3, 0, "Long of two.\nLong six.\n"}, {2, 1, 1, "Long of two.\nLong six.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.place) + " mode " + std::to_string(c.mode) + " visited " +
@@ -228,9 +228,12 @@ TEST(TurnStart, TheLineEditorKeys) {
   for (int key : std::initializer_list<int>{'a', 'b', keys::kBackspace, 'c', keys::kLeft, keys::kLeft, keys::kLeft, 'q',
                   'r', 's', keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
     run.Keys().Press(key);
+  for (int key : std::initializer_list<int>{'n', 'o', 'p', keys::kLeft, keys::kLeft, 'e', keys::kEnter})
+    run.Keys().Press(key);
   run.Keys().Type(std::string(300, 'z'));
   run.UntilScriptEnds();
   EXPECT_NE(run.FindLine("What now ? xy"), -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("What now ? ne"), -1) << run.TranscriptText();  // Left erases too
   // The 300 keys keep only 255 characters: 11 + 255 columns, three rows.
   const int row = run.FindLine("What now ? " + std::string(69, 'z'));
   ASSERT_NE(row, -1) << run.TranscriptText();
@@ -285,7 +288,7 @@ TEST(Finale, TheTextIsBrightWhiteAndPressAnyKeyIsInTheTextColour) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "a throne room", {"A throne room."});
-  adventure.Finale("2", "0", "0", {"You have won!"});
+  adventure.Finale("2", "0", "0", {"You have won!", "", "", "", "", "", "", "The end."});
   ScriptedRun run(adventure, {"*COL 4", "N"}, {.title = false});
   run.Keys().Press('k');
   EXPECT_EQ(run.UntilScriptEnds(), 0);
@@ -293,10 +296,12 @@ TEST(Finale, TheTextIsBrightWhiteAndPressAnyKeyIsInTheTextColour) {
   const int room = screen.FindRow("A throne room.");
   ASSERT_NE(room, -1) << screen.Dump();
   EXPECT_EQ(screen.RowText(room + 2).substr(0, 13), "You have won!") << screen.Dump();
-  EXPECT_EQ(screen.RowText(room + 4).substr(0, 14), "Press any key.") << screen.Dump();
+  EXPECT_EQ(screen.RowText(room + 3).substr(0, 8), "The end.") << screen.Dump();  // line 11
+  EXPECT_EQ(screen.RowText(room + 5).substr(0, 14), "Press any key.") << screen.Dump();
   EXPECT_EQ(screen.At(room, 1).foreground, 4);
   EXPECT_EQ(screen.At(room + 2, 1).foreground, 15);
-  EXPECT_EQ(screen.At(room + 4, 1).foreground, 4);
+  EXPECT_EQ(screen.At(room + 3, 1).foreground, 15);
+  EXPECT_EQ(screen.At(room + 5, 1).foreground, 4);
 }
 
 // Place 200, object 120 and rule 200, the last slot of each table, in play.

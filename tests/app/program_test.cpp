@@ -31,6 +31,7 @@ TEST(Program, OptionsAndExitStatuses) {
       {"--version", 0, "fablemoor "},         {"--seed", 2, ""},
       {"--seed 4294967296 X", 2, ""},         {"--seed=-1 X", 2, ""},
       {"--key 256 X", 2, ""},                 {"--bogus", 2, ""},
+      {"--plain=yes X", 2, ""},               {"--version=2", 2, ""},
       {"--plain /nonexistent/X", 1, "ERROR DURING LOAD!\n"},
       {"--plain -", 1, "ERROR DURING LOAD!\nFile not found - "},  // a lone - is a name
   };

@@ -170,6 +170,11 @@ TEST(Check, ACleanAdventureHasNoWarnings) {
   std::string with_cellar = kClean + "place 200\n  short: x\n  up: 2\n";
   with_cellar.insert(with_cellar.find("  south: 1\n"), "  down: 200\n");
   EXPECT_EQ(Warnings(with_cellar), std::vector<std::string>{});
+  // Or with a finale that asks for no object, and a link place of carried.
+  std::string other = kClean;
+  other.erase(other.find("  object: 1\n"), 12);
+  other.insert(other.find("rule 1\n"), "  link-place: carried\n");
+  EXPECT_EQ(Warnings(other), std::vector<std::string>{});
 }
 
 TEST(Check, EachWarningNamesItsPlaceInTheSource) {
