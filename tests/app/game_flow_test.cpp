@@ -6,6 +6,7 @@
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
+#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -79,25 +80,34 @@ struct DisplayFixture {
 TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"Long one.", "", "Long three."});
+  adventure.Place(2, "", {"Long of two.", "", "", "", "Long six."});  // an empty short description
   struct Case {
+    int place;
     int mode;
     int visited;
     const char* rows;
   };
   const Case cases[] = {
-      {1, 0, "Long one.\nLong three.\n"}, {1, 1, "Long one.\nLong three.\n"},
-      {2, 0, "a hall\n"},                 {2, 1, "a hall\n"},
-      {3, 0, "Long one.\nLong three.\n"}, {3, 1, "a hall\n"},
+      {1, 1, 0, "Long one.\nLong three.\n"}, {1, 1, 1, "Long one.\nLong three.\n"},
+      {1, 2, 0, "a hall\n"},                 {1, 2, 1, "a hall\n"},
+      {1, 3, 0, "Long one.\nLong three.\n"}, {1, 3, 1, "a hall\n"},
+      // A loaded game may hold other marks: only 0 scores, only 1 is a visit.
+      {1, 1, 2, "Long one.\nLong three.\n"}, {1, 3, 2, "Long one.\nLong three.\n"},
+      // The short forms print an empty short description as an empty line.
+      {2, 2, 0, "\n"},                       {2, 3, 1, "\n"},
+      {2, 3, 0, "Long of two.\nLong six.\n"}, {2, 1, 1, "Long of two.\nLong six.\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " visited " + std::to_string(c.visited));
+    SCOPED_TRACE(std::to_string(c.place) + " mode " + std::to_string(c.mode) + " visited " +
+                 std::to_string(c.visited));
     DisplayFixture fixture(adventure);
+    fixture.game.state.Here = static_cast<std::int16_t>(c.place);
     fixture.game.state.TextMode = static_cast<std::int16_t>(c.mode);
-    fixture.game.state.Visited[1] = static_cast<std::int16_t>(c.visited);
+    fixture.game.state.Visited[c.place] = static_cast<std::int16_t>(c.visited);
     EXPECT_EQ(FullPlaceDisplay(fixture.game), Stage::kTurnStart);
     EXPECT_EQ(fixture.Rows(), c.rows);
-    EXPECT_EQ(fixture.game.state.Visited[1], 1);
-    EXPECT_EQ(fixture.game.state.Score, c.visited ? 0 : 1);
+    EXPECT_EQ(fixture.game.state.Visited[c.place], 1);
+    EXPECT_EQ(fixture.game.state.Score, c.visited == 0 ? 1 : 0);
   }
 }
 
@@ -216,11 +226,14 @@ TEST(TurnStart, TheLineEditorKeys) {
   adventure.Place(1, "a hall", {"A hall."});
   ScriptedRun run(adventure, {}, {.title = false});
   for (int key : std::initializer_list<int>{'a', 'b', keys::kBackspace, 'c', keys::kLeft, keys::kLeft, keys::kLeft, 'q',
-                  keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
+                  'r', 's', keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
+    run.Keys().Press(key);
+  for (int key : std::initializer_list<int>{'n', 'o', 'p', keys::kLeft, keys::kLeft, 'e', keys::kEnter})
     run.Keys().Press(key);
   run.Keys().Type(std::string(300, 'z'));
   run.UntilScriptEnds();
   EXPECT_NE(run.FindLine("What now ? xy"), -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("What now ? ne"), -1) << run.TranscriptText();  // Left erases too
   // The 300 keys keep only 255 characters: 11 + 255 columns, three rows.
   const int row = run.FindLine("What now ? " + std::string(69, 'z'));
   ASSERT_NE(row, -1) << run.TranscriptText();
@@ -271,12 +284,59 @@ TEST(Finale, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
   }
 }
 
+TEST(Finale, TheTextIsBrightWhiteAndPressAnyKeyIsInTheTextColour) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."}).Exit(1, 2);
+  adventure.Place(2, "a throne room", {"A throne room."});
+  adventure.Finale("2", "0", "0", {"You have won!", "", "", "", "", "", "", "The end."});
+  ScriptedRun run(adventure, {"*COL 4", "N"}, {.title = false});
+  run.Keys().Press('k');
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const VirtualScreen& screen = run.Screen();
+  const int room = screen.FindRow("A throne room.");
+  ASSERT_NE(room, -1) << screen.Dump();
+  EXPECT_EQ(screen.RowText(room + 2).substr(0, 13), "You have won!") << screen.Dump();
+  EXPECT_EQ(screen.RowText(room + 3).substr(0, 8), "The end.") << screen.Dump();  // line 11
+  EXPECT_EQ(screen.RowText(room + 5).substr(0, 14), "Press any key.") << screen.Dump();
+  EXPECT_EQ(screen.At(room, 1).foreground, 4);
+  EXPECT_EQ(screen.At(room + 2, 1).foreground, 15);
+  EXPECT_EQ(screen.At(room + 3, 1).foreground, 15);
+  EXPECT_EQ(screen.At(room + 5, 1).foreground, 4);
+}
+
+// Place 200, object 120 and rule 200, the last slot of each table, in play.
+TEST(LastSlots, ThePlaceObjectAndRuleInTheLastSlotsPlay) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."}).Exit(1, 200);
+  adventure.Place(200, "at the end", {"The end of the world."}).Exit(3, 1).Hints("Pull it.", "");
+  adventure.Object(120, "a golden chain", "CHAIN", 200).Field(3, "It glitters.");
+  adventure.Rule(200, "200").Field(8, "PULL").Field(9, "CHAIN").Field(10, "120").Field(13, "Ding.")
+      .Field(15, "You need to hold it.")
+      .Field(6, "A bell hangs here.").Field(4, "The bell still rings.");
+  const std::vector<testing::Step> steps = {
+      {"N", {"The end of the world.", "A bell hangs here.", "There is a golden chain here."}},
+      {"EXAMINE CHAIN", {"It glitters."}},
+      {"PULL CHAIN", {"You need to hold it."}},
+      {"TAKE CHAIN", {"Ok."}},
+      {"PULL CHAIN", {"Ding."}},
+      {"HELP", {"Pull it.", ""}},
+      {"LOOK", {"You are at the end", "The bell still rings."}},
+      {"SCORE", {"You score is 12 points."}},
+      {"S", {"A hall."}},
+  };
+  const GameState state = testing::PlaySteps(adventure, steps);
+  EXPECT_EQ(state.ObjectPlace[120], -1);
+  EXPECT_EQ(state.RuleFlag[200], 1);
+  EXPECT_EQ(state.Visited[200], 1);
+  EXPECT_EQ(state.Here, 1);
+}
+
 TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   // Place 1 is safe; its exit north would need the commands; instead the player
   // starts in a deadly place 1 and has never moved, so carried objects leave play.
   TestAdventure adventure;
   adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly("yes");
-  adventure.Object(1, "a bag", "BAG", -1);
+  adventure.Object(1, "a bag", "BAG", -1).Field(7, "-1");  // starts carried
   // Seed 1 draws 0.417 first: above 0.4, the resurrection succeeds.
   ScriptedRun run(adventure, {"maybe", " y", "Yes please"}, {.seed = 1, .title = false});
   run.UntilScriptEnds();

@@ -31,7 +31,9 @@ TEST(Program, OptionsAndExitStatuses) {
       {"--version", 0, "fablemoor "},         {"--seed", 2, ""},
       {"--seed 4294967296 X", 2, ""},         {"--seed=-1 X", 2, ""},
       {"--key 256 X", 2, ""},                 {"--bogus", 2, ""},
+      {"--plain=yes X", 2, ""},               {"--version=2", 2, ""},
       {"--plain /nonexistent/X", 1, "ERROR DURING LOAD!\n"},
+      {"--plain -", 1, "ERROR DURING LOAD!\nFile not found - "},  // a lone - is a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -58,6 +60,23 @@ TEST(Program, PlainModeTranscriptReadsLikeTheScreen) {
   testing::WriteFile(directory.File("TWO WORDS.ADV"), testing::ReadFile(name + ".ADV"));
   EXPECT_EQ(RunPlayer("--plain " + directory.File("TWO") + " WORDS", "quit\n").out.substr(0, 6),
             "Hello.");
+}
+
+// The highest values of --seed and --key are taken. Seed 4294967295 draws
+// 0.097632 first: the move in the dark is survived.
+TEST(Program, TheHighestSeedAndKeyAreTaken) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in a cave", {"A cave."}).Dark();
+  const std::string name = adventure.Write(directory.Path(), "CAVE", 255);
+  for (const char* seed : {"--seed 4294967295", "--seed=4294967295", "-s 4294967295"}) {
+    SCOPED_TRACE(seed);
+    const Outcome outcome = RunPlayer(std::string("--plain --key 255 ") + seed + " " + name, "w\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out,
+              "\nIt is dark here\n\nWhat now ? w\nMoving around in the dark is very dangerous!\n"
+              "You cannot move in that direction.\n\nWhat now ? ");
+  }
 }
 
 TEST(Program, PlainLoadFailureReportAndItsWait) {

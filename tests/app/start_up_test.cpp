@@ -18,12 +18,13 @@ TEST(TitleScreen, DiagonalPatternAndBoxWhileLoading) {
   ScriptedRun run(adventure, {});
   EXPECT_EQ(run.UntilScriptEnds(), 0);
   const VirtualScreen& screen = run.Screen();
-  const std::string banner = "FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER ";
-  std::string pattern;
-  for (int i = 0; i < 8; ++i) pattern += banner;
-  EXPECT_EQ(screen.RowText(1), pattern.substr(0, 79) + " ");
-  EXPECT_EQ(screen.RowText(25), pattern.substr(24, 79) + " ");
-  EXPECT_EQ(screen.RowText(25).substr(0, 9), "ORCRAFTER");
+  // Each row starts one character further into the banner; column 80 stays blank.
+  EXPECT_EQ(screen.RowText(1),
+            "FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCR ");
+  EXPECT_EQ(screen.RowText(2),
+            "ABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRA ");
+  EXPECT_EQ(screen.RowText(25),
+            "ORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER FABLEMOORCRAFTER F ");
   for (int row = 1; row <= 25; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(screen.At(row, 80).background, 0);

@@ -12,6 +12,7 @@
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
 #include "database/scramble.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "test_adventure.h"
 
@@ -54,12 +55,7 @@ std::string Repacked(const std::string& bytes, std::uint8_t key) {
 bool PlayerAccepts(const std::string& bytes, std::uint8_t key) {
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), bytes);
-  try {
-    LoadAdventureDatabase(directory.File("X.ADV"), key);
-    return true;
-  } catch (const Failure&) {
-    return false;
-  }
+  return !testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
 }
 
 TEST(RoundTrip, DemoPacksUnpacksAndPacksToTheSameBytes) {
@@ -194,6 +190,14 @@ TEST(KeyDetection, FindsNothingInAFileThatIsNoDatabase) {
   EXPECT_EQ(DetectScrambleKey(""), std::nullopt);
   EXPECT_EQ(DetectScrambleKey(std::string(600, 'x')), std::nullopt);
   EXPECT_EQ(DetectScrambleKey(std::string(1000, '\r')), std::nullopt);
+}
+
+// Every slot used and every line empty: 1 + 200 * 55 + 120 * 13 + 200 * 25 + 11 + 20
+// empty lines read alike with any constant, and the default is the one taken.
+TEST(KeyDetection, AFileThatReadsAlikeWithEveryConstantGivesTheDefault) {
+  std::string bytes;
+  for (int line = 0; line < 17592; ++line) bytes += "\r\n";
+  EXPECT_EQ(DetectScrambleKey(bytes), std::uint8_t{250});
 }
 
 }  // namespace

@@ -149,6 +149,13 @@ std::vector<std::string> Warnings(const std::string& source) {
   return warnings;
 }
 
+// True when one of the warnings holds `text`.
+bool HasWarning(const std::vector<std::string>& warnings, const std::string& text) {
+  for (const std::string& warning : warnings)
+    if (warning.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // A clean little adventure that each warning case spoils in one way.
 const std::string kClean =
     "place 1\n  short: start\n  north: 2\n"
@@ -157,7 +164,18 @@ const std::string kClean =
     "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n"
     "finale\n  place: 2\n  object: 1\n  rule: 1\n";
 
-TEST(Check, ACleanAdventureHasNoWarnings) { EXPECT_TRUE(Warnings(kClean).empty()); }
+TEST(Check, ACleanAdventureHasNoWarnings) {
+  EXPECT_EQ(Warnings(kClean), std::vector<std::string>{});
+  // The same with the last place slot, below place 2.
+  std::string with_cellar = kClean + "place 200\n  short: x\n  up: 2\n";
+  with_cellar.insert(with_cellar.find("  south: 1\n"), "  down: 200\n");
+  EXPECT_EQ(Warnings(with_cellar), std::vector<std::string>{});
+  // Or with a finale that asks for no object, and a link place of carried.
+  std::string other = kClean;
+  other.erase(other.find("  object: 1\n"), 12);
+  other.insert(other.find("rule 1\n"), "  link-place: carried\n");
+  EXPECT_EQ(Warnings(other), std::vector<std::string>{});
+}
 
 TEST(Check, EachWarningNamesItsPlaceInTheSource) {
   struct Case {
@@ -172,7 +190,12 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
       {kClean + "object 2\n  noun: cup\n  place: 1\n  link-rule: 7\n",
        "21: object 2, line 8 (link-rule): '7' names rule 7, an empty slot"},
       {kClean + "place 3\n  short: x\n", "18: place 3: cannot be reached from place 1"},
+      {kClean + "place 200\n  short: x\n", "18: place 200: cannot be reached from place 1"},
       {kClean + "object 2\n  noun: cup\n", "18: object 2: can never come into play"},
+      // The second action of a rule whose first can never fire never fires either.
+      {kClean + "object 2\n  noun: cup\nrule 2\n  place: 1\n  verb: cut\n  noun: lamp\n"
+                "  undo-verb: pull\n  undo-noun: lamp\n  undo-result: 2\n",
+       "18: object 2: can never come into play"},
       {kClean + "rule 2\n  place: 1\n  verb: listen\n  noun: lamp\n",
        "20: rule 2, line 8 (verb): the first action can never fire: every verb beginning with "
        "LIST is taken by the built-in command LIST"},
@@ -200,9 +223,7 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
       continue;
     }
     const std::vector<std::string> warnings = Warnings(c.source);
-    bool found = false;
-    for (const std::string& warning : warnings) found = found || warning.find(c.expected) != std::string::npos;
-    EXPECT_TRUE(found) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(HasWarning(warnings, c.expected)) << ::testing::PrintToString(warnings);
   }
 }
 
@@ -220,10 +241,35 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finale);
-    bool found = false;
-    for (const std::string& warning : Warnings(places + "finale\n" + c.finale))
-      found = found || warning.find("the finale can never be met: " + c.expected) != std::string::npos;
-    EXPECT_TRUE(found);
+    const std::vector<std::string> warnings = Warnings(places + "finale\n" + c.finale);
+    EXPECT_TRUE(HasWarning(warnings, "the finale can never be met: " + c.expected))
+        << ::testing::PrintToString(warnings);
+  }
+}
+
+// Place 3 lies only behind an exit east of place 1 that a rule gates.
+TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
+  const std::string never_fires = "rule 2\n  place: 1\n  verb: cut\n  noun: lamp\n";
+  const std::string fires = "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n";
+  struct Case {
+    const char* gate;
+    std::string rule;
+    bool reached;
+  };
+  const Case cases[] = {
+      {"2 is 1", never_fires, false},  // the flag never becomes 1
+      {"2 is 1", fires, true},
+      {"2 is 0", never_fires, true},   // open from the start
+      {"9 is 1", fires, false},        // rule 9 is an empty slot
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gate) + " / " + c.rule);
+    const std::string source = "place 1\n  short: start\n  north: 2\n  east: 3 if " +
+                               std::string(c.gate) + "\n" + kClean.substr(kClean.find("place 2")) +
+                               "place 3\n  short: side\n  west: 1\n" + c.rule;
+    const std::vector<std::string> warnings = Warnings(source);
+    EXPECT_EQ(HasWarning(warnings, "place 3: cannot be reached from place 1"), !c.reached)
+        << ::testing::PrintToString(warnings);
   }
 }
 

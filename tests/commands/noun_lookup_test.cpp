@@ -11,28 +11,27 @@
 namespace fablemoor {
 namespace {
 
-using testing::Replies;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
 // The replies to the commands, one game each time.
 std::vector<std::vector<std::string>> RepliesTo(const TestAdventure& adventure,
                                                 const std::vector<std::string>& commands) {
-  ScriptedRun run(adventure, commands, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  return Replies(run);
+  return testing::PlayLines(adventure, commands).replies;
 }
 
 // Objects 5 and 9 both bear the word LAMP; their stored nouns differ in case
 // and their examine texts differ, so the replies tell which one was found.
 TEST(NounLookup, TheFirstObjectInPlayWinsElseTheLastOneOutOfPlay) {
   struct Case {
-    std::string place5, place9;  // start places; "0" with field 6 set puts it out of play
+    std::string place5, place9;  // start places; "0" with field 6 set puts it out of play,
+                                 // "-1" with field 7 of -1 starts it carried
     std::vector<std::string> reply;
   };
   const Case cases[] = {
       {"2", "1", {"I dont see the lamp here."}},  // 5 lies elsewhere, 9 here: 5 wins
       {"1", "1", {"five"}},
+      {"-1", "1", {"five"}},  // carried is in play too
       {"0", "1", {"nine"}},  // 5 out of play, 9 in play
       {"0", "2", {"I dont see the LAMP here."}},
       {"0", "0", {"I dont see the LAMP here."}},  // both out of play: the higher one
@@ -43,7 +42,8 @@ TEST(NounLookup, TheFirstObjectInPlayWinsElseTheLastOneOutOfPlay) {
     adventure.Place(1, "in a shed", {"A shed."});
     adventure.Object(5, "a tin lamp", "lamp", c.place5)
         .Field(3, "five")
-        .Field(6, c.place5 == "0" ? "1" : "0");
+        .Field(6, c.place5 == "0" ? "1" : "0")
+        .Field(7, c.place5 == "-1" ? "-1" : "");
     adventure.Object(9, "an oil lamp", "LAMP", c.place9)
         .Field(3, "nine")
         .Field(6, c.place9 == "0" ? "1" : "0");

@@ -3,27 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace fablemoor {
 namespace {
 
+// The whole PC character set, sixteen codes a row; code 0 shows as a blank and
+// code 255 as a no-break space.
+constexpr std::u32string_view kPcCharacterSet =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  //   0.. 15
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"  //  16.. 31
+    U" !\"#$%&'()*+,-./"  //  32.. 47
+    U"0123456789:;<=>?"  //  48.. 63
+    U"@ABCDEFGHIJKLMNO"  //  64.. 79
+    U"PQRSTUVWXYZ[\\]^_"  //  80.. 95
+    U"`abcdefghijklmno"  //  96..111
+    U"pqrstuvwxyz{|}~⌂"  // 112..127
+    U"ÇüéâäàåçêëèïîìÄÅ"  // 128..143
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"  // 144..159
+    U"áíóúñÑªº¿⌐¬½¼¡«»"  // 160..175
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"  // 176..191
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"  // 192..207
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"  // 208..223
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"  // 224..239
+    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";  // 240..255
+
 TEST(Cp437Glyph, ShowsThePcCharacterSet) {
-  struct Case {
-    int code;
-    char32_t glyph;
-  };
-  const Case cases[] = {
-      {0, U' '},        {1, U'\u263A'},   {13, U'\u266A'},  {27, U'\u2190'},  {31, U'\u25BC'},
-      {32, U' '},       {'A', U'A'},      {'~', U'~'},      {127, U'\u2302'}, {128, U'\u00C7'},
-      {155, U'\u00A2'}, {176, U'\u2591'}, {179, U'\u2502'}, {196, U'\u2500'}, {201, U'\u2554'},
-      {219, U'\u2588'}, {224, U'\u03B1'}, {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(c.code)), c.glyph);
-  }
-  for (int code = 32; code <= 126; ++code) {
-    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(code)), static_cast<char32_t>(code)) << code;
+  ASSERT_EQ(kPcCharacterSet.size(), 256u);
+  for (int code = 0; code <= 255; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(code)), kPcCharacterSet[static_cast<std::size_t>(code)]);
   }
 }
 
@@ -41,12 +51,15 @@ TEST(Cp437Glyph, EveryCodeHasItsOwnPrintableGlyph) {
 }
 
 TEST(TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
+  const std::u32string ascii_only = std::u32string(32, U'?') + std::u32string(kPcCharacterSet.substr(32, 95)) +
+                                    std::u32string(129, U'?');
+  ASSERT_EQ(ascii_only.substr(32, 3), U" !\"");
+  ASSERT_EQ(ascii_only.substr(124, 4), U"|}~?");
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE(code);
     const auto byte = static_cast<unsigned char>(code);
-    const char32_t expected = code >= 32 && code <= 126 ? static_cast<char32_t>(code) : U'?';
-    EXPECT_EQ(TerminalGlyph(byte, false), expected);
-    EXPECT_EQ(TerminalGlyph(byte, true), Cp437Glyph(byte));
+    EXPECT_EQ(TerminalGlyph(byte, false), ascii_only[static_cast<std::size_t>(code)]);
+    EXPECT_EQ(TerminalGlyph(byte, true), kPcCharacterSet[static_cast<std::size_t>(code)]);
   }
 }
 

@@ -27,7 +27,8 @@ TEST(PlainConsole, WrapsAsTheScreenDoesAndKeepsBlanks) {
 }
 
 TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
-  std::istringstream in("take lamp\r\n\tx\x01y\n" + std::string(300, 'z') + "\nlast");
+  // Tabs, other control characters and DEL (127) are dropped.
+  std::istringstream in("take lamp\r\n\tx\x01\x7fy\n" + std::string(300, 'z') + "\nlast");
   std::ostringstream out;
   PlainConsole console(in, out, true);
   console.WriteItem("What now ? ");
@@ -42,12 +43,14 @@ TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
 }
 
 TEST(PlainConsole, WithoutEchoTheTerminalShowsTheTyping) {
-  std::istringstream in("north\n");
+  std::istringstream in("north\nsouth");  // the last line has no line end
   std::ostringstream out;
   PlainConsole console(in, out, false);
   console.WriteItem("What now ? ");
   EXPECT_EQ(console.ReadLine(), "north");
   console.WriteItem("x");
+  EXPECT_EQ(console.ReadLine(), "south");
+  EXPECT_THROW(console.ReadLine(), InputExhausted);
   EXPECT_EQ(out.str(), "What now ? x");
 }
 

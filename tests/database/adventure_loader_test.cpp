@@ -9,6 +9,7 @@
 
 #include "database/scramble.h"
 #include "database/scrambled_reader.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "test_adventure.h"
 
@@ -23,12 +24,7 @@ using testing::WriteFile;
 std::optional<FailureCode> LoadFailure(const std::string& bytes, std::uint8_t key = 250) {
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), bytes);
-  try {
-    LoadAdventureDatabase(directory.File("X.ADV"), key);
-    return std::nullopt;
-  } catch (const Failure& failure) {
-    return failure.Code();
-  }
+  return testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
 }
 
 std::unique_ptr<const Adventure> Load(const std::vector<std::string>& lines,
@@ -83,14 +79,24 @@ TEST(AdventureLoader, StoresEveryFieldOfEachSectionInPlace) {
 TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
   // Place 1 starts with '* ', ' *' and '' in turn: each is a used slot whose
   // following 54 lines are its fields, so place 2 is read where expected.
+  // Object 1 and rule 1 begin the same way.
   for (const std::string first : {"* ", " *", ""}) {
     SCOPED_TRACE("[" + first + "]");
     TestAdventure adventure;
     adventure.Place(1, first);
     adventure.Place(2, "second");
+    adventure.Object(1, first, "ONE", 1);
+    adventure.Object(2, "second", "TWO", 2);
+    adventure.Rule(1, "1").Field(1, first);
+    adventure.Rule(2, "2");
     const auto loaded = Load(adventure.Lines());
     EXPECT_EQ(loaded->PlaceText[1][1], first);
     EXPECT_EQ(loaded->PlaceText[2][1], "second");
+    EXPECT_EQ(loaded->ObjectField[1][1], first);
+    EXPECT_EQ(loaded->ObjectField[1][2], "ONE");
+    EXPECT_EQ(loaded->ObjectField[2][2], "TWO");
+    EXPECT_EQ(loaded->RuleField[1][1], first);
+    EXPECT_EQ(loaded->RuleField[2][2], "2");
   }
 }
 
@@ -114,6 +120,8 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
     std::string bytes;
     std::optional<FailureCode> failure;
   };
+  // The stored last line is "last" and its CR LF.
+  const std::string without_last_line = canonical.substr(0, canonical.size() - 6);
   std::string with_line_feeds = canonical;
   with_line_feeds.insert(with_line_feeds.find("\r\n") + 2, "\n\n");  // extra LFs after a CR
   const Case cases[] = {
@@ -125,6 +133,8 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
        FailureCode::kInputPastEnd},
       {"byte 26 ends the file", canonical.substr(0, 40) + "\x1a" + canonical.substr(40),
        FailureCode::kInputPastEnd},
+      {"byte 26 where the last line should be", without_last_line + "\x1a",
+       FailureCode::kInputPastEnd},
       {"empty file", "", FailureCode::kInputPastEnd},
       // An empty last line must be there: the end right after a line end is the end.
       {"empty last line missing", EncodeDatabase(TestAdventure().Lines(), 250).substr(
@@ -135,6 +145,11 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadFailure(c.bytes), c.failure);
   }
+  // A byte 26 inside the last line ends that line, and the file, there.
+  TempDirectory directory;
+  WriteFile(directory.File("X.ADV"), without_last_line + EncodeDatabase({"la"}, 250).substr(0, 2) +
+                                         "\x1a" + EncodeDatabase({"st"}, 250));
+  EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[20], "la");
 }
 
 TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
@@ -169,12 +184,7 @@ TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
 TEST(AdventureLoader, MapsHostErrorsToFailureCodes) {
   TempDirectory directory;
   const auto code = [](const std::string& path) {
-    try {
-      LoadAdventureDatabase(path, 250);
-    } catch (const Failure& failure) {
-      return failure.Code();
-    }
-    return FailureCode::kOverflow;
+    return testing::FailureOf([&] { LoadAdventureDatabase(path, 250); });
   };
   EXPECT_EQ(code(directory.File("NONE.ADV")), FailureCode::kFileNotFound);
   EXPECT_EQ(code(directory.File("missing/NONE.ADV")), FailureCode::kPathNotFound);

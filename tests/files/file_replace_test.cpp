@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 
+#include "expect_failure.h"
 #include "files/input_file.h"
 #include "test_adventure.h"
 
@@ -108,12 +109,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
         errno = error_number;
         return -1;
       };
-      try {
-        ReplaceFile(path, "new contents", layer);
-        ADD_FAILURE() << "no failure";
-      } catch (const Failure& failure) {
-        EXPECT_EQ(failure.Code(), c.code);
-      }
+      EXPECT_EQ(testing::FailureOf([&] { ReplaceFile(path, "new contents", layer); }), c.code);
       EXPECT_EQ(ReadFile(path), "old");
       EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
     }

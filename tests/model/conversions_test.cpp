@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_failure.h"
 #include "model/failure.h"
 
 namespace fablemoor {
@@ -42,12 +43,7 @@ TEST(ToInteger, RoundsHalfwayToEvenWithinSixteenBits) {
 TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
   for (double value : {32767.5, 32768.0, -32768.51, -40000.0, 1e300}) {
     SCOPED_TRACE(value);
-    try {
-      ToInteger(value);
-      ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
-    }
+    EXPECT_EQ(testing::FailureOf([&] { ToInteger(value); }), FailureCode::kOverflow);
   }
 }
 

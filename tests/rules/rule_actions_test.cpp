@@ -3,30 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "command_replies.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
 namespace {
 
-using testing::Replies;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
 using Rows = std::vector<std::string>;
 
-struct Played {
-  std::vector<Rows> replies;
-  GameState state;
-};
+using testing::Played;
 
 Played Play(const TestAdventure& adventure, const std::vector<std::string>& lines) {
-  ScriptedRun run(adventure, lines, {.title = false});
-  run.UntilScriptEnds();
-  Played played{Replies(run), run.State()};
-  EXPECT_GE(played.replies.size(), lines.size()) << run.TranscriptText();
-  played.replies.resize(lines.size());
-  return played;
+  return testing::PlayLines(adventure, lines);
 }
 
 // An object that starts at `place`, carried for -1: a start place of 0 or less
@@ -183,12 +175,7 @@ TEST(RuleActions, AnObjectNumberBeyondSixteenBitsIsAFailure) {
   TestAdventure adventure = BoxAdventure();
   adventure.Rule(2, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
   ScriptedRun run(adventure, {"MEND KIT"}, {.title = false});
-  try {
-    run.UntilScriptEnds();
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
-  }
+  EXPECT_EQ(testing::FailureOf([&] { run.UntilScriptEnds(); }), FailureCode::kOverflow);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 namespace fablemoor {
 namespace {
 
-using testing::Replies;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
@@ -19,12 +18,7 @@ using Rows = std::vector<std::string>;
 // The rows printed in answer to each line, typed one after another in a fresh
 // game at place 1.
 std::vector<Rows> RepliesTo(const TestAdventure& adventure, const std::vector<std::string>& lines) {
-  ScriptedRun run(adventure, lines, {.title = false});
-  run.UntilScriptEnds();
-  std::vector<Rows> replies = Replies(run);
-  EXPECT_GE(replies.size(), lines.size()) << run.TranscriptText();
-  replies.resize(lines.size());
-  return replies;
+  return testing::PlayLines(adventure, lines).replies;
 }
 
 // A rule at place 1 whose first action prints `text`.

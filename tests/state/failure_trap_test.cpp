@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "command_replies.h"
+#include "expect_failure.h"
 #include "model/failure.h"
 #include "scripted_run.h"
 #include "working_directory.h"
@@ -47,12 +48,7 @@ struct TrapRun {
 
 TEST(FailureTrap, BeforeTheFirstSaveOrLoadAFailureStopsTheProgram) {
   TrapRun trap({"RING BELL", "MEND KIT", "RING BELL"});
-  try {
-    trap.run.UntilScriptEnds();
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
-  }
+  EXPECT_EQ(testing::FailureOf([&] { trap.run.UntilScriptEnds(); }), FailureCode::kOverflow);
   EXPECT_EQ(Replies(trap.run).size(), 2u) << trap.run.TranscriptText();
 }
 
@@ -89,12 +85,7 @@ TEST(FailureTrap, StaysArmedInANewGame) {
 
 TEST(FailureTrap, AFailureOfTheTurnStartThatComesAgainStopsTheProgram) {
   TrapRun trap({"SAVE", "EAST", "RING BELL"});
-  try {
-    trap.run.UntilScriptEnds();
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
-  }
+  EXPECT_EQ(testing::FailureOf([&] { trap.run.UntilScriptEnds(); }), FailureCode::kOverflow);
   EXPECT_NE(trap.run.FindLine("A tower."), -1) << trap.run.TranscriptText();
   EXPECT_EQ(trap.run.FindLine("ding"), -1);
   EXPECT_GT(trap.run.Keys().Pending(), 0u);

@@ -128,10 +128,10 @@ Rows DistinctLines() {
   Rows lines = {"", " 1234", "-7", " 3", " 9"};
   for (int p = 1; p <= PlaceCount; ++p) lines.push_back(" " + std::to_string(p % 3));
   for (int r = 1; r <= RuleCount; ++r) lines.push_back(" " + std::to_string(r % 2));
-  for (int o = 1; o <= ObjectCount; ++o) {
-    const int place = o * 250 - 15000;
-    lines.push_back((place < 0 ? "-" : " ") + std::to_string(std::abs(place)));
-  }
+  // Objects 1..59 lie at -14750..-250, object 60 at 0, objects 61..120 at 250..15000.
+  for (int o = 1; o <= 59; ++o) lines.push_back("-" + std::to_string(15000 - 250 * o));
+  lines.push_back(" 0");
+  for (int o = 61; o <= 120; ++o) lines.push_back(" " + std::to_string(250 * o - 15000));
   return lines;
 }
 
@@ -261,6 +261,17 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     WriteFile(fixture.Path("GOOD.ADV"), c.bytes);
     EXPECT_EQ(fixture.Load("GOOD"), Rows{"ok."});
     ExpectSavedValuesEqual(fixture.game.state, DistinctState());
+  }
+  // Places 1 and 200, and their negatives, are the current place as saved.
+  const std::pair<const char*, int> places[] = {{" 200", 200}, {"-200", -200}, {" 1", 1}, {"-1", -1}};
+  for (const auto& [text, here] : places) {
+    SCOPED_TRACE(text);
+    FileFixture fixture;
+    Rows lines = valid;
+    lines[2] = text;
+    WriteFile(fixture.Path("HERE.ADV"), Joined(lines));
+    EXPECT_EQ(fixture.Load("HERE"), Rows{"ok."});
+    EXPECT_EQ(fixture.game.state.Here, here);
   }
   FileFixture fixture;
   Rows lines = valid;
@@ -416,6 +427,18 @@ TEST(GameStateFile, SaveTakesTheLongestNameTheFileSystemAllows) {
   EXPECT_EQ(fixture.Load(noun), Rows{"ok."});
   ExpectSavedValuesEqual(fixture.game.state, DistinctState());
   EXPECT_EQ(fixture.Names(), (std::set<std::string>{noun + ".ADV", "TEST.ADV"}));
+}
+
+// A relative link names a file beside the link, not beside the program.
+TEST(GameStateFile, SaveFollowsARelativeLinkFromItsOwnDirectory) {
+  FileFixture fixture;
+  fs::create_directory(fixture.Path("saves"));
+  fs::create_symlink("real.ADV", fixture.Path("saves/GAME.ADV"));
+  fixture.game.state = DistinctState();
+  EXPECT_EQ(fixture.Save("saves/GAME"), Rows{"ok"});
+  EXPECT_EQ(ReadFile(fixture.Path("saves/real.ADV")), Joined(DistinctLines()));
+  EXPECT_FALSE(fs::exists(fixture.Path("real.ADV")));
+  EXPECT_TRUE(fs::is_symlink(fixture.Path("saves/GAME.ADV")));
 }
 
 TEST(GameStateFile, SaveIntoAMissingDirectoryGivesNoMessageLine) {

@@ -30,6 +30,27 @@ inline std::vector<std::vector<std::string>> Replies(const ScriptedRun& run) {
   return replies;
 }
 
+// A scripted game played to the end of its lines: the replies to each line
+// (as Replies gives them, exactly one per line) and the final state.
+struct Played {
+  std::vector<std::vector<std::string>> replies;
+  GameState state;
+  std::string transcript;  // the whole run, for failure messages
+};
+
+// Types the lines one after another in one game (no title screen) and plays
+// until they run out. A run that answers fewer lines than were typed is a
+// test failure that shows the transcript; the missing replies are empty.
+inline Played PlayLines(const TestAdventure& adventure, const std::vector<std::string>& lines,
+                        RunOptions options = {.seed = 7, .title = false}) {
+  ScriptedRun run(adventure, lines, options);
+  run.UntilScriptEnds();
+  Played played{Replies(run), run.State(), run.TranscriptText()};
+  EXPECT_GE(played.replies.size(), lines.size()) << played.transcript;
+  played.replies.resize(lines.size());
+  return played;
+}
+
 struct Step {
   std::string command;
   std::vector<std::string> reply;  // the rows, as Replies gives them
@@ -40,15 +61,12 @@ struct Step {
 inline GameState PlaySteps(const TestAdventure& adventure, const std::vector<Step>& steps) {
   std::vector<std::string> script;
   for (const Step& step : steps) script.push_back(step.command);
-  ScriptedRun run(adventure, script, {.seed = 7, .title = false});
-  run.UntilScriptEnds();
-  const auto replies = Replies(run);
-  EXPECT_GE(replies.size(), steps.size()) << run.TranscriptText();
-  for (std::size_t i = 0; i < steps.size() && i < replies.size(); ++i) {
+  const Played played = PlayLines(adventure, script);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(steps[i].command);
-    EXPECT_EQ(replies[i], steps[i].reply);
+    EXPECT_EQ(played.replies[i], steps[i].reply);
   }
-  return run.State();
+  return played.state;
 }
 
 }  // namespace fablemoor::testing

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "test_adventure.h"
@@ -20,11 +22,24 @@ PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
     command += " <" + (shell.in_from.empty() ? directory.File("input") : shell.in_from);
   if (!shell.out_to.empty()) command += " >" + shell.out_to;
   FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "could not start: " << command;
+    return {-1, "", ""};
+  }
   std::string out;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ReadFile(directory.File("err"))};
+  const PlayerOutcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out,
+                              ReadFile(directory.File("err"))};
+  // The statuses of a program that could not be started, or that was stopped
+  // after a minute.
+  if (outcome.status == 126 || outcome.status == 127)
+    ADD_FAILURE() << "the player program did not start: " << command << "\n" << outcome.err;
+  if (outcome.status == 124)
+    ADD_FAILURE() << "the player program was still running after a minute: " << command << "\n"
+                  << out;
+  return outcome;
 }
 
 }  // namespace fablemoor::testing

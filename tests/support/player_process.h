@@ -20,8 +20,9 @@ struct PlayerShell {
   std::string in_command;  // a shell command whose output is stdin instead
 };
 
-// Runs `fablemoor ARGUMENTS` with `input` on stdin. A program still running
-// after a minute is stopped, and its status is then not 0, 1 or 2.
+// Runs `fablemoor ARGUMENTS` with `input` on stdin. A program that cannot be
+// started, or that is still running after a minute and is stopped, is a test
+// failure that names the command.
 PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
                         const PlayerShell& shell = {});
 

@@ -1,5 +1,7 @@
 #include "scripted_run.h"
 
+#include <stdexcept>
+
 #include "app/start_up.h"
 #include "console/screen_console.h"
 
@@ -46,6 +48,13 @@ int ScriptedRun::UntilScriptEnds() {
   start.game.seed = options_.seed;
   start.on_finish = [this](const Game& game) { state_ = game.state; };
   return RunAdventure(start, console);
+}
+
+const GameState& ScriptedRun::State() const {
+  if (!state_)
+    throw std::logic_error("the run never reached play, so it has no game state; the screen showed:\n" +
+                           TranscriptText());
+  return *state_;
 }
 
 std::vector<std::string> ScriptedRun::Transcript() const {

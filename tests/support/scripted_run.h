@@ -53,8 +53,10 @@ class ScriptedRun {
   std::string TranscriptText() const;
   // Index of the first transcript row equal to `row` at or after `from`, or -1.
   int FindLine(const std::string& row, int from = 0) const;
-  // The final game state, after UntilScriptEnds.
-  const GameState& State() const { return *state_; }
+  // The final game state, after UntilScriptEnds. A run that never reached play
+  // (a load failure, an empty place 1) has none: asking for it throws a
+  // std::logic_error whose text shows the transcript, which fails the test.
+  const GameState& State() const;
   const std::string& Directory() const { return directory_.Path(); }
   const std::string& Name() const { return name_; }
 

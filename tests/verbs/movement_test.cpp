@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "command_replies.h"
-#include "model/random_source.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
 namespace {
 
 using testing::PlaySteps;
-using testing::Replies;
-using testing::ScriptedRun;
 using testing::Step;
 using testing::TestAdventure;
 
@@ -78,34 +75,27 @@ TEST(Movement, ADirectionWithASecondWordIsRefusedEvenInTheDark) {
 }
 
 // Each direction command in an unlit dark place draws once from the game's one
-// generator and kills when the draw exceeds 0.3; with a fixed seed the outcome
-// is the same every time. The seeds cover both outcomes.
-TEST(Movement, MovingInTheDarkDrawsFromTheGamesGenerator) {
-  const std::string danger = "Moving around in the dark is very dangerous!";
-  bool survived = false;
-  bool died = false;
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-    SCOPED_TRACE(seed);
-    RandomSource reference;
-    reference.Seed(seed);
-    const bool dies = reference.Draw() > 0.3;
-    (dies ? died : survived) = true;
+// generator and kills when the draw exceeds 0.3. The first draws of these seeds
+// were taken once from the generator: 4537 draws 0.299993 and 952 draws
+// 0.300172, either side of the threshold; 9 draws 0.010374, 4 draws 0.967030.
+TEST(Movement, MovingInTheDarkKillsWhenTheDrawExceedsThreeTenths) {
+  struct Case {
+    std::uint32_t seed;
+    bool dies;
+  };
+  const Case cases[] = {{4537, false}, {952, true}, {9, false}, {4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
     TestAdventure adventure;
     adventure.Place(1, "in a cave", {"Place 1."}).Dark();  // no exit west
-    ScriptedRun run(adventure, {"WEST"}, {.seed = seed, .title = false});
-    run.UntilScriptEnds();
-    const auto replies = Replies(run);
-    ASSERT_GE(replies.size(), 1u) << run.TranscriptText();
-    ASSERT_GE(replies[0].size(), 2u) << run.TranscriptText();
-    EXPECT_EQ(replies[0][0], danger);
-    if (dies) {
-      EXPECT_EQ(replies[0][1], "");
-      EXPECT_EQ(replies[0].at(2), "You are dead.");
-    } else {
-      EXPECT_EQ(replies[0][1], "You cannot move in that direction.");
-    }
+    const auto replies = testing::PlayLines(adventure, {"WEST"}, {.seed = c.seed, .title = false}).replies;
+    const std::vector<std::string> survived = {"Moving around in the dark is very dangerous!",
+                                               "You cannot move in that direction."};
+    const std::vector<std::string> died = {"Moving around in the dark is very dangerous!", "",
+                                           "You are dead.", "",
+                                           "Do you wish me to try and resurrect you ?"};
+    EXPECT_EQ(replies[0], c.dies ? died : survived);
   }
-  EXPECT_TRUE(survived && died);
 }
 
 TEST(Movement, ACarriedLightMakesTheDarkSafe) {

@@ -27,6 +27,8 @@ TestAdventure Storeroom() {
   adventure.Object(4, "a plinth", "PLINTH", "0").Field(7, "1").Field(8, "1").Field(9, "1");
   // Out of play and not fixed.
   adventure.Object(5, "a ghost", "GHOST", 2).Field(6, "1");
+  // A start place below 0 takes field 7 as well, but only 0 makes an object fixed.
+  adventure.Object(6, "a coil of rope", "ROPE", "-2").Field(7, "1");
   // Nouns that only rules speak of: a door at place 1, a well at place 2.
   adventure.Rule(1, "1").Field(9, "DOOR");
   adventure.Rule(2, "2").Field(18, "WELL");
@@ -45,6 +47,7 @@ TEST(Take, EveryReplyOfTakeAndGet) {
       {"TAKE GHOST", {"The ghost is not here!"}},
       {"TAKE Coin", {"Ok."}},
       {"GET COIN", {"You are already carrying the coin"}},
+      {"TAKE ROPE", {"Ok."}},
       {"N", {"A yard.", "There is a knife here."}},
       {"TAKE PLINTH", {"The plinth is not here!"}},
       {"TAKE STATUE", {"The statue is not here!"}},
@@ -52,6 +55,7 @@ TEST(Take, EveryReplyOfTakeAndGet) {
   const GameState state = PlaySteps(Storeroom(), steps);
   EXPECT_EQ(state.ObjectPlace[1], -1);
   EXPECT_EQ(state.ObjectPlace[3], 1);
+  EXPECT_EQ(state.ObjectPlace[6], -1);
 }
 
 TEST(Drop, EveryReplyOfDropAndThrow) {

@@ -1,0 +1,132 @@
+#include "state/death_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_replies.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::Replies;
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+using Rows = std::vector<std::string>;
+
+// The first draws of these seeds were taken once from the game's generator:
+// 6374 draws 0.400019 and 1 draws 0.417022 (the resurrection succeeds above
+// 0.4); 4661 draws 0.399965 and 5 draws 0.221993 (it fails).
+constexpr std::uint32_t kJustAbove = 6374;
+constexpr std::uint32_t kAbove = 1;
+constexpr std::uint32_t kJustBelow = 4661;
+constexpr std::uint32_t kBelow = 5;
+
+// The player takes a lamp at place 1, goes north to place 7 and north again
+// into a deadly pit at place 3.
+TestAdventure PitAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 7);
+  adventure.Place(7, "in a passage", {"A passage."}).Exit(1, 3).Exit(3, 1);
+  adventure.Place(3, "in a pit", {"A pit of snakes."}).Deadly();
+  adventure.Object(1, "a lamp", "LAMP", 1);
+  return adventure;
+}
+
+const Rows kDeath = {"A pit of snakes.", "", "You are dead.", "",
+                     "Do you wish me to try and resurrect you ?"};
+
+Rows Joined(Rows rows, const Rows& more) {
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
+}
+
+TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
+  const Rows revived = {
+      "y", "You enter into a swirling vortex and after a while the mists begin to clear",
+      "A hall."};
+  const Rows refused = {
+      "y", "", "Sorry, but I am unable to revive you.", "", "Do you wish to play again ?", "", "n"};
+  struct Case {
+    std::uint32_t seed;
+    bool revives;
+  };
+  const Case cases[] = {{kJustAbove, true}, {kAbove, true}, {kJustBelow, false}, {kBelow, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "n"},
+                    {.seed = c.seed, .title = false});
+    EXPECT_EQ(run.UntilScriptEnds(), 0);
+    const std::vector<Rows> replies = Replies(run);
+    ASSERT_GE(replies.size(), 3u) << run.TranscriptText();
+    EXPECT_EQ(replies[2], Joined(kDeath, c.revives ? revived : refused)) << run.TranscriptText();
+    // The carried lamp stays at place 7, where the player last moved from, and
+    // the player wakes at place 1; after a revival the n is a move north again.
+    EXPECT_EQ(run.State().ObjectPlace[1], 7);
+    EXPECT_EQ(run.State().Here, c.revives ? 7 : 1);
+    EXPECT_EQ(run.State().PreviousPlace, c.revives ? 1 : 7);
+  }
+}
+
+TEST(Resurrection, TheRevivedPlayerIsAtPlaceOneWithoutTheBelongings) {
+  ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "INVENTORY", "N"},
+                  {.seed = kJustAbove, .title = false});
+  run.UntilScriptEnds();
+  const std::vector<Rows> replies = Replies(run);
+  ASSERT_EQ(replies.size(), 6u) << run.TranscriptText();
+  EXPECT_EQ(replies[3], Rows{"You are carrying nothing."});
+  EXPECT_EQ(replies[4], (Rows{"A passage.", "There is a lamp here."}));
+}
+
+// A new game resets the description mode, the rule flags, the text colour and
+// the generator, but keeps the visited marks. Seed 9 draws 0.010374 (safe in
+// the dark), then 0.364461 (deadly), then 0.501875.
+TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 2);
+  adventure.Place(2, "in a cellar", {"A cellar."}).Dark().Exit(3, 1);
+  adventure.Rule(1, "1")
+      .Field(8, "PULL")
+      .Field(9, "LEVER")
+      .Field(13, "Click.")
+      .Field(4, "The lever is down.")
+      .Field(6, "The lever is up.");
+  const std::vector<std::string> lines = {"*COL 4",  "*TEXT 2", "PULL LEVER", "N", "W",
+                                          "S",       "n",       "y",  // the first game
+                                          "*TEXT 3", "DESC",    "N",          "W"};  // the second
+  ScriptedRun run(adventure, lines, {.seed = 9, .title = false});
+  run.UntilScriptEnds();
+  const auto replies = Replies(run);
+  const std::vector<Rows> expected = {
+      {},
+      {},
+      {"Click."},
+      {"It is dark here"},
+      {"Moving around in the dark is very dangerous!", "You cannot move in that direction."},
+      {"Moving around in the dark is very dangerous!", "", "You are dead.", "",
+       "Do you wish me to try and resurrect you ?", "n", "", "Do you wish to play again ?", "", "y",
+       "", "A hall.", "The lever is up."},
+      {},
+      {"in a hall", "The lever is up."},
+      {"It is dark here"},
+      {"Moving around in the dark is very dangerous!", "You cannot move in that direction."},
+      {},  // the prompt where the script ran out
+  };
+  EXPECT_EQ(replies, expected) << run.TranscriptText();
+  // The second game is drawn in white again.
+  const int hall = run.Screen().FindRow("A hall.");
+  ASSERT_NE(hall, -1) << run.Screen().Dump();
+  EXPECT_EQ(run.Screen().At(hall, 1).foreground, 15);
+  EXPECT_EQ(run.Screen().At(hall + 1, 1).foreground, 15);
+  EXPECT_EQ(run.State().TextMode, 3);
+  EXPECT_EQ(run.State().TextColour, 15);
+  EXPECT_EQ(run.State().RuleFlag[1], 0);
+  EXPECT_EQ(run.State().Score, 1);  // the unlit cellar, never described, scores again
+}
+
+}  // namespace
+}  // namespace fablemoor
