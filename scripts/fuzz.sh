@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer and the standard library's bounds checks) in
+# build/fuzz and runs one of them, or each in turn for "all", for SECONDS
+# (60 unless given). Each starts from its seeds in fuzz/corpus/TARGET and its
+# dictionary fuzz/TARGET.dict; inputs it finds are kept in
+# build/fuzz/found/TARGET, and an input that breaks a target is written to
+# build/fuzz/crashes/TARGET/ (add it to fuzz/corpus/TARGET once fixed, so the
+# test suite replays it). Options after "--" go to libFuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(database_loader game_state adventure_source typed_commands)
+if [ $# -lt 1 ]; then
+  echo "usage: scripts/fuzz.sh TARGET|all [SECONDS] [-- LIBFUZZER-OPTIONS]" >&2
+  echo "targets: ${targets[*]}" >&2
+  exit 2
+fi
+target=$1
+shift
+seconds=60
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then
+  seconds=$1
+  shift
+fi
+[ $# -gt 0 ] && [ "$1" = "--" ] && shift
+if [ "$target" = all ]; then
+  chosen=("${targets[@]}")
+else
+  case " ${targets[*]} " in
+    *" $target "*) chosen=("$target") ;;
+    *) echo "fuzz.sh: no target '$target' (targets: ${targets[*]})" >&2; exit 2 ;;
+  esac
+fi
+compiler=$(command -v clang++ || command -v clang++-14 || true)
+if [ -z "$compiler" ]; then
+  echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2
+  exit 2
+fi
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFABLEMOOR_FUZZ=ON -DFABLEMOOR_TESTS=OFF -DFABLEMOOR_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${chosen[@]/#/fuzz_}"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+for name in "${chosen[@]}"; do
+  echo "=== fuzz $name for ${seconds}s ==="
+  mkdir -p "$build/found/$name" "$build/crashes/$name"
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -dict="fuzz/$name.dict" -artifact_prefix="$build/crashes/$name/" \
+    "$@" "$build/found/$name" "fuzz/corpus/$name" || status=1
+done
+exit $status
