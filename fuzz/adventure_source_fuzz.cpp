@@ -3,11 +3,13 @@
 //
 // Expected: every error names a line of the text and says something; a source
 // without errors either packs or says why not; packed bytes are a database the
-// player loads and unpacking reads back; the unpacked image and the source
-// written for either image pack to the very same bytes.
+// player loads exactly when the checks find no load error, and unpacking
+// reads them back; the unpacked image and the source written for either image
+// pack to the very same bytes.
 #include <algorithm>
 #include <string>
 
+#include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
@@ -57,10 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& bytes = packed.bytes;
 
   const std::string path = fuzz::WriteScratchFile("SOURCE.ADV", bytes);
+  const std::vector<authoring::Diagnostic> load_errors = authoring::LoadErrors(parsed.image);
+  fuzz::ExpectDiagnostics(load_errors, lines, "a load error says what is wrong");
   try {
     LoadAdventureDatabase(path, key);
-  } catch (const Failure&) {
-    Expect(false, "the player loads a packed database");
+    Expect(load_errors.empty(), "the player loads only what the checks let through");
+  } catch (const Failure& failure) {
+    Expect(!load_errors.empty() && failure.Code() == FailureCode::kOverflow,
+           "the player refuses a packed database only for what the checks report");
   }
 
   const authoring::UnpackResult unpacked = authoring::UnpackDatabase(bytes, key);

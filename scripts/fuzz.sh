@@ -6,7 +6,9 @@
 # dictionary fuzz/TARGET.dict; inputs it finds are kept in
 # build/fuzz/found/TARGET, and an input that breaks a target is written to
 # build/fuzz/crashes/TARGET/ (add it to fuzz/corpus/TARGET once fixed, so the
-# test suite replays it). Options after "--" go to libFuzzer.
+# test suite replays it). The whole output of a run is in
+# build/fuzz/logs/TARGET.log; its summary is printed, and the end of the log
+# when the target failed. Options after "--" go to libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(database_loader game_state adventure_source typed_commands)
@@ -45,9 +47,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 for name in "${chosen[@]}"; do
   echo "=== fuzz $name for ${seconds}s ==="
-  mkdir -p "$build/found/$name" "$build/crashes/$name"
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  mkdir -p "$build/found/$name" "$build/crashes/$name" "$build/logs"
+  log="$build/logs/$name.log"
+  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -dict="fuzz/$name.dict" -artifact_prefix="$build/crashes/$name/" \
-    "$@" "$build/found/$name" "fuzz/corpus/$name" || status=1
+    "$@" "$build/found/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
+    grep -E "INITED|DONE|^stat::" "$log" || true
+  else
+    tail -n 60 "$log"
+    echo "fuzz.sh: $name failed; the input is in $build/crashes/$name/" >&2
+    status=1
+  fi
 done
 exit $status

@@ -4,7 +4,9 @@
 # packages (graphviz: `fablemoor-db map --svg`) are installed along with them
 # as root, and only named otherwise.
 set -euo pipefail
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base tmux)
+# clang and its runtime libraries build the fuzz targets (scripts/fuzz.sh).
+packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base
+  tmux clang libclang-rt-14-dev)
 optional=(graphviz)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: an optimised build, and a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one line
-# counting the tests of both builds; a skipped test is listed with its reason.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# target briefly (FABLEMOOR_FUZZ_SECONDS each, 25 unless set) when clang is
+# installed. Ends with one line counting the tests of both builds; a skipped
+# test is listed with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -43,7 +45,18 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFABLEMOOR_SANITIZE=ON \
   -DFABLEMOOR_BENCHMARKS=OFF
 
+fuzzing="fuzz targets: skipped, clang++ is not installed"
+if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
+  if FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
+    fuzzing="fuzz targets: ${FABLEMOOR_FUZZ_SECONDS:-25} s each, no failure"
+  else
+    fuzzing="fuzz targets: FAILED (inputs in build/fuzz/crashes)"
+    status=1
+  fi
+fi
+
 echo
 for line in "${skipped[@]}"; do echo "skipped: $line"; done
+echo "$fuzzing"
 echo "$passed passed, $failed failed${skipped:+, ${#skipped[@]} skipped} (both builds)"
 exit $status
