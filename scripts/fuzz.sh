@@ -49,7 +49,14 @@ for name in "${chosen[@]}"; do
   echo "=== fuzz $name for ${seconds}s ==="
   mkdir -p "$build/found/$name" "$build/crashes/$name" "$build/logs"
   log="$build/logs/$name.log"
-  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # The largest input: a demo-sized database or source, a few game-state
+  # files, a long command stream.
+  case $name in
+    database_loader | adventure_source) max_len=20000 ;;
+    game_state) max_len=8192 ;;
+    typed_commands) max_len=2048 ;;
+  esac
+  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -dict="fuzz/$name.dict" -artifact_prefix="$build/crashes/$name/" \
     "$@" "$build/found/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     grep -E "INITED|DONE|^stat::" "$log" || true
