@@ -26,7 +26,8 @@ using authoring::Diagnostic;
 void ExpectDiagnostics(const std::vector<Diagnostic>& errors, int lines, std::string_view what) {
   for (const Diagnostic& error : errors) {
     Expect(!error.message.empty(), what);
-    Expect(error.source_line >= 0 && error.source_line <= lines, "a diagnostic names a line of the text");
+    Expect(error.source_line >= 0 && error.source_line <= lines,
+           "a diagnostic names a line of the text");
   }
 }
 
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const authoring::UnpackResult unpacked = authoring::UnpackDatabase(bytes, key);
   Expect(unpacked.image.has_value(), "packed bytes unpack");
   const authoring::PackResult repacked = authoring::PackDatabase(*unpacked.image, key);
-  Expect(repacked.errors.empty() && repacked.bytes == bytes, "unpacked bytes pack to the same bytes");
+  Expect(repacked.errors.empty() && repacked.bytes == bytes,
+         "unpacked bytes pack to the same bytes");
   Expect(fuzz::PackedAgain(authoring::WriteAdventureSource(*unpacked.image), key) == bytes,
          "the source of the unpacked image packs to the same bytes");
   Expect(fuzz::PackedAgain(authoring::WriteAdventureSource(parsed.image), key) == bytes,

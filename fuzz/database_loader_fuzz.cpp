@@ -46,11 +46,13 @@ void ExpectSameLines(const Adventure& adventure, const DatabaseImage& image) {
     for (int k = 1; k <= PlaceTextFields; ++k)
       Expect(adventure.PlaceText[p][k] == Field(slot, k), "place text as unpacked");
     for (int k = 1; k <= PlaceInfoFields; ++k)
-      Expect(adventure.PlaceInfo[p][k] == Field(slot, PlaceTextFields + k), "place info as unpacked");
+      Expect(adventure.PlaceInfo[p][k] == Field(slot, PlaceTextFields + k),
+             "place info as unpacked");
     for (int d = 1; d <= DirectionCount; ++d) {
       const int first = PlaceTextFields + PlaceInfoFields + 3 * (d - 1) + 1;
       Expect(adventure.ExitTo[p][d] == IntegerValue(Field(slot, first)), "exit as unpacked");
-      Expect(adventure.ExitRule[p][d] == IntegerValue(Field(slot, first + 1)), "exit rule as unpacked");
+      Expect(adventure.ExitRule[p][d] == IntegerValue(Field(slot, first + 1)),
+             "exit rule as unpacked");
       Expect(adventure.ExitRuleValue[p][d] == IntegerValue(Field(slot, first + 2)),
              "exit value as unpacked");
     }

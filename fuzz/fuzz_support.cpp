@@ -21,7 +21,8 @@ class Scratch {
   Scratch() {
     // In memory where the host has it: SAVE flushes every file to the disk.
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "fablemoor-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
@@ -51,7 +52,8 @@ const std::string& ScratchDirectory() {
   return scratch.Path();
 }
 
-InScratchDirectory::InScratchDirectory() : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+InScratchDirectory::InScratchDirectory()
+    : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   Expect(previous_ >= 0 && ::chdir(ScratchDirectory().c_str()) == 0,
          "the scratch directory can be entered");
 }

@@ -40,7 +40,8 @@ struct Fixture {
     state.TextColour = 9;
     state.CarriedCount = 2;
     state.HaveLight = 1;
-    for (int o = 1; o <= ObjectCount; ++o) state.ObjectPlace[o] = static_cast<std::int16_t>(o % 9 - 1);
+    for (int o = 1; o <= ObjectCount; ++o)
+      state.ObjectPlace[o] = static_cast<std::int16_t>(o % 9 - 1);
     for (int r = 1; r <= RuleCount; ++r) state.RuleFlag[r] = static_cast<std::int16_t>(r % 2);
     for (int p = 1; p <= PlaceCount; ++p) state.Visited[p] = static_cast<std::int16_t>(p % 3);
     state.InputLine = "LOAD GAME";

@@ -31,21 +31,22 @@ namespace fablemoor::fuzz {
 namespace {
 
 constexpr const char* kNumbers[] = {
-    "0",   "1",   "2",    "3",    "-1",     "-2",    "7",     "200",   "201",  "120", "121",
-    "-200", "-201", "32767", "-32768", "255", "256", "1000", "-1000", "2.5", "",   "abc",
-    "1e3", "99999"};
+    "0",    "1",     "2",      "3",   "-1",  "-2",   "7",     "200", "201", "120", "121", "-200",
+    "-201", "32767", "-32768", "255", "256", "1000", "-1000", "2.5", "",    "abc", "1e3", "99999"};
 constexpr int kNumberCount = sizeof kNumbers / sizeof kNumbers[0];
 constexpr std::string_view kOverflowing = "99999";
 constexpr std::size_t kPicks = 24;
 
-constexpr int kSpecialKeys[] = {keys::kBackspace, keys::kEscape,   keys::kDelete,  keys::kLeft,
-                                keys::kUp,        keys::kDown,     keys::kPageUp,  keys::kPageDown,
-                                keys::kHotUndo,   keys::kHotNewGame, keys::kHotExit, keys::kHotHelp};
+constexpr int kSpecialKeys[] = {keys::kBackspace,  keys::kEscape,   keys::kDelete,
+                                keys::kLeft,       keys::kUp,       keys::kDown,
+                                keys::kPageUp,     keys::kPageDown, keys::kHotUndo,
+                                keys::kHotNewGame, keys::kHotExit,  keys::kHotHelp};
 
 class Picks {
  public:
   explicit Picks(std::string_view& input) {
-    for (std::size_t i = 0; i < kPicks; ++i) values_.push_back(kNumbers[TakeByte(input) % kNumberCount]);
+    for (std::size_t i = 0; i < kPicks; ++i)
+      values_.push_back(kNumbers[TakeByte(input) % kNumberCount]);
   }
   std::string operator[](std::size_t i) const { return values_[i]; }
   bool Overflowing() const {
@@ -71,7 +72,11 @@ testing::TestAdventure Build(const Picks& n) {
       .Exit(10, n[5], n[6], "0")
       .Dark(n[7] == "0" ? "NO" : "YES");
   adventure.Place(200, "on a ledge", {"A narrow ledge."}).Exit(2, 1).Deadly();
-  adventure.Object(1, "a brass lamp", "LAMP", n[8]).Field(6, n[9]).Field(7, n[10]).Field(8, n[11]).Field(9, n[12]);
+  adventure.Object(1, "a brass lamp", "LAMP", n[8])
+      .Field(6, n[9])
+      .Field(7, n[10])
+      .Field(8, n[11])
+      .Field(9, n[12]);
   adventure.Object(2, "a small key", "KEY", n[13]).Field(3, "It is small.").Field(10, "LIGHT");
   adventure.Object(120, "a gold coin", "COIN", 1).Field(11, "RUB").Field(12, "It shines.");
   adventure.Rule(1, n[14], n[15])
