@@ -3,9 +3,9 @@
 //
 // Expected: every error names a line of the text and says something; a source
 // without errors either packs or says why not; packed bytes are a database the
-// player loads exactly when the checks find no load error, and unpacking
-// reads them back; the unpacked image and the source written for either image
-// pack to the very same bytes.
+// player loads exactly when the checks find no load error (the only errors
+// the checks give), and unpacking reads them back; the unpacked image and the
+// source written for either image pack to the very same bytes.
 #include <algorithm>
 #include <string>
 
@@ -62,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::WriteScratchFile("SOURCE.ADV", bytes);
   const std::vector<authoring::Diagnostic> load_errors = authoring::LoadErrors(parsed.image);
   fuzz::ExpectDiagnostics(load_errors, lines, "a load error says what is wrong");
+  const std::vector<authoring::Diagnostic> checked = authoring::CheckAdventure(parsed.image);
+  fuzz::ExpectDiagnostics(checked, lines, "a check says what is wrong");
+  Expect(std::count_if(checked.begin(), checked.end(),
+                       [](const authoring::Diagnostic& d) {
+                         return d.severity == authoring::Diagnostic::Severity::kError;
+                       }) == static_cast<std::ptrdiff_t>(load_errors.size()),
+         "the errors of the checks are the load errors");
   try {
     LoadAdventureDatabase(path, key);
     Expect(load_errors.empty(), "the player loads only what the checks let through");

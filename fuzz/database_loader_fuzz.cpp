@@ -5,12 +5,14 @@
 // Expected: a constant is found only where the bytes read as a database under
 // it; the loader either gives a whole adventure or raises a Failure with a
 // database failure code, and fails exactly where unpacking fails (unpacking
-// reads no numbers, so only an overflowing number may fail the loader alone);
+// reads no numbers, so only an overflowing number may fail the loader alone,
+// and exactly where the authors' checks report a load error);
 // a loaded adventure holds every line as unpacking reads it; and an unpacked
 // image packs back to the same bytes, directly and through its written source.
 #include <memory>
 #include <string>
 
+#include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
 #include "authoring/key_detection.h"
 #include "authoring/source_format.h"
@@ -106,6 +108,8 @@ void CheckKey(const std::string& path, std::string_view bytes, std::uint8_t key)
   }
   Expect(!failure || *failure == FailureCode::kOverflow,
          "the loader fails on a readable file only for an overflowing number");
+  Expect(failure.has_value() == !authoring::LoadErrors(*unpacked.image).empty(),
+         "the loader fails on a readable file exactly where the checks find a load error");
   if (adventure) ExpectSameLines(*adventure, *unpacked.image);
   ExpectPacksBack(*unpacked.image, bytes, key);
 }
