@@ -1,10 +1,12 @@
-// Any bytes as a game-state file: LOAD of it into a game in progress, then a
-// SAVE/LOAD round trip of the state that follows.
+// Any bytes as a game-state file: LOAD of it into a game in progress, SAVE
+// over it, and a SAVE/LOAD round trip of the state that follows.
 //
 // Expected: LOAD either says "ok." and goes on to the place display, or gives
 // one of its refusals and leaves every part of the game state as it was; a
 // loaded state shows a place and a colour that exist; SAVE writes exactly the
-// game-state text of the state, and LOAD of that gives the same state back.
+// game-state text of the state, and LOAD of that gives the same state back;
+// SAVE replaces the fuzzed file only when LOAD took it or it was empty, and
+// otherwise refuses and leaves its bytes as they were.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -111,6 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string expected = GameStateText(game.state);
+  const fuzz::Lines over = fuzz::Run(Save, game, console, "GAME", stage);
+  if (accepted || bytes.empty()) {
+    Expect(over == fuzz::Lines{"ok"}, "SAVE replaces a file that LOAD takes");
+    Expect(fuzz::ReadScratchFile("GAME.ADV") == expected, "SAVE writes the game-state text");
+  } else {
+    Expect(over == fuzz::Lines{"Error during write to disk.", "That file is not a saved game."},
+           "SAVE refuses to replace a file that LOAD refuses");
+    Expect(fuzz::ReadScratchFile("GAME.ADV") == bytes, "a refused SAVE leaves the file alone");
+  }
   Expect(fuzz::Run(Save, game, console, "COPY", stage) == fuzz::Lines{"ok"}, "SAVE to a new file");
   Expect(stage == Stage::kTurnStart, "SAVE goes back to the turn start");
   Expect(fuzz::ReadScratchFile("COPY.ADV") == expected, "SAVE writes the game-state text");
