@@ -3,10 +3,10 @@
 # UndefinedBehaviorSanitizer and the standard library's bounds checks) in
 # build/fuzz and runs one of them, or each in turn for "all", for SECONDS
 # (60 unless given). Each starts from its seeds in fuzz/corpus/TARGET and its
-# dictionary fuzz/TARGET.dict; inputs it finds are kept in
-# build/fuzz/found/TARGET, and an input that breaks a target is written to
-# build/fuzz/crashes/TARGET/ (add it to fuzz/corpus/TARGET once fixed, so the
-# test suite replays it). The whole output of a run is in
+# dictionary fuzz/TARGET.dict; inputs it finds are kept for the next run in
+# build/fuzz/found/TARGET (or FUZZ_FOUND/TARGET), and an input that breaks a
+# target is written to build/fuzz/crashes/TARGET/ (add it to
+# fuzz/corpus/TARGET once fixed, so the test suite replays it). The whole output of a run is in
 # build/fuzz/logs/TARGET.log; its summary is printed, and the end of the log
 # when the target failed. Options after "--" go to libFuzzer.
 set -euo pipefail
@@ -39,6 +39,7 @@ if [ -z "$compiler" ]; then
   exit 2
 fi
 build=build/fuzz
+found=${FUZZ_FOUND:-$build/found}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFABLEMOOR_FUZZ=ON -DFABLEMOOR_TESTS=OFF -DFABLEMOOR_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target "${chosen[@]/#/fuzz_}"
@@ -47,7 +48,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 for name in "${chosen[@]}"; do
   echo "=== fuzz $name for ${seconds}s ==="
-  mkdir -p "$build/found/$name" "$build/crashes/$name" "$build/logs"
+  mkdir -p "$found/$name" "$build/crashes/$name" "$build/logs"
   log="$build/logs/$name.log"
   # The largest input: a demo-sized database or source, a few game-state
   # files, a long command stream.
@@ -58,7 +59,7 @@ for name in "${chosen[@]}"; do
   esac
   if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -dict="fuzz/$name.dict" -artifact_prefix="$build/crashes/$name/" \
-    "$@" "$build/found/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
+    "$@" "$found/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     grep -E "INITED|DONE|^stat::" "$log" || true
   else
     tail -n 60 "$log"

@@ -47,7 +47,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 fuzzing="fuzz targets: skipped, clang++ is not installed"
 if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
-  if FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
+  # From the seeds alone, so that each run spends its time fuzzing.
+  rm -rf build/fuzz/ci-found
+  if FUZZ_JOBS=$jobs FUZZ_FOUND=build/fuzz/ci-found scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
     fuzzing="fuzz targets: ${FABLEMOOR_FUZZ_SECONDS:-25} s each, no failure"
   else
     fuzzing="fuzz targets: FAILED (inputs in build/fuzz/crashes)"
