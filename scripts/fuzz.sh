@@ -6,9 +6,9 @@
 # dictionary fuzz/TARGET.dict; inputs it finds are kept for the next run in
 # build/fuzz/found/TARGET (or FUZZ_FOUND/TARGET), and an input that breaks a
 # target is written to build/fuzz/crashes/TARGET/ (add it to
-# fuzz/corpus/TARGET once fixed, so the test suite replays it). The whole output of a run is in
-# build/fuzz/logs/TARGET.log; its summary is printed, and the end of the log
-# when the target failed. Options after "--" go to libFuzzer.
+# fuzz/corpus/TARGET once fixed, so the test suite replays it). The whole
+# output of a run is in build/fuzz/logs/TARGET.log; its summary is printed,
+# and the end of the log when the target failed. Options after "--" go to libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(database_loader game_state adventure_source typed_commands)
