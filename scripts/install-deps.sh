@@ -2,9 +2,14 @@
 # Installs the Debian packages that building and testing need, when any is
 # missing. Needs root for apt-get; prints what is missing otherwise. Optional
 # packages (graphviz: `fablemoor-db map --svg`) are installed along with them
-# as root, and only named otherwise.
+# as root, and only named otherwise. With --web also those of the browser
+# build and its test (emscripten, chromium, Node.js).
 set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base tmux)
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten chromium)
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 optional=(graphviz)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
