@@ -2,6 +2,7 @@
 // command line (an adventure's name, --seed, --key), writes the adventure's
 // file while the title screen shows, and hears how the game ended.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,9 @@ int Play(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The browser's file system starts with every permission masked, so that a
+  // saved game would be written unreadable; a usual host's mask instead.
+  ::umask(022);
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action != CommandLine::Action::kPlay) {
     PageFinished(2, line.action == CommandLine::Action::kUsageError ? line.error.c_str() : "");

@@ -107,6 +107,8 @@
       drawRow(r, rowCells);
     }
     cursorAt = { row: cursorRow, column: cursorColumn };
+    screen.dataset.cursorRow = cursorRow;
+    screen.dataset.cursorColumn = cursorColumn;
     const under = cells[((cursorRow - 1) * COLUMNS + cursorColumn - 1) * 3 + 1];
     cursor.style.background = PALETTE[under & 15];
     frame.style.background = PALETTE[border & 15];
@@ -217,10 +219,11 @@
     }
   }
 
-  // A saved game's name as LOAD finds it: the noun and ".ADV".
+  // A saved game's name as LOAD finds it: the noun in capitals and ".ADV".
   function saveFileName(fileName) {
-    const noun = fileName.replace(/\.adv$/i, '');
-    if (!noun || /[/\\\0]/.test(noun)) return null;
+    // A browser names a second download of a file "NAME (1).ADV".
+    const noun = fileName.replace(/\.adv$/i, '').replace(/ \(\d+\)$/, '').toUpperCase();
+    if (!noun || /[/\\\0 ]/.test(noun)) return null;
     return `${noun}.ADV`;
   }
 
@@ -326,7 +329,7 @@
         const rename = fs.rename;
         fs.rename = function renameAndSync(from, to) {
           const result = rename.call(this, from, to);
-          if (String(to).startsWith(`${SAVES}/`)) syncSaves(fs);
+          if (fs.lookupPath(to).path.startsWith(`${SAVES}/`)) syncSaves(fs);
           return result;
         };
         if (game === current) fileSystem = fs;
