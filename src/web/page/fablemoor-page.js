@@ -35,9 +35,14 @@
   const frame = $('frame');
   const spoken = $('spoken');
   const status = $('status');
+  const narrowNote = $('narrow');
 
   // What the test and the curious can look at.
-  const state = { syncs: 0, waiting: false, ended: false, started: 0, firstWait: 0 };
+  // Times are performance.now() values: the game's start, its first wait for
+  // a key, the last key and the last drawing of the screen.
+  const state = {
+    syncs: 0, waiting: false, ended: false, started: 0, firstWait: 0, keyAt: 0, presentAt: 0,
+  };
   window.fablemoor = state;
 
   // --- The screen -------------------------------------------------------
@@ -90,8 +95,13 @@
     cursor.style.top = `${(cursorAt.row - 1) * cellHeight + Math.round(cellHeight * 0.8)}px`;
     cursor.style.width = `${cellWidth}px`;
     cursor.style.height = `${Math.max(2, Math.round(cellHeight / 8))}px`;
-    keys.style.left = `${screen.offsetLeft + (cursorAt.column - 1) * cellWidth}px`;
+    const x = screen.offsetLeft + (cursorAt.column - 1) * cellWidth;
+    keys.style.left = `${x}px`;
     keys.style.top = `${screen.offsetTop + (cursorAt.row - 1) * cellHeight}px`;
+    // A screen wider than the window keeps the cursor in view.
+    if (x < frame.scrollLeft || x + cellWidth > frame.scrollLeft + frame.clientWidth) {
+      frame.scrollLeft = Math.max(0, x - frame.clientWidth / 2);
+    }
   }
 
   function present(cells, cursorRow, cursorColumn, border) {
@@ -113,6 +123,7 @@
     cursor.style.background = PALETTE[under & 15];
     frame.style.background = PALETTE[border & 15];
     placeCursor();
+    state.presentAt = performance.now();
   }
 
   // The largest whole-pixel cell that lets the screen fit the window, each
@@ -138,6 +149,7 @@
     screen.style.lineHeight = `${cellHeight}px`;
     screen.style.width = `${cell * COLUMNS}px`;
     screen.style.height = `${cellHeight * ROWS}px`;
+    narrowNote.hidden = cell * COLUMNS <= width;
     placeCursor();
   }
 
@@ -258,6 +270,7 @@
   let lastAdventure = null;
 
   function pushKey(code) {
+    state.keyAt = performance.now();
     const current = game;
     if (!current) return;
     if (current.ended) {
