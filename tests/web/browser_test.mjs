@@ -11,11 +11,11 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { browserFlags, findChromium, servePage } from './page_server.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const webDir = path.resolve(root, process.env.FABLEMOOR_WEB ?? 'build/web');
@@ -27,49 +27,11 @@ const demo = path.join(nativeDir, 'adventures/DEMO');
 const walkthrough = fs.readFileSync(path.join(root, 'adventures/demo.walkthrough'), 'utf8')
   .split('\n').filter((line) => line !== '');
 
-// The browser on PATH, or the one CHROMIUM names; without one the test fails.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('No Chromium found on PATH (install Debian\'s chromium, or set CHROMIUM)');
-}
-
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fablemoor-web-'));
 const extraDir = path.join(scratch, 'extra');
 let server;
 let base;
 let browser;
-
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-};
-
-// Serves the page, and under /extra/ the adventures the tests make.
-function serve() {
-  return new Promise((resolve) => {
-    const s = http.createServer((request, response) => {
-      const url = new URL(request.url, 'http://127.0.0.1');
-      const [dir, rest] = url.pathname.startsWith('/extra/')
-        ? [extraDir, url.pathname.slice('/extra/'.length)] : [webDir, url.pathname.slice(1)];
-      const file = path.join(dir, decodeURIComponent(rest) || 'index.html');
-      if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      fs.createReadStream(file).pipe(response);
-    });
-    s.listen(0, '127.0.0.1', () => resolve(s));
-  });
-}
 
 before(async () => {
   for (const file of ['index.html', 'fablemoor.js', 'fablemoor.wasm', 'DEMO.ADV']) {
@@ -82,12 +44,11 @@ before(async () => {
   const packed = spawnSync(packer, ['pack', path.join(root, 'adventures/demo.fab'), '--key', '200',
                                     '-o', path.join(extraDir, 'CROWTOR.ADV')], { encoding: 'utf8' });
   assert.equal(packed.status, 0, packed.stderr);
-  server = await serve();
+  server = await servePage(webDir, { '/extra/': extraDir });
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
     executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+    args: browserFlags,
   });
 });
 
