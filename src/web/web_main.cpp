@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/adventure_name.h"
 #include "app/command_line.h"
 #include "app/start_up.h"
 #include "app/title_screen.h"
@@ -31,7 +32,7 @@ EM_JS(void, PageFinished, (int status, const char* message),
 // given one when the file cannot be read or no constant fits.
 std::uint8_t ChosenKey(const CommandLine& line) {
   if (!line.detect_key) return line.start.key;
-  std::ifstream in(AdventureFileName(line.start.command_tail), std::ios::binary);
+  std::ifstream in(FindAdventureFile(line.start.command_tail), std::ios::binary);
   if (!in) return line.start.key;
   std::ostringstream bytes;
   bytes << in.rdbuf();
