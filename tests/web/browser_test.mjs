@@ -128,6 +128,20 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
   await context.close();
 });
 
+test('Up recalls earlier commands and the Alt keys act as plain mode\'s backslash lines', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await typeLines(page, ['east', 'take lantern']);
+  for (const key of ['ArrowUp', 'ArrowUp', 'Enter', 'Alt+KeyU', 'Alt+KeyH']) await page.keyboard.press(key);
+  await waitForGame(page);
+  // Plain mode echoes the typed line "\\u"; a hot key shows nothing where it was pressed.
+  const plain = plainLines(['east', 'take lantern', 'east', '\\u', '\\h'])
+    .map((line) => line.replace(/ \\[uh]$/, ''));
+  await assertScreenMatchesPlain(page, plain, 'after Up and the hot keys');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('SAVE survives a reload, and saved games download and upload as plain files', async () => {
   const context = await browser.newContext({ acceptDownloads: true });
   let page = await openPage(context);
