@@ -40,8 +40,12 @@ before(async () => {
   assert.ok(fs.existsSync(player), `the native player is missing: ${player}`);
   fs.mkdirSync(extraDir);
   fs.mkdirSync(artefacts, { recursive: true });
-  // The demo under another scramble constant, which the page must find itself.
-  const packed = spawnSync(packer, ['pack', path.join(root, 'adventures/demo.fab'), '--key', '200',
+  // The demo under another title and another scramble constant, which the
+  // page must find itself.
+  const source = path.join(scratch, 'crowtor.fab');
+  fs.writeFileSync(source, fs.readFileSync(path.join(root, 'adventures/demo.fab'), 'utf8')
+    .replace('text: THE BEACON OF CROW TOR', 'text: THE BEACON RELIT'));
+  const packed = spawnSync(packer, ['pack', source, '--key', '200',
                                     '-o', path.join(extraDir, 'CROWTOR.ADV')], { encoding: 'utf8' });
   assert.equal(packed.status, 0, packed.stderr);
   server = await servePage(webDir, { '/extra/': extraDir });
@@ -183,10 +187,10 @@ test('SAVE survives a reload, and saved games download and upload as plain files
   await fresh.close();
 });
 
-test('an adventure under another key plays from a file and from a URL', async () => {
+test('an adventure under another key plays from a file, dropped on the page, and from a URL', async () => {
   const context = await browser.newContext();
   const plain = plainLines(['east'], { adventure: path.join(extraDir, 'CROWTOR'), keyAuto: true });
-  assert.ok(plain.some((line) => line.startsWith('THE BEACON OF CROW TOR')));
+  assert.ok(plain.includes('THE BEACON RELIT'), 'plain mode plays the changed adventure');
 
   const page = await openPage(context);
   await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
@@ -194,9 +198,21 @@ test('an adventure under another key plays from a file and from a URL', async ()
   await typeLines(page, ['east']);
   await assertScreenMatchesPlain(page, plain, 'of the opened file');
 
+  const dropped = await openPage(context);
+  await dropped.evaluate(async () => {
+    const bytes = await (await fetch('extra/CROWTOR.ADV')).blob();
+    const data = new DataTransfer();
+    data.items.add(new File([bytes], 'CROWTOR.ADV'));
+    document.getElementById('screen').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await waitForGame(dropped);
+  await typeLines(dropped, ['east']);
+  await assertScreenMatchesPlain(dropped, plain, 'of the dropped file');
+
   const linked = await openPage(context, '?seed=1&adventure=extra/CROWTOR.ADV');
   await typeLines(linked, ['east']);
   await assertScreenMatchesPlain(linked, plain, 'of the adventure at a URL');
-  assert.deepEqual([...page.errors, ...linked.errors], []);
+  assert.deepEqual([...page.errors, ...dropped.errors, ...linked.errors], []);
   await context.close();
 });
