@@ -12,7 +12,10 @@ namespace {
 
 // The page's side of the face, in src/web/page/fablemoor-page.js.
 EM_JS(void, PagePresent, (const std::uint8_t* cells, int cursor_row, int cursor_column, int border),
-      { Module.fablemoorPage.present(HEAPU8.subarray(cells, cells + 6000), cursor_row, cursor_column, border); });
+      {
+        Module.fablemoorPage.present(HEAPU8.subarray(cells, cells + 6000), cursor_row,
+                                     cursor_column, border);
+      });
 EM_JS(void, PageAnnounce, (const char* text, std::size_t length),
       { Module.fablemoorPage.announce(HEAPU8.slice(text, text + length)); });
 EM_JS(void, PageGlyphs, (const std::uint32_t* glyphs),
@@ -63,7 +66,8 @@ std::optional<int> WebKeyboard::PollKey() {
 
 void SendGlyphsToPage() {
   std::array<std::uint32_t, 256> glyphs{};
-  for (int code = 0; code < 256; ++code) glyphs[code] = Cp437Glyph(static_cast<unsigned char>(code));
+  for (int code = 0; code < 256; ++code)
+    glyphs[code] = Cp437Glyph(static_cast<unsigned char>(code));
   PageGlyphs(glyphs.data());
 }
 
