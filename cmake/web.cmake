@@ -16,8 +16,10 @@ target_link_libraries(fablemoor_authoring PUBLIC fablemoor_engine)
 add_executable(fablemoor_web src/web/web_main.cpp src/web/web_keyboard.cpp)
 target_link_libraries(fablemoor_web PRIVATE fablemoor_engine fablemoor_authoring)
 set_target_properties(fablemoor_web PROPERTIES OUTPUT_NAME fablemoor SUFFIX .js)
+# A wait for a key unwinds the program's stack into a buffer and rewinds it
+# when the key comes (Asyncify); the buffer holds the deepest waits with room.
 target_link_options(fablemoor_web PRIVATE
-  -sASYNCIFY
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE -sEXPORT_NAME=createFablemoor
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH
