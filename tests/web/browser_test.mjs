@@ -1,7 +1,8 @@
 // The player's web page in a real browser (Chromium, headless): the demo
 // walkthrough typed key by key reaches the screens plain mode shows for the
-// same commands; SAVE survives a page reload; saved games go out and come back
-// as the terminal player's files; adventures open from a file and from a URL.
+// same commands, and so do a death with resurrection, the history and the hot
+// keys; SAVE survives a page reload; saved games go out and come back as the
+// terminal player's files; adventures open from a file, a drop and a URL.
 //
 // Environment: FABLEMOOR_WEB (the built page, default build/web),
 // FABLEMOOR_NATIVE (the native build, default build/release), CHROMIUM (the
@@ -128,6 +129,19 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus on the game');
   await page.screenshot({ path: path.join(artefacts, 'final-screen.png') });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a death in the mire and the resurrection show what plain mode shows', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  const toTheBog = walkthrough.slice(0, walkthrough.indexOf('east', walkthrough.indexOf('feed dog')));
+  const lines = [...toTheBog, 'south', 'y', 'look'];
+  await typeLines(page, lines);
+  const plain = plainLines(lines);
+  assert.ok(plain.includes('You are dead.'), 'the commands lead into the mire');
+  await assertScreenMatchesPlain(page, plain, 'after the resurrection');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
