@@ -289,13 +289,13 @@
   // already running is dropped.
   function startGame(adventure) {
     lastAdventure = adventure;
-    const current = { keys: [], waiter: null, ended: false };
+    const current = { keys: [], waiter: null, ended: false, shown: false };
     game = current;
     state.ended = false;
     state.waiting = false;
     state.started = performance.now();
     state.firstWait = 0;
-    showStatus('');
+    showStatus('Loading…');  // until the program draws its title screen
     const bytes = adventure.load();
     const args = [];
     if (seed !== null) args.push('--seed', seed);
@@ -303,7 +303,12 @@
     args.push(`${ADVENTURES}/${adventure.name}`);
     let ready = null;
     const page = {
-      present: (...values) => { if (game === current) present(...values); },
+      present: (...values) => {
+        if (game !== current) return;
+        if (!current.shown) showStatus('');
+        current.shown = true;
+        present(...values);
+      },
       announce: (text) => { if (game === current) announce(text); },
       setGlyphs: (table) => { glyphs = Array.from(table, (code) => String.fromCodePoint(code || 32)); },
       pollKey: () => (current.keys.length ? current.keys.shift() : -1),
@@ -328,7 +333,8 @@
       fablemoorPage: page,
       instantiateWasm(imports, receive) {
         compiled.then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance));
+          .then((instance) => receive(instance))
+          .catch((error) => showStatus(`The player could not be loaded: ${error}`));
         return {};
       },
       preRun: [(module) => {
