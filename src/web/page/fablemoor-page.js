@@ -37,9 +37,9 @@
   const status = $('status');
   const narrowNote = $('narrow');
 
-  // What the test and the curious can look at.
-  // Times are performance.now() values: the game's start, its first wait for
-  // a key, the last key and the last drawing of the screen.
+  // What the test, the measurements and the curious can look at. Times are
+  // performance.now() values: the game's start, its first wait for a key, the
+  // last key and the last drawing of the screen.
   const state = {
     syncs: 0, waiting: false, ended: false, started: 0, firstWait: 0, keyAt: 0, presentAt: 0,
   };
