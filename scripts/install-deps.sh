@@ -3,11 +3,12 @@
 # missing. Needs root for apt-get; prints what is missing otherwise. Optional
 # packages (graphviz: `fablemoor-db map --svg`) are installed along with them
 # as root, and only named otherwise. With --web also those of the browser
-# build and its test (emscripten, chromium, Node.js).
+# build and its test (emscripten, chromium, a font, Node.js).
 set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base tmux)
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten chromium)
+  # The page names DejaVu Sans Mono first: it has every glyph of the code page.
+  packages+=(emscripten chromium fonts-dejavu-core)
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 optional=(graphviz)
