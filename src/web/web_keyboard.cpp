@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <climits>
 #include <string>
 
 #include "console/cp437.h"
@@ -21,7 +22,8 @@ EM_JS(void, PageAnnounce, (const char* text, std::size_t length),
 EM_JS(void, PageGlyphs, (const std::uint32_t* glyphs),
       { Module.fablemoorPage.setGlyphs(HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256)); });
 EM_JS(int, PagePollKey, (), { return Module.fablemoorPage.pollKey(); });
-EM_ASYNC_JS(int, PageWaitKey, (), { return await Module.fablemoorPage.nextKey(); });
+// The next key; with a limit of 0 or more milliseconds, -1 when none came in time.
+EM_ASYNC_JS(int, PageWaitKey, (int limit), { return await Module.fablemoorPage.nextKey(limit); });
 
 static_assert(ScreenRows * ScreenColumns * 3 == 6000);
 
@@ -54,7 +56,16 @@ void WebKeyboard::Announce() {
 int WebKeyboard::ReadKey() {
   Present();
   Announce();
-  return PageWaitKey();
+  return PageWaitKey(-1);
+}
+
+std::optional<int> WebKeyboard::ReadKeyFor(std::chrono::milliseconds limit) {
+  Present();
+  Announce();
+  const auto count = limit.count();
+  const int key = PageWaitKey(count <= 0 ? 0 : count > INT_MAX ? INT_MAX : static_cast<int>(count));
+  if (key < 0) return std::nullopt;
+  return key;
 }
 
 std::optional<int> WebKeyboard::PollKey() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,9 +22,10 @@ class WebKeyboard : public Keyboard {
   // screen reader reads each turn's reply, and the stream is emptied.
   explicit WebKeyboard(const VirtualScreen& screen, std::ostringstream* shown_text = nullptr);
 
-  // Both bring the page up to date with the screen first.
+  // All bring the page up to date with the screen first.
   int ReadKey() override;
   std::optional<int> PollKey() override;
+  std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
 
   // Draws the screen in the page now.
   void Present();

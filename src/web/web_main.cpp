@@ -27,6 +27,8 @@ using namespace fablemoor;
 EM_ASYNC_JS(void, PageAwaitAdventure, (), { await Module.fablemoorPage.adventureReady; });
 EM_JS(void, PageFinished, (int status, const char* message),
       { Module.fablemoorPage.finished(status, UTF8ToString(message)); });
+// Shows a note beside the screen, where the terminal player writes to standard error.
+EM_JS(void, PageNote, (const char* text), { Module.fablemoorPage.note(UTF8ToString(text)); });
 
 // The scramble constant that --key auto finds in the adventure's file; the
 // given one when the file cannot be read or no constant fits.
@@ -53,6 +55,7 @@ int Play(const CommandLine& line) {
   PageAwaitAdventure();
   start.key = ChosenKey(line);
   start.show_title = false;
+  start.on_load_failure_note = [](const std::string& note) { PageNote(note.c_str()); };
   TranscriptConsole console(screen_console, shown);
   const int status = RunAdventure(start, console);
   keyboard.Present();

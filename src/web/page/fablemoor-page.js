@@ -289,7 +289,7 @@
   // already running is dropped.
   function startGame(adventure) {
     lastAdventure = adventure;
-    const current = { keys: [], waiter: null, ended: false, shown: false };
+    const current = { keys: [], waiter: null, ended: false, shown: false, note: '' };
     game = current;
     state.ended = false;
     state.waiting = false;
@@ -312,20 +312,38 @@
       announce: (text) => { if (game === current) announce(text); },
       setGlyphs: (table) => { glyphs = Array.from(table, (code) => String.fromCodePoint(code || 32)); },
       pollKey: () => (current.keys.length ? current.keys.shift() : -1),
-      nextKey: () => {
+      // The next key; with a limit of 0 or more milliseconds, -1 once it has passed.
+      nextKey: (limit) => {
         if (!state.firstWait) state.firstWait = performance.now();
         if (current.keys.length) return Promise.resolve(current.keys.shift());
+        if (limit === 0) return Promise.resolve(-1);
         return new Promise((resolve) => {
-          current.waiter = resolve;
+          let timer = null;
+          current.waiter = (code) => {
+            clearTimeout(timer);
+            resolve(code);
+          };
+          if (limit > 0) {
+            timer = setTimeout(() => {
+              current.waiter = null;
+              if (game === current) state.waiting = false;
+              resolve(-1);
+            }, limit);
+          }
           if (game === current) state.waiting = true;
         });
+      },
+      note: (text) => {
+        current.note = text.trim();
+        if (game === current) showStatus(current.note);
       },
       get adventureReady() { return ready; },
       finished: (exitStatus, message) => {
         if (game !== current) return;
         current.ended = true;
         state.ended = true;
-        showStatus(message || 'The game has ended. Press a key to play again.');
+        const ended = 'The game has ended. Press a key to play again.';
+        showStatus(message || (current.note ? `${current.note}. ${ended}` : ended));
       },
     };
     createFablemoor({
