@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: an optimised build, and a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
-# target briefly (FABLEMOOR_FUZZ_SECONDS each, 25 unless set) when clang is
-# installed. Ends with one line counting the tests of both builds; a skipped
-# test is listed with its reason.
+# target briefly (FABLEMOOR_FUZZ_SECONDS each, 25 unless set), builds the web
+# page and plays it in headless Chromium. Ends with one line counting the
+# tests of all of them; a skipped test is listed with its reason.
+# FABLEMOOR_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-jobs=$(nproc)
+scripts/install-deps.sh --web
+jobs=${FABLEMOOR_JOBS:-$(nproc)}
+export FABLEMOOR_JOBS=$jobs
 status=0
 passed=0
 failed=0
@@ -57,8 +59,26 @@ if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
   fi
 fi
 
+# The web page against plain mode of build/release; a missing browser fails.
+# Its tests count from the runner's summary; a failed build counts as one.
+run_web() {
+  echo "=== build/web ==="
+  local report=build/web-test/results.tap p f
+  mkdir -p build/web-test
+  if ! scripts/build-web.sh || ! npm ci --prefix tests/web --no-audit --no-fund --loglevel=error; then
+    status=1 failed=$((failed + 1))
+    return
+  fi
+  (cd tests/web && node --test --test-reporter=tap browser_test.mjs) | tee "$report" || status=1
+  p=$(awk '/^# pass /{print $3}' "$report")
+  f=$(awk '/^# fail /{print $3}' "$report")
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-1}))
+}
+run_web
+
 echo
 for line in "${skipped[@]}"; do echo "skipped: $line"; done
 echo "$fuzzing"
-echo "$passed passed, $failed failed${skipped:+, ${#skipped[@]} skipped} (both builds)"
+echo "$passed passed, $failed failed${skipped:+, ${#skipped[@]} skipped} (both builds and the web page)"
 exit $status

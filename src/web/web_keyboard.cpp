@@ -1,0 +1,85 @@
+#include "web/web_keyboard.h"
+
+#include <emscripten.h>
+
+#include <climits>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace fablemoor {
+
+namespace {
+
+// The page's side of the face, in src/web/page/fablemoor-page.js.
+EM_JS(void, PagePresent, (const std::uint8_t* cells, int cursor_row, int cursor_column, int border),
+      {
+        Module.fablemoorPage.present(HEAPU8.subarray(cells, cells + 6000), cursor_row,
+                                     cursor_column, border);
+      });
+EM_JS(void, PageAnnounce, (const char* text, std::size_t length),
+      { Module.fablemoorPage.announce(HEAPU8.slice(text, text + length)); });
+EM_JS(void, PageGlyphs, (const std::uint32_t* glyphs),
+      { Module.fablemoorPage.setGlyphs(HEAPU32.slice(glyphs >> 2, (glyphs >> 2) + 256)); });
+EM_JS(int, PagePollKey, (), { return Module.fablemoorPage.pollKey(); });
+// The next key; with a limit of 0 or more milliseconds, -1 when none came in time.
+EM_ASYNC_JS(int, PageWaitKey, (int limit), { return await Module.fablemoorPage.nextKey(limit); });
+
+static_assert(ScreenRows * ScreenColumns * 3 == 6000);
+
+}  // namespace
+
+WebKeyboard::WebKeyboard(const VirtualScreen& screen, std::ostringstream* shown_text)
+    : screen_(screen), shown_text_(shown_text) {}
+
+void WebKeyboard::Present() {
+  std::size_t at = 0;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const Cell& cell = screen_.At(row, column);
+      cells_[at++] = cell.character;
+      cells_[at++] = cell.foreground;
+      cells_[at++] = cell.background;
+    }
+  }
+  PagePresent(cells_.data(), screen_.CursorRow(), screen_.CursorColumn(), screen_.Border());
+}
+
+void WebKeyboard::Announce() {
+  if (!shown_text_) return;
+  const std::string text = shown_text_->str();
+  if (text.empty()) return;
+  PageAnnounce(text.data(), text.size());
+  shown_text_->str({});
+}
+
+int WebKeyboard::ReadKey() {
+  Present();
+  Announce();
+  return PageWaitKey(-1);
+}
+
+std::optional<int> WebKeyboard::ReadKeyFor(std::chrono::milliseconds limit) {
+  Present();
+  Announce();
+  const auto count = limit.count();
+  const int key = PageWaitKey(count <= 0 ? 0 : count > INT_MAX ? INT_MAX : static_cast<int>(count));
+  if (key < 0) return std::nullopt;
+  return key;
+}
+
+std::optional<int> WebKeyboard::PollKey() {
+  Present();
+  const int key = PagePollKey();
+  if (key < 0) return std::nullopt;
+  return key;
+}
+
+void SendGlyphsToPage() {
+  std::array<std::uint32_t, 256> glyphs{};
+  for (int code = 0; code < 256; ++code)
+    glyphs[code] = Cp437Glyph(static_cast<unsigned char>(code));
+  PageGlyphs(glyphs.data());
+}
+
+}  // namespace fablemoor

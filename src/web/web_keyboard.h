@@ -1,0 +1,45 @@
+// The browser face: shows a VirtualScreen in the page and takes the page's
+// keys. Waiting for a key suspends the program and hands control back to the
+// page until a key comes, so the page stays responsive and idle meanwhile.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+
+#include "console/keyboard.h"
+#include "console/virtual_screen.h"
+
+namespace fablemoor {
+
+class WebKeyboard : public Keyboard {
+ public:
+  // `shown_text`, when given, collects what is shown as plain text lines; at
+  // each wait for a key its text goes to the page's live region, so that a
+  // screen reader reads each turn's reply, and the stream is emptied.
+  explicit WebKeyboard(const VirtualScreen& screen, std::ostringstream* shown_text = nullptr);
+
+  // All bring the page up to date with the screen first.
+  int ReadKey() override;
+  std::optional<int> PollKey() override;
+  std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
+
+  // Draws the screen in the page now.
+  void Present();
+
+ private:
+  void Announce();
+
+  const VirtualScreen& screen_;
+  std::ostringstream* shown_text_;
+  // Character, foreground and background of each cell, row by row.
+  std::array<std::uint8_t, ScreenRows * ScreenColumns * 3> cells_{};
+};
+
+// Tells the page the glyph of each of the 256 character codes, once.
+void SendGlyphsToPage();
+
+}  // namespace fablemoor
