@@ -1,5 +1,6 @@
 #include "authoring/adventure_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -90,6 +91,9 @@ class Checker {
     CheckObjectsComeIntoPlay();
     CheckSharedNouns();
     CheckFinale();
+    RunPlayabilityChecks();
+    std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.source_line < b.source_line; });
     return std::move(diagnostics_);
   }
 
@@ -302,7 +306,7 @@ class Checker {
     }
     for (int p = 2; p <= PlaceCount; ++p)
       if (image_.places[p].used && !reached_[p])
-        WarnSlot(Section::kPlace, p, "cannot be reached from place 1");
+        WarnSlot(Section::kPlace, p, "cannot be reached from place 1" + NoExitLeadsHere(p));
   }
 
   bool ExitCanOpen(int p, int first) const {
@@ -383,6 +387,130 @@ class Checker {
     if (NumericValue(Text(rule)) > 0 && !FirstFires(SlotNumber(Text(rule))))
       Warn(rule, "the finale can never be met: the first action of its rule " + Shown(Text(rule)) +
                      " can never fire");
+  }
+
+  // ---- Values the format does not know, objects without a noun, places
+  // without a way out, needed objects the player can never get ----
+
+  void RunPlayabilityChecks() {
+    CheckFieldValues();
+    CheckObjectNouns();
+    CheckWaysOut();
+    CheckNeededObjects();
+  }
+
+  // ", and no exit leads here" for a place no exit of any place names.
+  std::string NoExitLeadsHere(int p) const {
+    for (int q = 1; q <= PlaceCount; ++q) {
+      if (!image_.places[q].used || q == p) continue;
+      for (int d = 1; d <= DirectionCount; ++d)
+        if (SlotNumber(image_.PlaceLine(q, 11 + 3 * (d - 1))) == p) return "";
+    }
+    return ": no exit leads here";
+  }
+
+  void CheckFieldValues() {
+    const auto yes_or_no = [&](const LineAddress& address, std::string_view meaning) {
+      const std::string value = UpperCase(Text(address));
+      if (!value.empty() && value != "YES" && value != "NO")
+        Warn(address, Shown(Text(address)) + " is neither yes nor no: the place counts as not " +
+                          std::string(meaning));
+    };
+    for (int p = 1; p <= PlaceCount; ++p) {
+      if (!image_.places[p].used) continue;
+      yes_or_no({Section::kPlace, p, 9}, "dark");
+      yes_or_no({Section::kPlace, p, 10}, "deadly");
+    }
+    for (int o = 1; o <= ObjectCount; ++o) {
+      if (!image_.objects[o].used) continue;
+      const LineAddress kind{Section::kObject, o, 10};
+      const std::string letter = UpperCase(Text(kind));
+      if (!letter.empty() && letter != "A" && letter != "B")
+        Warn(kind, "the kind " + Shown(Text(kind)) + " is neither A (can be eaten) nor B (gives "
+                   "light): it has no effect");
+      const LineAddress sense{Section::kObject, o, 9};
+      const std::string& text = Text(sense);
+      if (text.empty() || text == "0" || text == "1" || !SlotNumber(text)) continue;
+      const double value = NumericValue(text);
+      Warn(sense, "the link sense " + Shown(text) + " is not 0 or 1" +
+                      (value == 0 || value == 1 ? ": it counts as " + std::to_string(int(value))
+                                                : ": the link moves nothing"));
+    }
+  }
+
+  void CheckObjectNouns() {
+    for (int o = 1; o <= ObjectCount; ++o)
+      if (image_.objects[o].used && image_.ObjectLine(o, 2).empty())
+        Warn({Section::kObject, o, 2}, "the object has no noun: the player can never name it");
+  }
+
+  bool IsDeadly(int p) const { return UpperCase(image_.PlaceLine(p, 10)) == "YES"; }
+
+  // Whether arriving at the place always wins: the finale asks for it alone.
+  bool AlwaysWins(int p) const {
+    return NumericValue(image_.finale[1].text) == p && NumericValue(image_.finale[2].text) <= 0 &&
+           NumericValue(image_.finale[3].text) <= 0;
+  }
+
+  bool HasWayOut(int p) const {
+    for (int d = 1; d <= DirectionCount; ++d) {
+      const int first = 11 + 3 * (d - 1);
+      const auto to = SlotNumber(image_.PlaceLine(p, first));
+      if (to && *to != p && PlaceUsed(*to) && ExitCanOpen(p, first)) return true;
+    }
+    return false;
+  }
+
+  void CheckWaysOut() {
+    for (int p = 2; p <= PlaceCount; ++p)
+      if (image_.places[p].used && reached_[p] && !IsDeadly(p) && !AlwaysWins(p) && !HasWayOut(p))
+        WarnSlot(Section::kPlace, p,
+                 "can be entered but never left: no exit out of it can open, so the player is "
+                 "stuck there");
+  }
+
+  // Why the player can never carry a needed object that does come into play,
+  // or nothing when some way to it is open.
+  std::optional<std::string> NeverCarried(int o) const {
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (!image_.rules[r].used) continue;
+      if (NumericValue(image_.RuleLine(r, 12)) == o && first_fires_[r]) return std::nullopt;
+      if (NumericValue(image_.RuleLine(r, 21)) == o && second_fires_[r]) return std::nullopt;
+    }
+    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
+    const auto slot = [&](int k) { return SlotNumber(image_.ObjectLine(o, k)).value_or(0); };
+    if (field(5) == 0)
+      return "can never be carried: it is fixed at place " + std::to_string(slot(7));
+    std::vector<int> places{StartingPlace(o)};
+    if (field(6) != 0) places.push_back(slot(5));
+    if (field(8) != 0) places.push_back(slot(7));
+    std::optional<int> unreached;
+    for (int p : places) {
+      if (p == -1 || (p > 0 && PlaceUsed(p) && reached_[p])) return std::nullopt;
+      if (p > 0 && !unreached) unreached = p;
+    }
+    if (!unreached) return std::nullopt;  // it never comes into play, reported already
+    return "lies at place " + std::to_string(*unreached) +
+           ", which cannot be reached from place 1";
+  }
+
+  void CheckNeededObjects() {
+    const auto check = [&](const LineAddress& address) {
+      const auto o = SlotNumber(Text(address));
+      if (!o || !ObjectUsed(*o) || !CanComeIntoPlay(*o)) return;  // reported already
+      if (auto reason = NeverCarried(*o))
+        Warn(address, "needs " + DescribeSlot(image_, Section::kObject, *o) + ", which " + *reason);
+    };
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (!image_.rules[r].used) continue;
+      for (int first : {10, 19}) {
+        if (!(first == 10 ? first_fires_[r] : second_fires_[r])) continue;
+        if (NumericValue(image_.RuleLine(r, first)) == 0) continue;
+        check({Section::kRule, r, first});
+        if (NumericValue(image_.RuleLine(r, first + 1)) != 0) check({Section::kRule, r, first + 1});
+      }
+    }
+    if (NumericValue(image_.finale[2].text) > 0) check({Section::kFinale, 0, 2});
   }
 
   const DatabaseImage& image_;

@@ -163,11 +163,58 @@ bool PrintAll(std::ostream& err, const std::string& file,
   return errors;
 }
 
+// Whether a file's bytes are not the text a source is written in: a
+// scrambled database stores most characters above 126, other binary files
+// hold control codes. A source may hold a few such bytes in its texts.
+bool LooksBinary(std::string_view bytes) {
+  std::size_t odd = 0;
+  std::size_t counted = 0;
+  for (char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') continue;
+    ++counted;
+    if (code == 0) return true;
+    if ((code < 32 && c != '\t') || code > 126) ++odd;
+  }
+  return counted > 0 && odd * 2 > counted;
+}
+
+// The one-line refusal of a file that is no source, or nothing when the
+// bytes may be a source. `parsed_badly` says whether reading them as a source
+// failed, which is when a database that happens to look like text shows.
+std::optional<std::string> NotASource(const std::string& path, std::string_view bytes,
+                                      bool parsed_badly) {
+  const bool binary = LooksBinary(bytes);
+  if (NamesDatabase(path) || ((binary || parsed_badly) && DetectScrambleKey(bytes)))
+    return path + " is an adventure database, not a source (fablemoor-db unpack " + path +
+           " -o SOURCE.fab writes its source)";
+  if (binary) return path + " is not an adventure source: it is not a text file";
+  return std::nullopt;
+}
+
 // A source read into an image, or nothing after its errors were printed.
 std::optional<DatabaseImage> ReadSource(const std::string& path, std::ostream& err) {
-  SourceResult source = ParseAdventureSource(ReadInput(path, kMaxSourceBytes));
+  const std::string bytes = ReadInput(path, kMaxSourceBytes);
+  if (auto refusal = NotASource(path, bytes, false)) throw ToolError(*refusal);
+  SourceResult source = ParseAdventureSource(bytes);
+  if (!source.errors.empty())
+    if (auto refusal = NotASource(path, bytes, true)) throw ToolError(*refusal);
   if (PrintAll(err, path, source.errors)) return std::nullopt;
   return std::move(source.image);
+}
+
+// Whether `check` reads the file as a database: by its name, or by its bytes.
+bool IsDatabaseFile(const std::string& path) {
+  if (NamesDatabase(path)) return true;
+  const std::string bytes = ReadInput(path, kMaxSourceBytes);
+  return LooksBinary(bytes) && DetectScrambleKey(bytes).has_value();
+}
+
+// The line that ends a check: the file and how many warnings it gave.
+void PrintSummary(std::ostream& out, const std::string& file, std::size_t warnings) {
+  out << file << ": ";
+  if (warnings == 0) out << "clean\n";
+  else out << warnings << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
 // A database read into an image with the constant given or detected.
@@ -209,10 +256,10 @@ int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err)
   return kOk;
 }
 
-int Check(const ToolArguments& arguments, std::ostream& err) {
+int Check(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   std::optional<DatabaseImage> image;
   bool errors = false;
-  if (NamesDatabase(arguments.input)) {
+  if (IsDatabaseFile(arguments.input)) {
     image = ReadDatabase(arguments.input, arguments.key, err);
   } else {
     image = ReadSource(arguments.input, err);
@@ -222,6 +269,7 @@ int Check(const ToolArguments& arguments, std::ostream& err) {
   const std::vector<Diagnostic> diagnostics = CheckAdventure(*image);
   errors = PrintAll(err, arguments.input, diagnostics) || errors;
   if (errors) return kErrors;
+  PrintSummary(out, arguments.input, diagnostics.size());
   return diagnostics.empty() ? kOk : kWarnings;
 }
 
@@ -382,7 +430,7 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
     if (parsed.command == "unpack") return Unpack(parsed, out, err);
     if (parsed.command == "solve") return SolveCommand(parsed, out, err);
     if (parsed.command == "map") return MapCommand(parsed, out, err);
-    return Check(parsed, err);
+    return Check(parsed, out, err);
   } catch (const UsageError& error) {
     err << "fablemoor-db: " << error.what() << "\n";
     return kErrors;

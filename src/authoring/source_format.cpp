@@ -1,11 +1,14 @@
 #include "authoring/source_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 
+#include "authoring/word_suggestion.h"
 #include "model/conversions.h"
 
 namespace fablemoor::authoring {
@@ -237,6 +240,9 @@ class SourceParser {
     }
     for (const PendingLineEnd& pending : line_ends_)
       Attempt(pending.line, [&] { ApplyLineEnd(pending); });
+    std::stable_sort(errors_.begin(), errors_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+      return a.source_line < b.source_line;
+    });
     return SourceResult{std::move(image_), std::move(errors_)};
   }
 
@@ -279,7 +285,10 @@ class SourceParser {
       if (!IsTopLevel(statement.word)) statement.block = static_cast<int>(blocks_.size()) - 1;
       return;
     }
-    const std::string& word = statement.word;
+    DeclareStatement(statement, statement.word);
+  }
+
+  void DeclareStatement(const Statement& statement, const std::string& word) {
     if (word == "place" || word == "object" || word == "rule") {
       const Section section = word == "place"    ? Section::kPlace
                               : word == "object" ? Section::kObject
@@ -287,8 +296,10 @@ class SourceParser {
       try {
         DeclareSlot(statement, section);
       } catch (const SourceError&) {
-        // The fields that follow belong to no slot; they are skipped unread.
+        // The fields that follow belong to no slot; they are skipped unread,
+        // and the name on the line raises no errors where it is used.
         blocks_.push_back(Block{section, 0, statement.line, {}});
+        for (const std::string& name : NamesOnLine(statement.rest)) unresolved_names_.insert(name);
         throw;
       }
       return;
@@ -312,9 +323,74 @@ class SourceParser {
                                           statement.rest.substr(colon + 1)});
       return;
     }
+    DeclareUnknown(statement);
+  }
+
+  // ---- Recovering from a mistyped keyword or field name ----
+  //
+  // One slip gives one error: a keyword in the wrong case or a letter off is
+  // named with the word that was meant and read as that word, and a line that
+  // is no statement at all hides the fields after it, so that neither they nor
+  // the names it declared produce errors of their own.
+
+  static constexpr std::string_view kStatementWords[] = {"place",  "object", "rule",
+                                                         "finale", "intro",  "line-end"};
+  static constexpr std::string_view kTopLevelWords[] = {"header", "key", "tail"};
+
+  void ReportError(int line, std::string message) {
+    errors_.push_back(Diagnostic{Diagnostic::Severity::kError, line, "", std::move(message)});
+  }
+
+  // The field names of a block, the exit directions of a place and the
+  // statements outside blocks: what a field line may begin with there.
+  static std::vector<std::string_view> FieldWords(Section section) {
+    std::vector<std::string_view> words;
+    for (const FieldSpec& field_kind : FieldsOf(section)) words.push_back(field_kind.name);
+    static const std::vector<std::string> directions = [] {
+      std::vector<std::string> names;
+      for (int d = 1; d <= DirectionCount; ++d)
+        names.push_back(LowerCase(DirectionName[static_cast<std::size_t>(d)]));
+      return names;
+    }();
+    if (section == Section::kPlace)
+      for (const std::string& direction : directions) words.push_back(direction);
+    for (std::string_view word : kTopLevelWords) words.push_back(word);
+    return words;
+  }
+
+  static std::string DidYouMean(const std::optional<std::string>& word) {
+    return word ? ": did you mean '" + *word + "'?" : "";
+  }
+
+  void DeclareUnknown(const Statement& statement) {
+    const std::string& word = statement.word;
+    // A field name without its colon, inside the block it belongs to.
+    const Section current = blocks_.empty() ? Section::kHeader : blocks_.back().section;
+    const std::vector<std::string_view> fields = FieldWords(current);
+    if (std::find(fields.begin(), fields.end(), word) != fields.end())
+      throw SourceError("'" + word + "' needs a colon after it: '" + word + ": VALUE'");
+    const std::optional<std::string> meant = ClosestWord(word, kStatementWords);
+    if (meant) {
+      ReportError(statement.line, "unknown statement '" + word + "'" + DidYouMean(meant));
+      DeclareStatement(statement, *meant);
+      return;
+    }
+    // Read nothing until the next block, and take the names on the line as declared.
+    blocks_.push_back(Block{Section::kPlace, 0, statement.line, {}});
+    for (const std::string& name : NamesOnLine(statement.rest)) unresolved_names_.insert(name);
     throw SourceError("unknown statement '" + word +
                       "' (expected a field 'name: value', or place, object, rule, finale, "
                       "intro or line-end)");
+  }
+
+  static std::vector<std::string> NamesOnLine(std::string_view rest) {
+    std::vector<std::string> names;
+    try {
+      for (const Value& value : ReadWords(rest))
+        if (!value.quoted && IsName(value.text)) names.push_back(value.text);
+    } catch (const SourceError&) {
+    }
+    return names;
   }
 
   static bool IsTopLevel(std::string_view word) {
@@ -383,6 +459,7 @@ class SourceParser {
     const auto& names = names_.at(static_cast<int>(section));
     if (const auto found = names.find(value.text); found != names.end())
       return std::to_string(found->second);
+    if (unresolved_names_.contains(value.text)) return "0";  // its declaration failed already
     throw SourceError("unknown " + std::string(SectionWord(section)) + " name '" + value.text +
                       "' (quote a text that is not a name)");
   }
@@ -415,8 +492,14 @@ class SourceParser {
       line.source_line = statement.line;
       return;
     }
-    throw SourceError("'" + statement.word + "' is not a field of a " +
-                      std::string(SectionWord(block.section)));
+    throw SourceError("'" + statement.word + "' is not a field of " +
+                      WithArticle(SectionWord(block.section)) +
+                      DidYouMean(ClosestWord(statement.word, FieldWords(block.section))));
+  }
+
+  static std::string WithArticle(std::string_view word) {
+    const bool vowel = !word.empty() && std::string_view("aeiou").find(word[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(word);
   }
 
   ImageLine& Line(const Block& block, int k) {
@@ -467,8 +550,9 @@ class SourceParser {
         image_.tail.push_back(static_cast<char>(HexDigit(hex[0]) * 16 + HexDigit(hex[1])));
       }
     } else {
+      std::optional<std::string> meant = ClosestWord(statement.word, kTopLevelWords);
       throw SourceError("'" + statement.word + "' is a field outside any place, object, rule, " +
-                        "finale or intro");
+                        "finale or intro" + DidYouMean(meant));
     }
   }
 
@@ -542,6 +626,7 @@ class SourceParser {
       {static_cast<int>(Section::kObject), {}},
       {static_cast<int>(Section::kRule), {}}};
   std::map<int, int> last_slot_;
+  std::set<std::string, std::less<>> unresolved_names_;  // declared on a line in error
   bool header_seen_ = false;
 };
 

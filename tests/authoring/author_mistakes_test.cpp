@@ -1,0 +1,255 @@
+// The mistakes authors make most: a keyword or field name mistyped (named
+// with the word that was meant, one error each), a database handed to pack,
+// and an adventure the player can get stuck in or never finish; check's
+// one-line summary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "authoring/adventure_check.h"
+#include "authoring/database_tool.h"
+#include "authoring/source_format.h"
+#include "authoring/word_suggestion.h"
+#include "test_adventure.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::WriteFile;
+
+// Every error of a source, as "line: message".
+std::vector<std::string> Errors(const std::string& source) {
+  std::vector<std::string> errors;
+  for (const Diagnostic& d : ParseAdventureSource(source).errors)
+    errors.push_back(std::to_string(d.source_line) + ": " + d.message);
+  return errors;
+}
+
+TEST(WordSuggestion, CaseSlipsAndSwapsFindTheWordButStrangersDoNot) {
+  const std::string_view known[] = {"place", "object", "rule", "description", "north", "northwest"};
+  struct Case {
+    std::string_view typed;
+    std::optional<std::string> meant;
+  };
+  const Case cases[] = {
+      {"PLACE", "place"},       {"Object", "object"},      {"plac", "place"},
+      {"palce", "place"},       {"rules", "rule"},         {"descripton", "description"},
+      {"desciption", "description"}, {"nortwest", "northwest"}, {"nroth", "north"},
+      {"room", std::nullopt},   {"colour", std::nullopt},  {"", std::nullopt},
+      {"xy", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ClosestWord(c.typed, known), c.meant);
+  }
+}
+
+TEST(SourceErrors, AMistypedWordSaysWhatWasMeantAndGivesOneErrorOnly) {
+  // Each source holds one slip; the rest, read as meant, is sound, so the
+  // slip's error must be the only one.
+  const std::string rest = "  short: in the hall.\n  north: cellar\nplace cellar\n  short: below\n";
+  struct Case {
+    std::string source;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Place hall\n" + rest, "1: unknown statement 'Place': did you mean 'place'?"},
+      {"plcae hall\n" + rest, "1: unknown statement 'plcae': did you mean 'place'?"},
+      {"place hall\n  Short: x\n  north: cellar\nplace cellar\n",
+       "2: 'Short' is not a field of a place: did you mean 'short'?"},
+      {"place hall\n  nrth: cellar\nplace cellar\n",
+       "2: 'nrth' is not a field of a place: did you mean 'north'?"},
+      {"place hall\n" + rest + "object lamp\n  descripton: a lamp\n",
+       "7: 'descripton' is not a field of an object: did you mean 'description'?"},
+      {"place hall\n" + rest + "finale\n  Place: cellar\n",
+       "7: 'Place' is not a field of a finale: did you mean 'place'?"},
+      {"Header: The Hall\nplace hall\n" + rest,
+       "1: 'Header' is a field outside any place, object, rule, finale or intro: did you mean "
+       "'header'?"},
+      {"place hall\n  long the hall\n  north: cellar\nplace cellar\n",
+       "2: 'long' needs a colon after it: 'long: VALUE'"},
+      // No word is near: the block's fields and its name raise nothing more.
+      {"room hall\n" + rest, "1: unknown statement 'room'"},
+      {"place 201 hall\n" + rest, "1: place slot 201 is beyond the 200 place slots"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::vector<std::string> errors = Errors(c.source);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].substr(0, c.expected.size()), c.expected);
+  }
+}
+
+TEST(SourceErrors, AKeywordReadAsMeantKeepsItsBlock) {
+  const SourceResult result =
+      ParseAdventureSource("PLACE hall\n  short: in the hall.\n  north: 2\nplace\n  short: b\n");
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.image.PlaceLine(1, 1), "in the hall.");
+  EXPECT_EQ(result.image.PlaceLine(2, 1), "b");
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunDatabaseTool(arguments, out, err);
+  return ToolRun{status, out.str(), err.str()};
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(DatabaseTool, PackRefusesADatabaseOrABinaryFileInOneLine) {
+  TempDirectory directory;
+  WriteFile(directory.File("a.fab"), "place 1\n  short: start\nfinale\n  place: 1\n");
+  ASSERT_EQ(RunTool({"pack", directory.File("a.fab")}).status, 0);
+  // The database under its own name, under a source's name, and a binary file.
+  const std::string database = fablemoor::testing::ReadFile(directory.File("a.ADV"));
+  WriteFile(directory.File("copy.fab"), database);
+  WriteFile(directory.File("junk.fab"), std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10));
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a.ADV", "a.ADV is an adventure database, not a source"},
+      {"copy.fab", "copy.fab is an adventure database, not a source"},
+      {"junk.fab", "junk.fab is not an adventure source: it is not a text file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ToolRun run = RunTool({"pack", directory.File(c.file), "-o", directory.File("out.ADV")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    for (char ch : run.err) EXPECT_TRUE(ch == '\n' || (ch >= 32 && ch <= 126)) << run.err;
+  }
+  // check reads the database whatever its name.
+  EXPECT_EQ(RunTool({"check", directory.File("copy.fab")}).out, directory.File("copy.fab") + ": clean\n");
+}
+
+TEST(DatabaseTool, CheckEndsWithOneSummaryLine) {
+  TempDirectory directory;
+  const std::string two_places = "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n";
+  WriteFile(directory.File("clean.fab"), two_places + "finale\n  place: 2\n");
+  WriteFile(directory.File("one.fab"), two_places + "place 3\n  short: c\nfinale\n  place: 2\n");
+  WriteFile(directory.File("two.fab"), two_places + "place 3\n  short: c\n  dark: maybe\nfinale\n  place: 2\n");
+  struct Case {
+    std::string file;
+    int status;
+    std::string summary;
+    std::size_t warning_lines;
+  };
+  const Case cases[] = {
+      {"clean.fab", 0, ": clean\n", 0}, {"one.fab", 1, ": 1 warning\n", 1}, {"two.fab", 1, ": 2 warnings\n", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ToolRun run = RunTool({"check", directory.File(c.file)});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, directory.File(c.file) + c.summary);
+    EXPECT_EQ(LineCount(run.err), c.warning_lines) << run.err;
+  }
+}
+
+// The warnings of a source without errors, as "line: where: message".
+std::vector<std::string> Warnings(const std::string& source) {
+  const SourceResult result = ParseAdventureSource(source);
+  EXPECT_TRUE(result.errors.empty()) << result.errors[0].message;
+  std::vector<std::string> warnings;
+  for (const Diagnostic& d : CheckAdventure(result.image))
+    warnings.push_back(std::to_string(d.source_line) + ": " + d.where + ": " + d.message);
+  return warnings;
+}
+
+// Place 1 and 2 joined both ways, a lamp at 1, a rule at 2 that needs it, and
+// the finale at 2: clean, and each case below spoils it in one way.
+const std::string kClean =
+    "place 1\n  short: start\n  north: 2\n"                              // lines 1-3
+    "place 2\n  short: end\n  south: 1\n"                                // 4-6
+    "object 1 lamp\n  noun: lamp\n  place: 1\n"                               // 7-9
+    "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"    // 10-14
+    "finale\n  place: 2\n  rule: 1\n";                                   // 15-17
+
+TEST(Check, TheSharperWarnings) {
+  ASSERT_EQ(Warnings(kClean), std::vector<std::string>{});
+  struct Case {
+    std::string source;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {kClean + "object 2\n  description: a cup\n  place: 1\n",
+       "18: object 2, line 2 (noun): the object has no noun: the player can never name it"},
+      {kClean + "place 3\n  short: x\n  dark: Y\n",
+       "20: place 3, line 9 (dark): 'Y' is neither yes nor no: the place counts as not dark"},
+      {kClean + "place 3\n  short: x\n  deadly: true\n",
+       "'true' is neither yes nor no: the place counts as not deadly"},
+      {kClean + "object 2\n  noun: cup\n  place: 1\n  kind: light\n",
+       "21: object 2, line 10 (kind): the kind 'light' is neither A (can be eaten) nor B"},
+      {kClean + "object 2\n  noun: cup\n  place: none\n  link-place: 1\n  link-rule: 1\n  link-sense: 2\n",
+       "23: object 2, line 9 (link-sense): the link sense '2' is not 0 or 1: the link moves nothing"},
+      // A cellar that leads only to itself, and one whose only way out opens
+      // with a rule that can never fire.
+      {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
+       "place 3\n  short: cellar\n  up: 3\nfinale\n  place: 2\n",
+       "8: place 3: can be entered but never left: no exit out of it can open"},
+      {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
+       "place 3\n  short: cellar\n  up: 1 if 1 is 1\nrule 1\n  place: 3\n  verb: cut\n  noun: rope\n"
+       "finale\n  place: 2\n",
+       "8: place 3: can be entered but never left"},
+      {kClean + "place 3\n  short: island\n  west: 1\n",
+       "18: place 3: cannot be reached from place 1: no exit leads here"},
+      {kClean + "place 3\n  short: island\n  west: 1\n  east: 3\n",
+       "18: place 3: cannot be reached from place 1: no exit leads here"},
+      // The lamp moved to a place the player cannot reach, or fixed where it lies.
+      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
+       "place 3\n  short: island\n  west: 1\n"
+       "object 1 lamp\n  noun: lamp\n  place: 3\n"
+       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\nfinale\n  place: 2\n  object: lamp\n",
+       "17: rule 1, line 10 (needs): needs object 1 (lamp), which lies at place 3, which cannot be "
+       "reached from place 1"},
+      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
+       "place 3\n  short: island\n  west: 1\n"
+       "object 1 lamp\n  noun: lamp\n  place: 3\nfinale\n  place: 2\n  object: lamp\n",
+       "15: finale, line 2 (object): needs object 1 (lamp), which lies at place 3"},
+      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
+       "object lamp\n  noun: lamp\n  place: none\n  link-place: 1\n"
+       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  undo-verb: unwave\n  undo-noun: lamp\n"
+       "  undo-needs: lamp\nfinale\n  place: 2\n",
+       "17: rule 1, line 19 (undo-needs): needs object 1 (lamp), which can never be carried: it is "
+       "fixed at place 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::vector<std::string> warnings = Warnings(c.source);
+    bool found = false;
+    for (const std::string& warning : warnings)
+      found = found || warning.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << ::testing::PrintToString(warnings);
+  }
+}
+
+TEST(Check, WhatIsNotATrap) {
+  // A deadly place, a place whose arrival always wins, a dark place left at a
+  // risk, and a way out that is open until a rule closes it: no warning.
+  const std::string source =
+      "place 1\n  short: start\n  north: 2\n  south: 3\n  east: 4\n  west: 5\n"
+      "place 2\n  short: mire\n  deadly: YES\n"
+      "place 3\n  short: cave\n  dark: yes\n  north: 1\n"
+      "place 4\n  short: gate\n  west: 1 if 1 is 0\n"
+      "place 5\n  short: home\n"
+      "rule 1\n  place: 4\n  verb: shut\n  noun: gate\n"
+      "finale\n  place: 5\n";
+  EXPECT_EQ(Warnings(source), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring
