@@ -353,15 +353,19 @@ class Checker {
   }
 
   void CheckSharedNouns() {
-    std::map<std::string, int> first_with;
+    std::map<std::string, std::vector<int>> objects_with;
     for (int o = 1; o <= ObjectCount; ++o) {
       if (!image_.objects[o].used || image_.ObjectLine(o, 2).empty()) continue;
       const std::string noun = UpperCase(image_.ObjectLine(o, 2));
-      const auto [found, inserted] = first_with.emplace(noun, o);
-      if (!inserted)
+      std::vector<int>& earlier = objects_with[noun];
+      for (int other : earlier) {
+        if (NeverInPlayTogether(other, o)) continue;
         Warn({Section::kObject, o, 2}, "the noun " + noun + " is shared with object " +
-                                           std::to_string(found->second) +
+                                           std::to_string(other) +
                                            ": the player finds only one of them by it");
+        break;
+      }
+      earlier.push_back(o);
     }
   }
 
@@ -397,6 +401,50 @@ class Checker {
     CheckObjectNouns();
     CheckWaysOut();
     CheckNeededObjects();
+  }
+
+  // The rule flag and value that an object can be in play under, and only
+  // under, or nothing when that cannot be shown. Two forms are known: an
+  // object that only the link of one rule moves (in play while the flag has
+  // the link's sense), and one that the rule's first action uses up and that
+  // nothing but its second action brings back (in play while the flag is 0).
+  std::optional<std::pair<int, int>> InPlayOnlyWhile(int o) const {
+    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
+    const auto object_in = [&](int r, int k) { return SlotNumber(image_.RuleLine(r, k)).value_or(0); };
+    const auto gives = [&](int r, int k) {
+      return NumericValue(image_.RuleLine(r, k)) > 0 && object_in(r, k) == o;
+    };
+    const auto uses_up = [&](int r) {
+      const double result = NumericValue(image_.RuleLine(r, 12));
+      return (object_in(r, 10) == o || object_in(r, 11) == o) &&
+             (result == -1 || (result > 0 && !gives(r, 12)));
+    };
+    std::vector<int> givers;  // rules whose second action hands the object over
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (!image_.rules[r].used) continue;
+      if (gives(r, 12)) return std::nullopt;
+      if (gives(r, 21)) givers.push_back(r);
+    }
+    if (field(6) != 0 && field(5) != 0) return std::nullopt;  // a rule makes it appear
+    if (field(8) != 0) {
+      const int r = SlotNumber(image_.ObjectLine(o, 8)).value_or(0);
+      const double sense = field(9);
+      if (!RuleUsed(r) || (sense != 0 && sense != 1) || !givers.empty()) return std::nullopt;
+      if (sense == 1 && StartingPlace(o) != 0) return std::nullopt;
+      return std::pair{r, static_cast<int>(sense)};
+    }
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (!image_.rules[r].used || !uses_up(r)) continue;
+      if (std::all_of(givers.begin(), givers.end(), [&](int q) { return q == r; }))
+        return std::pair{r, 0};
+    }
+    return std::nullopt;
+  }
+
+  bool NeverInPlayTogether(int a, int b) const {
+    const auto when_a = InPlayOnlyWhile(a);
+    const auto when_b = InPlayOnlyWhile(b);
+    return when_a && when_b && when_a->first == when_b->first && when_a->second != when_b->second;
   }
 
   // ", and no exit leads here" for a place no exit of any place names.

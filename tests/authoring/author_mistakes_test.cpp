@@ -237,6 +237,56 @@ TEST(Check, TheSharperWarnings) {
   }
 }
 
+TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
+  // A coil that tying uses up and untying gives back, a fixed rope that the
+  // same rule shows while it is tied, and a shut and an open gate linked to
+  // another rule with opposite senses.
+  const std::string places =
+      "place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n";
+  const std::string rope_rule =
+      "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n  result: used-up\n"
+      "  undo-verb: untie\n  undo-noun: rope\n  undo-result: coil\n";
+  const std::string coil = "object coil\n  noun: rope\n  place: 1\n";
+  const std::string tied = "object tied\n  noun: rope\n  place: none\n  link-place: 2\n  link-rule: tie\n  link-sense: 1\n";
+  const std::string gates =
+      "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
+      "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 1\n"
+      "rule open\n  place: 1\n  verb: open\n  noun: gate\n";
+  const std::string finale = "finale\n  place: 2\n";
+  struct Case {
+    std::string source;
+    bool shared;  // whether the player can meet both at once
+  };
+  const Case cases[] = {
+      {places + coil + tied + rope_rule + gates + finale, false},
+      // The tied rope is also handed over by another rule.
+      {places + coil + tied + rope_rule +
+           "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  result: tied\n" + finale,
+       true},
+      // The coil comes back by another rule than the one that used it up.
+      {places + coil + tied + rope_rule +
+           "rule find\n  place: 1\n  verb: dig\n  noun: sand\n  undo-verb: fill\n  undo-noun: sand\n"
+           "  undo-result: coil\n" + finale,
+       true},
+      // The tied rope lies there from the start.
+      {places + coil + "object tied\n  noun: rope\n  place: 2\n  link-rule: tie\n  link-sense: 1\n" +
+           rope_rule + finale,
+       true},
+      // Both gates follow the flag the same way.
+      {places + "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
+           "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
+           "rule open\n  place: 1\n  verb: open\n  noun: gate\n" + finale,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    bool warned = false;
+    for (const std::string& warning : Warnings(c.source))
+      warned = warned || warning.find("is shared with object") != std::string::npos;
+    EXPECT_EQ(warned, c.shared);
+  }
+}
+
 TEST(Check, WhatIsNotATrap) {
   // A deadly place, a place whose arrival always wins, a dark place left at a
   // risk, and a way out that is open until a rule closes it: no warning.
