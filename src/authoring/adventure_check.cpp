@@ -349,7 +349,7 @@ class Checker {
       if (image_.objects[o].used && !CanComeIntoPlay(o))
         WarnSlot(Section::kObject, o,
                  "can never come into play: it starts nowhere and no rule that can fire brings "
-                 "it");
+                 "it" + CarriedAloneHint(o));
   }
 
   void CheckSharedNouns() {
@@ -445,6 +445,15 @@ class Checker {
     const auto when_a = InPlayOnlyWhile(a);
     const auto when_b = InPlayOnlyWhile(b);
     return when_a && when_b && when_a->first == when_b->first && when_a->second != when_b->second;
+  }
+
+  // What to write for an object meant to start in the player's hands: with
+  // no link, its start is the link place, not its place.
+  std::string CarriedAloneHint(int o) const {
+    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
+    if (field(5) == -1 && field(6) == 0 && field(7) == 0 && field(8) == 0)
+      return " (an object that starts carried needs link-place carried as well as place carried)";
+    return "";
   }
 
   // ", and no exit leads here" for a place no exit of any place names.

@@ -205,6 +205,9 @@ TEST(Check, TheSharperWarnings) {
        "place 3\n  short: cellar\n  up: 1 if 1 is 1\nrule 1\n  place: 3\n  verb: cut\n  noun: rope\n"
        "finale\n  place: 2\n",
        "8: place 3: can be entered but never left"},
+      {kClean + "object 2\n  noun: cup\n  place: carried\n",
+       "18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+       "brings it (an object that starts carried needs link-place carried as well"},
       {kClean + "place 3\n  short: island\n  west: 1\n",
        "18: place 3: cannot be reached from place 1: no exit leads here"},
       {kClean + "place 3\n  short: island\n  west: 1\n  east: 3\n",
