@@ -536,7 +536,7 @@ class Checker {
     }
     const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
     const auto slot = [&](int k) { return SlotNumber(image_.ObjectLine(o, k)).value_or(0); };
-    if (field(5) == 0)
+    if (field(5) == 0 && slot(7) > 0)
       return "can never be carried: it is fixed at place " + std::to_string(slot(7));
     std::vector<int> places{StartingPlace(o)};
     if (field(6) != 0) places.push_back(slot(5));

@@ -292,14 +292,16 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
 
 TEST(Check, WhatIsNotATrap) {
   // A deadly place, a place whose arrival always wins, a dark place left at a
-  // risk, and a way out that is open until a rule closes it: no warning.
+  // risk, a way out that is open until a rule closes it, and a needed object
+  // at place 0 that starts in the player's hands: no warning.
   const std::string source =
       "place 1\n  short: start\n  north: 2\n  south: 3\n  east: 4\n  west: 5\n"
       "place 2\n  short: mire\n  deadly: YES\n"
       "place 3\n  short: cave\n  dark: yes\n  north: 1\n"
       "place 4\n  short: gate\n  west: 1 if 1 is 0\n"
       "place 5\n  short: home\n"
-      "rule 1\n  place: 4\n  verb: shut\n  noun: gate\n"
+      "object key\n  noun: key\n  place: none\n  link-place: carried\n"
+      "rule 1\n  place: 4\n  verb: shut\n  noun: gate\n  needs: key\n"
       "finale\n  place: 5\n";
   EXPECT_EQ(Warnings(source), std::vector<std::string>{});
 }
