@@ -281,7 +281,7 @@ struct ReadAdventure {
 
 std::optional<ReadAdventure> ReadForPlay(const ToolArguments& arguments, std::ostream& err) {
   std::optional<DatabaseImage> image;
-  if (NamesDatabase(arguments.input)) {
+  if (IsDatabaseFile(arguments.input)) {
     image = ReadDatabase(arguments.input, arguments.key, err);
   } else {
     image = ReadSource(arguments.input, err);
