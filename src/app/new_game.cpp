@@ -29,18 +29,20 @@ void ShowIntroduction(const Adventure& adventure, Console& console) {
 
 void PlaceObjectsForNewGame(const Adventure& adventure, GameState& state) {
   for (int o = 1; o <= ObjectCount; ++o) {
-    const auto& field = adventure.ObjectField[o];
+    const ObjectRecord& object = adventure.ObjectField[o];
+    const auto number = [&](ObjectLine line) { return NumericValue(Field(object, line)); };
     std::int16_t& place = state.ObjectPlace[o];
     place = Nowhere;
-    if (NumericValue(field[6]) == 0) place = IntegerValue(field[5]);
-    if (NumericValue(field[5]) <= 0) {
-      const double link = NumericValue(field[8]);
+    if (number(ObjectLine::kAppearRule) == 0) place = IntegerValue(Field(object, ObjectLine::kPlace));
+    if (number(ObjectLine::kPlace) <= 0) {
+      const double link = number(ObjectLine::kLinkRule);
       if (link == 0) {
-        place = IntegerValue(field[7]);
+        place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
       } else {
         // A link to a rule outside the table never holds.
         const std::int16_t* flag = SlotOrNull(state.RuleFlag, ToInteger(link));
-        if (flag != nullptr && *flag == NumericValue(field[9])) place = IntegerValue(field[7]);
+        if (flag != nullptr && *flag == number(ObjectLine::kLinkSense))
+          place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
       }
     }
   }
@@ -49,7 +51,7 @@ void PlaceObjectsForNewGame(const Adventure& adventure, GameState& state) {
 Stage NewGame(Game& game) {
   const Adventure& adventure = game.adventure;
   GameState& state = game.state;
-  if (adventure.PlaceText[1][1].empty()) return Stage::kEnd;
+  if (adventure.Place(1, PlaceLine::kShort).empty()) return Stage::kEnd;
   game.random.Seed(game.options.seed ? *game.options.seed : SecondsSinceMidnight());
   ShowIntroduction(adventure, game.console);
   state.Score = 0;

@@ -11,6 +11,51 @@ namespace {
 
 const std::string kEmptyText;
 
+// The fields of each record as the source format names them.
+constexpr FieldSpec kPlaceFields[] = {{"short", Line(PlaceLine::kShort), 1},
+                                      {"long", Line(PlaceLine::kLong1), 5},
+                                      {"hint", Line(PlaceLine::kHint1), 2},
+                                      {"dark", Line(PlaceLine::kDark), 1},
+                                      {"deadly", Line(PlaceLine::kDeadly), 1}};
+constexpr FieldSpec kObjectFields[] = {
+    {"description", Line(ObjectLine::kDescription), 1},
+    {"noun", Line(ObjectLine::kNoun), 1},
+    {"examine", Line(ObjectLine::kExamine1), 2},
+    {"place", Line(ObjectLine::kPlace), 1, Reference::kPlace},
+    {"appear-rule", Line(ObjectLine::kAppearRule), 1, Reference::kRule},
+    {"link-place", Line(ObjectLine::kLinkPlace), 1, Reference::kPlace},
+    {"link-rule", Line(ObjectLine::kLinkRule), 1, Reference::kRule},
+    {"link-sense", Line(ObjectLine::kLinkSense), 1},
+    {"kind", Line(ObjectLine::kKind), 1},
+    {"verb", Line(ObjectLine::kVerb), 1},
+    {"verb-reply", Line(ObjectLine::kVerbReply1), 2}};
+constexpr FieldSpec kRuleFields[] = {
+    {"note", Line(RuleLine::kNote), 1},
+    {"place", Line(RuleLine::kPlace), 1, Reference::kPlace},
+    {"place2", Line(RuleLine::kPlace2), 1, Reference::kPlace},
+    {"on-text", Line(RuleLine::kOnText1), 2},
+    {"off-text", Line(RuleLine::kOffText1), 2},
+    {"verb", Line(RuleLine::kVerb), 1},
+    {"noun", Line(RuleLine::kNoun), 1},
+    {"needs", Line(RuleLine::kNeeds), 1, Reference::kObject},
+    {"needs2", Line(RuleLine::kNeeds2), 1, Reference::kObject},
+    {"result", Line(RuleLine::kResult), 1, Reference::kObject},
+    {"reply", Line(RuleLine::kReply1), 2},
+    {"refusal", Line(RuleLine::kRefusal1), 2},
+    {"undo-verb", Line(RuleLine::kUndoVerb), 1},
+    {"undo-noun", Line(RuleLine::kUndoNoun), 1},
+    {"undo-needs", Line(RuleLine::kUndoNeeds), 1, Reference::kObject},
+    {"undo-needs2", Line(RuleLine::kUndoNeeds2), 1, Reference::kObject},
+    {"undo-result", Line(RuleLine::kUndoResult), 1, Reference::kObject},
+    {"undo-reply", Line(RuleLine::kUndoReply1), 2},
+    {"undo-refusal", Line(RuleLine::kUndoRefusal1), 2}};
+constexpr FieldSpec kFinaleFields[] = {{"place", Line(FinaleField::kPlace), 1, Reference::kPlace},
+                                       {"object", Line(FinaleField::kObject), 1, Reference::kObject},
+                                       {"rule", Line(FinaleField::kRule), 1, Reference::kRule},
+                                       {"text", Line(FinaleField::kText), 8}};
+constexpr FieldSpec kIntroFields[] = {{"text", 1, IntroLineCount}};
+
+
 void InitSlots(auto& table, int lines) {
   for (ImageSlot& slot : table) {
     slot.used = false;
@@ -25,25 +70,26 @@ const std::string& SlotLine(const ImageSlot& slot, int k) {
 
 template <typename Image, typename Visit>
 void VisitLines(Image& image, const Visit& visit) {
-  visit(image.header, LineAddress{Section::kHeader, 0, 1});
-  const auto visit_table = [&](auto& table, Section section) {
-    for (int s = 1; s < static_cast<int>(table.size()); ++s) {
-      auto& slot = table[static_cast<std::size_t>(s)];
-      if (!slot.used) {
-        visit(slot.marker, LineAddress{section, s, 1});
-        continue;
+  WalkDatabase([&](const LineAddress& at) {
+    const auto k = static_cast<std::size_t>(at.line);
+    switch (at.section) {
+      case Section::kHeader: visit(image.header, at); break;
+      case Section::kFinale: visit(image.finale[k], at); break;
+      case Section::kIntro: visit(image.intro[k], at); break;
+      case Section::kPlace:
+      case Section::kObject:
+      case Section::kRule: {
+        auto& slot = *FindSlot(image, at.section, at.slot);
+        if (!slot.used) {
+          visit(slot.marker, at);
+          return WalkStep::kEmptySlot;
+        }
+        visit(slot.fields[k], at);
+        break;
       }
-      for (int k = 1; k <= RecordLines(section); ++k)
-        visit(slot.fields[static_cast<std::size_t>(k)], LineAddress{section, s, k});
     }
-  };
-  visit_table(image.places, Section::kPlace);
-  visit_table(image.objects, Section::kObject);
-  visit_table(image.rules, Section::kRule);
-  for (int k = 1; k <= FinaleLineCount; ++k)
-    visit(image.finale[static_cast<std::size_t>(k)], LineAddress{Section::kFinale, 0, k});
-  for (int k = 1; k <= IntroLineCount; ++k)
-    visit(image.intro[static_cast<std::size_t>(k)], LineAddress{Section::kIntro, 0, k});
+    return WalkStep::kNext;
+  });
 }
 
 std::string LowerDirection(int d) { return LowerCase(DirectionName[static_cast<std::size_t>(d)]); }
@@ -86,8 +132,8 @@ class LineSplitter {
 
 DatabaseImage::DatabaseImage() {
   InitSlots(places, PlaceLines);
-  InitSlots(objects, ObjectLines);
-  InitSlots(rules, RuleLines);
+  InitSlots(objects, ObjectFields);
+  InitSlots(rules, RuleFields);
 }
 
 const std::string& DatabaseImage::PlaceLine(int p, int k) const {
@@ -103,16 +149,16 @@ const std::string& DatabaseImage::RuleLine(int r, int k) const {
   return slot ? SlotLine(*slot, k) : kEmptyText;
 }
 
-int RecordLines(Section section) {
+std::span<const FieldSpec> FieldsOf(Section section) {
   switch (section) {
-    case Section::kHeader: return 1;
-    case Section::kPlace: return PlaceLines;
-    case Section::kObject: return ObjectLines;
-    case Section::kRule: return RuleLines;
-    case Section::kFinale: return FinaleLineCount;
-    case Section::kIntro: return IntroLineCount;
+    case Section::kPlace: return kPlaceFields;
+    case Section::kObject: return kObjectFields;
+    case Section::kRule: return kRuleFields;
+    case Section::kFinale: return kFinaleFields;
+    case Section::kIntro: return kIntroFields;
+    case Section::kHeader: return {};
   }
-  return 0;
+  return {};
 }
 
 ImageSlot* FindSlot(DatabaseImage& image, Section section, int slot) {
@@ -154,36 +200,15 @@ std::string_view SectionWord(Section section) {
 }
 
 std::string FieldName(Section section, int line) {
-  static const char* const kObjectNames[] = {
-      "",           "description", "noun",      "examine",    "examine",
-      "place",      "appear-rule", "link-place", "link-rule", "link-sense",
-      "kind",       "verb",        "verb-reply", "verb-reply"};
-  static const char* const kRuleNames[] = {
-      "",         "note",        "place",        "place2",       "on-text",
-      "on-text",  "off-text",    "off-text",     "verb",         "noun",
-      "needs",    "needs2",      "result",       "reply",        "reply",
-      "refusal",  "refusal",     "undo-verb",    "undo-noun",    "undo-needs",
-      "undo-needs2", "undo-result", "undo-reply", "undo-reply",  "undo-refusal",
-      "undo-refusal"};
-  switch (section) {
-    case Section::kHeader: return "header";
-    case Section::kPlace:
-      if (line == 1) return "short";
-      if (line <= 6) return "long";
-      if (line <= 8) return "hint";
-      if (line == 9) return "dark";
-      if (line == 10) return "deadly";
-      if (line <= PlaceLines) {
-        static const char* const kParts[] = {"destination", "rule", "value"};
-        return LowerDirection((line - 11) / 3 + 1) + " " + kParts[(line - 11) % 3];
-      }
-      return "";
-    case Section::kObject: return line >= 1 && line <= ObjectLines ? kObjectNames[line] : "";
-    case Section::kRule: return line >= 1 && line <= RuleLines ? kRuleNames[line] : "";
-    case Section::kFinale:
-      return line == 1 ? "place" : line == 2 ? "object" : line == 3 ? "rule" : "text";
-    case Section::kIntro: return "text";
+  if (section == Section::kHeader) return "header";
+  if (section == Section::kPlace && line >= Line(PlaceLine::kFirstExit) && line <= PlaceLines) {
+    static const char* const kParts[] = {"destination", "rule", "value"};
+    const int from_first = line - Line(PlaceLine::kFirstExit);
+    return LowerDirection(from_first / 3 + 1) + " " + kParts[from_first % 3];
   }
+  for (const FieldSpec& field : FieldsOf(section))
+    if (line >= field.first_line && line < field.first_line + field.count)
+      return std::string(field.name);
   return "";
 }
 
@@ -315,29 +340,29 @@ UnpackResult UnpackDatabase(std::string_view bytes, std::uint8_t key) {
     }
     return true;
   };
-  const auto read_table = [&](auto& table, Section section) {
-    for (std::size_t s = 1; s < table.size(); ++s) {
-      ImageSlot& slot = table[s];
-      ImageLine first;
-      if (!read(first)) return false;
-      if (first.text == EmptySlotMarker) {
-        slot.marker = first;
-        continue;
+  const bool complete = WalkDatabase([&](const LineAddress& at) {
+    ImageLine line;
+    if (!read(line)) return WalkStep::kStop;
+    const auto k = static_cast<std::size_t>(at.line);
+    switch (at.section) {
+      case Section::kHeader: image.header = std::move(line); break;
+      case Section::kFinale: image.finale[k] = std::move(line); break;
+      case Section::kIntro: image.intro[k] = std::move(line); break;
+      case Section::kPlace:
+      case Section::kObject:
+      case Section::kRule: {
+        ImageSlot& slot = *FindSlot(image, at.section, at.slot);
+        if (at.line == 1 && line.text == EmptySlotMarker) {
+          slot.marker = std::move(line);
+          return WalkStep::kEmptySlot;
+        }
+        slot.used = true;
+        slot.fields[k] = std::move(line);
+        break;
       }
-      slot.used = true;
-      slot.fields[1] = first;
-      for (int k = 2; k <= RecordLines(section); ++k)
-        if (!read(slot.fields[static_cast<std::size_t>(k)])) return false;
     }
-    return true;
-  };
-  bool complete = read(image.header) && read_table(image.places, Section::kPlace) &&
-                  read_table(image.objects, Section::kObject) &&
-                  read_table(image.rules, Section::kRule);
-  for (int k = 1; complete && k <= FinaleLineCount; ++k)
-    complete = read(image.finale[static_cast<std::size_t>(k)]);
-  for (int k = 1; complete && k <= IntroLineCount; ++k)
-    complete = read(image.intro[static_cast<std::size_t>(k)]);
+    return WalkStep::kNext;
+  });
   if (!complete) {
     result.error = failure;
     return result;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,6 @@
 #include "model/adventure_model.h"
 
 namespace fablemoor::authoring {
-
-inline constexpr int PlaceLines = 55;
-inline constexpr int ObjectLines = ObjectFields;
-inline constexpr int RuleLines = RuleFields;
 
 // How a line ends in the file: CR followed by some line feeds (CR LF is the
 // usual form), or nothing at all, which only the last line read may have: the
@@ -44,16 +41,6 @@ struct ImageSlot {
   int source_line = 0;             // where a source declared it
 };
 
-enum class Section { kHeader, kPlace, kObject, kRule, kFinale, kIntro };
-
-// Where one line of the database lies: its section, slot (1.., 0 for the header,
-// finale and introduction) and line within the record (1..).
-struct LineAddress {
-  Section section = Section::kHeader;
-  int slot = 0;
-  int line = 1;
-};
-
 struct DatabaseImage {
   std::optional<std::uint8_t> key;  // the scramble constant a source asks for
   ImageLine header;
@@ -75,8 +62,6 @@ struct DatabaseImage {
   const std::string& RuleLine(int r, int k) const;
 };
 
-// The lines of each record kind.
-int RecordLines(Section section);
 // The slot of a place, object or rule, or nullptr when `slot` names none.
 ImageSlot* FindSlot(DatabaseImage& image, Section section, int slot);
 const ImageSlot* FindSlot(const DatabaseImage& image, Section section, int slot);
@@ -86,6 +71,22 @@ void ForEachLine(const DatabaseImage& image,
                  const std::function<void(const ImageLine&, const LineAddress&)>& visit);
 void ForEachLine(DatabaseImage& image,
                  const std::function<void(ImageLine&, const LineAddress&)>& visit);
+
+// What a field's symbolic names in a source stand for.
+enum class Reference { kNone, kPlace, kObject, kRule };
+
+// A field as the source format names it: the lines it fills, one per
+// occurrence in the source.
+struct FieldSpec {
+  std::string_view name;
+  int first_line;
+  int count;
+  Reference reference = Reference::kNone;
+};
+
+// The named fields of a record of the section, in record order; the exits of
+// a place, written by direction, are not among them.
+std::span<const FieldSpec> FieldsOf(Section section);
 
 // The name of a record line as the source format writes it ("short", "north").
 std::string FieldName(Section section, int line);

@@ -13,7 +13,7 @@ namespace fablemoor::authoring {
 
 namespace {
 
-constexpr int kMarkerCode = '*';
+constexpr int kMarkerCode = static_cast<unsigned char>(EmptySlotMarker[0]);
 
 // How likely a character is in adventure text: blanks and lower-case letters
 // most, then capitals, digits and punctuation; control codes hardly ever. Only
@@ -41,22 +41,16 @@ std::array<double, 256> CharacterLogWeights() {
 
 // The number of lines the loader reads under `key`, or 0 when the file has too few.
 std::size_t LinesRead(const std::vector<std::string_view>& lines, int key) {
-  const int marker = key - kMarkerCode;
-  std::size_t next = 1;  // after the header
-  const auto table = [&](int slots, int lines_per_slot) {
-    for (int s = 0; s < slots; ++s) {
-      if (next >= lines.size()) return false;
-      const std::string_view first = lines[next];
-      const bool empty = first.size() == 1 && static_cast<unsigned char>(first[0]) == marker;
-      next += empty ? 1 : static_cast<std::size_t>(lines_per_slot);
-    }
-    return true;
-  };
-  if (!table(PlaceCount, PlaceLines) || !table(ObjectCount, ObjectLines) ||
-      !table(RuleCount, RuleLines))
-    return 0;
-  next += FinaleLineCount + IntroLineCount;
-  return next <= lines.size() ? next : 0;
+  const int marker = key - static_cast<unsigned char>(EmptySlotMarker[0]);
+  std::size_t next = 0;
+  const bool complete = WalkDatabase([&](const LineAddress& at) {
+    if (next >= lines.size()) return WalkStep::kStop;
+    const std::string_view line = lines[next++];
+    const bool empty = line.size() == 1 && static_cast<unsigned char>(line[0]) == marker;
+    return at.line == 1 && SlotCount(at.section) > 0 && empty ? WalkStep::kEmptySlot
+                                                             : WalkStep::kNext;
+  });
+  return complete ? next : 0;
 }
 
 }  // namespace

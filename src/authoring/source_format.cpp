@@ -15,56 +15,6 @@ namespace fablemoor::authoring {
 
 namespace {
 
-// What a field's symbolic names stand for.
-enum class Reference { kNone, kPlace, kObject, kRule };
-
-struct FieldSpec {
-  std::string_view name;
-  int first_line;
-  int count;  // how many lines the field fills, one per occurrence
-  Reference reference = Reference::kNone;
-};
-
-constexpr FieldSpec kPlaceFields[] = {
-    {"short", 1, 1}, {"long", 2, 5}, {"hint", 7, 2}, {"dark", 9, 1}, {"deadly", 10, 1}};
-constexpr FieldSpec kObjectFields[] = {
-    {"description", 1, 1},
-    {"noun", 2, 1},
-    {"examine", 3, 2},
-    {"place", 5, 1, Reference::kPlace},
-    {"appear-rule", 6, 1, Reference::kRule},
-    {"link-place", 7, 1, Reference::kPlace},
-    {"link-rule", 8, 1, Reference::kRule},
-    {"link-sense", 9, 1},
-    {"kind", 10, 1},
-    {"verb", 11, 1},
-    {"verb-reply", 12, 2}};
-constexpr FieldSpec kRuleFields[] = {
-    {"note", 1, 1},
-    {"place", 2, 1, Reference::kPlace},
-    {"place2", 3, 1, Reference::kPlace},
-    {"on-text", 4, 2},
-    {"off-text", 6, 2},
-    {"verb", 8, 1},
-    {"noun", 9, 1},
-    {"needs", 10, 1, Reference::kObject},
-    {"needs2", 11, 1, Reference::kObject},
-    {"result", 12, 1, Reference::kObject},
-    {"reply", 13, 2},
-    {"refusal", 15, 2},
-    {"undo-verb", 17, 1},
-    {"undo-noun", 18, 1},
-    {"undo-needs", 19, 1, Reference::kObject},
-    {"undo-needs2", 20, 1, Reference::kObject},
-    {"undo-result", 21, 1, Reference::kObject},
-    {"undo-reply", 22, 2},
-    {"undo-refusal", 24, 2}};
-constexpr FieldSpec kFinaleFields[] = {{"place", 1, 1, Reference::kPlace},
-                                       {"object", 2, 1, Reference::kObject},
-                                       {"rule", 3, 1, Reference::kRule},
-                                       {"text", 4, 8}};
-constexpr FieldSpec kIntroFields[] = {{"text", 1, 20}};
-
 // Words that reference fields accept besides names and numbers.
 struct ReservedWord {
   std::string_view word;
@@ -72,18 +22,6 @@ struct ReservedWord {
 };
 constexpr ReservedWord kReservedWords[] = {
     {"none", "0"}, {"everywhere", "0"}, {"carried", "-1"}, {"used-up", "-1"}};
-
-std::span<const FieldSpec> FieldsOf(Section section) {
-  switch (section) {
-    case Section::kPlace: return kPlaceFields;
-    case Section::kObject: return kObjectFields;
-    case Section::kRule: return kRuleFields;
-    case Section::kFinale: return kFinaleFields;
-    case Section::kIntro: return kIntroFields;
-    case Section::kHeader: return {};
-  }
-  return {};
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -477,7 +415,7 @@ class SourceParser {
       for (int d = 1; d <= DirectionCount; ++d) {
         if (statement.word != LowerCase(DirectionName[static_cast<std::size_t>(d)])) continue;
         if (seen++) throw SourceError(where + " has its " + statement.word + " exit twice");
-        return AssignExit(statement, block, 11 + 3 * (d - 1));
+        return AssignExit(statement, block, ExitLine(d));
       }
     }
     for (const FieldSpec& field_kind : FieldsOf(block.section)) {
@@ -725,10 +663,10 @@ class SourceWriter {
   template <typename Text>
   void WriteExits(const Text& text) {
     for (int d = 1; d <= DirectionCount; ++d) {
-      const int first = 11 + 3 * (d - 1);
+      const int first = ExitLine(d);
       const std::string& to = text(first);
-      const std::string& rule = text(first + 1);
-      const std::string& value = text(first + 2);
+      const std::string& rule = text(ExitLine(d, ExitPart::kRule));
+      const std::string& value = text(ExitLine(d, ExitPart::kValue));
       if (to.empty() && rule.empty() && value.empty()) continue;
       out_ += "  " + LowerCase(DirectionName[static_cast<std::size_t>(d)]) + ": " +
               Written(to, true, true);

@@ -21,17 +21,17 @@ bool GoalHolds(const std::string& line, const Table& table, int wanted) {
 
 void FinaleCheck(Game& game) {
   GameState& state = game.state;
-  const auto& finale = game.adventure.FinaleLine;
+  const Adventure& adventure = game.adventure;
   state.GameWon = 0;
-  if (NumericValue(finale[1]) != state.Here) return;
-  if (!GoalHolds(finale[2], state.ObjectPlace, Carried)) return;
-  if (!GoalHolds(finale[3], state.RuleFlag, 1)) return;
+  if (NumericValue(adventure.Finale(FinaleField::kPlace)) != state.Here) return;
+  if (!GoalHolds(adventure.Finale(FinaleField::kObject), state.ObjectPlace, Carried)) return;
+  if (!GoalHolds(adventure.Finale(FinaleField::kRule), state.RuleFlag, 1)) return;
   state.GameWon = 1;
   Console& console = game.console;
   console.SetColour(15);
   console.EndLine();
-  for (int k = 4; k <= FinaleLineCount; ++k)
-    if (!finale[k].empty()) console.WriteLine(finale[k]);
+  for (int k = Line(FinaleField::kText); k <= FinaleLineCount; ++k)
+    if (!adventure.FinaleLine[k].empty()) console.WriteLine(adventure.FinaleLine[k]);
   console.EndLine();
   console.SetColour(state.TextColour);
   console.WriteLine("Press any key.");

@@ -72,12 +72,14 @@ Stage IntroductionScreen(Game& game) {
 
 // One non-empty hint line is enough to show both.
 Stage HintLines(Game& game) {
-  const auto& info = game.adventure.PlaceInfo[PlaceIndex(game.state.Here)];
-  if (info[1].empty() && info[2].empty()) {
+  const int here = PlaceIndex(game.state.Here);
+  const std::string& first = game.adventure.Place(here, PlaceLine::kHint1);
+  const std::string& second = game.adventure.Place(here, PlaceLine::kHint2);
+  if (first.empty() && second.empty()) {
     game.console.WriteLine("sorry, I can suggest nothing");
   } else {
-    game.console.WriteLine(info[1]);
-    game.console.WriteLine(info[2]);
+    game.console.WriteLine(first);
+    game.console.WriteLine(second);
   }
   return Stage::kTurnStart;
 }

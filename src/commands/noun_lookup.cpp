@@ -13,7 +13,7 @@ namespace {
 int FindObject(const Game& game) {
   int fallback = 0;
   for (int o = 1; o <= ObjectCount; ++o) {
-    if (!EqualsUpperCased(game.adventure.ObjectField[o][2], game.state.Noun)) continue;
+    if (!EqualsUpperCased(game.adventure.Object(o, ObjectLine::kNoun), game.state.Noun)) continue;
     if (game.state.ObjectPlace[o] != Nowhere) return o;
     fallback = o;
   }
@@ -25,11 +25,11 @@ int FindObject(const Game& game) {
 int FindRuleNoun(const Game& game) {
   int result = NounNotFound;
   for (int r = 1; r <= RuleCount && result != NounFixtureHere; ++r) {
-    const auto& field = game.adventure.RuleField[r];
-    if (!EqualsUpperCased(field[9], game.state.Noun) &&
-        !EqualsUpperCased(field[18], game.state.Noun))
+    const RuleRecord& rule = game.adventure.RuleField[r];
+    if (!EqualsUpperCased(Field(rule, FirstAction.noun), game.state.Noun) &&
+        !EqualsUpperCased(Field(rule, SecondAction.noun), game.state.Noun))
       continue;
-    result = RuleNamesPlace(field, game.state.Here) ? NounFixtureHere : NounElsewhere;
+    result = RuleNamesPlace(rule, game.state.Here) ? NounFixtureHere : NounElsewhere;
   }
   return result;
 }

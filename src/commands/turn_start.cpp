@@ -59,7 +59,7 @@ Stage TurnStart(Game& game) {
   FinaleCheck(game);
   if (game.state.GameWon == 1) return Stage::kEnd;
   game.console.SetColour(kPromptColour);
-  if (EqualsUpperCased(game.adventure.PlaceInfo[PlaceIndex(game.state.Here)][4], "YES"))
+  if (EqualsUpperCased(game.adventure.Place(PlaceIndex(game.state.Here), PlaceLine::kDeadly), "YES"))
     return Stage::kDeath;
   game.console.EndLine();
   game.console.WriteItem("What now ? ");

@@ -7,24 +7,33 @@ namespace fablemoor {
 
 namespace {
 
-void LoadPlace(ScrambledLineReader& reader, Adventure& adventure, int p, std::string first) {
-  adventure.PlaceText[p][1] = std::move(first);
-  for (int k = 2; k <= PlaceTextFields; ++k) adventure.PlaceText[p][k] = reader.ReadScrambledLine();
-  for (int k = 1; k <= PlaceInfoFields; ++k) adventure.PlaceInfo[p][k] = reader.ReadScrambledLine();
-  for (int d = 1; d <= DirectionCount; ++d) {
-    adventure.ExitTo[p][d] = IntegerValue(reader.ReadScrambledLine());
-    adventure.ExitRule[p][d] = IntegerValue(reader.ReadScrambledLine());
-    adventure.ExitRuleValue[p][d] = IntegerValue(reader.ReadScrambledLine());
+// The table element that line k of place p's record fills.
+inline std::string& PlaceText(Adventure& adventure, int p, int k) {
+  return adventure.Place(p, static_cast<PlaceLine>(k));
+}
+inline std::int16_t& ExitNumber(Adventure& adventure, int p, int k) {
+  const int from_first = k - Line(PlaceLine::kFirstExit);
+  const int d = from_first / 3 + 1;
+  switch (static_cast<ExitPart>(from_first % 3)) {
+    case ExitPart::kDestination: return adventure.ExitTo[p][d];
+    case ExitPart::kRule: return adventure.ExitRule[p][d];
+    case ExitPart::kValue: break;
   }
+  return adventure.ExitRuleValue[p][d];
 }
 
-// Reads the fields of one object or rule slot unless its first line is the marker.
-template <std::size_t N>
-void LoadRecord(ScrambledLineReader& reader, std::array<std::string, N>& fields) {
-  std::string first = reader.ReadScrambledLine();
-  if (first == EmptySlotMarker) return;
-  fields[1] = std::move(first);
-  for (std::size_t k = 2; k < N; ++k) fields[k] = reader.ReadScrambledLine();
+// The text element that a line other than an exit number fills.
+inline std::string& TextAt(Adventure& adventure, const LineAddress& at, std::string& header) {
+  const auto k = static_cast<std::size_t>(at.line);
+  switch (at.section) {
+    case Section::kPlace: return PlaceText(adventure, at.slot, at.line);
+    case Section::kObject: return adventure.ObjectField[at.slot][k];
+    case Section::kRule: return adventure.RuleField[at.slot][k];
+    case Section::kFinale: return adventure.FinaleLine[k];
+    case Section::kIntro: return adventure.IntroText[k];
+    case Section::kHeader: break;
+  }
+  return header;
 }
 
 }  // namespace
@@ -33,15 +42,20 @@ std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
                                                        std::uint8_t key) {
   ScrambledLineReader reader(path, key);
   auto adventure = std::make_unique<Adventure>();
-  reader.ReadScrambledLine();  // the header, ignored
-  for (int p = 1; p <= PlaceCount; ++p) {
-    std::string first = reader.ReadScrambledLine();
-    if (first != EmptySlotMarker) LoadPlace(reader, *adventure, p, std::move(first));
-  }
-  for (int o = 1; o <= ObjectCount; ++o) LoadRecord(reader, adventure->ObjectField[o]);
-  for (int r = 1; r <= RuleCount; ++r) LoadRecord(reader, adventure->RuleField[r]);
-  for (int k = 1; k <= FinaleLineCount; ++k) adventure->FinaleLine[k] = reader.ReadScrambledLine();
-  for (int k = 1; k <= IntroLineCount; ++k) adventure->IntroText[k] = reader.ReadScrambledLine();
+  Adventure& tables = *adventure;
+  std::string header;  // read and ignored
+  WalkDatabase([&](const LineAddress& at) {
+    if (at.section == Section::kPlace && at.line >= Line(PlaceLine::kFirstExit)) {
+      ExitNumber(tables, at.slot, at.line) = IntegerValue(reader.ReadScrambledLine());
+    } else if (at.line == 1 && SlotCount(at.section) > 0) {
+      std::string first = reader.ReadScrambledLine();
+      if (first == EmptySlotMarker) return WalkStep::kEmptySlot;
+      TextAt(tables, at, header) = std::move(first);
+    } else {
+      TextAt(tables, at, header) = reader.ReadScrambledLine();
+    }
+    return WalkStep::kNext;
+  });
   return adventure;
 }
 

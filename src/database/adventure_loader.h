@@ -9,9 +9,6 @@
 
 namespace fablemoor {
 
-// The line that marks an empty place, object or rule slot.
-inline constexpr std::string_view EmptySlotMarker = "*";
-
 // Reads the whole database at `path` (header, 200 places, 120 objects, 200
 // rules, finale, introduction) and closes it. Raises a Failure on any fault:
 // the file cannot be opened, it ends early, a line is too long or holds a byte

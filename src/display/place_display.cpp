@@ -17,13 +17,13 @@ void MakeHereNonNegative(GameState& state) {
 void LightCheck(Game& game) {
   game.state.HaveLight = 0;
   for (int o = 1; o <= ObjectCount; ++o) {
-    if (game.state.ObjectPlace[o] == Carried && EqualsUpperCased(game.adventure.ObjectField[o][10], "B"))
+    if (game.state.ObjectPlace[o] == Carried && EqualsUpperCased(game.adventure.Object(o, ObjectLine::kKind), "B"))
       game.state.HaveLight = 1;
   }
 }
 
 bool DarkWithoutLight(const Game& game) {
-  return EqualsUpperCased(game.adventure.PlaceInfo[PlaceIndex(game.state.Here)][3], "YES") &&
+  return EqualsUpperCased(game.adventure.Place(PlaceIndex(game.state.Here), PlaceLine::kDark), "YES") &&
          game.state.HaveLight == 0;
 }
 
@@ -35,13 +35,14 @@ void PrintIfNotEmpty(Console& console, const std::string& text) {
 
 void DescribePlace(Game& game) {
   GameState& state = game.state;
-  const auto& text = game.adventure.PlaceText[PlaceIndex(state.Here)];
+  const int here = PlaceIndex(state.Here);
   const bool short_form =
-      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[PlaceIndex(state.Here)] == 1);
+      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[here] == 1);
   if (short_form) {
-    game.console.WriteLine(text[1]);
+    game.console.WriteLine(game.adventure.Place(here, PlaceLine::kShort));
   } else {
-    for (int k = 2; k <= PlaceTextFields; ++k) PrintIfNotEmpty(game.console, text[k]);
+    for (int k = Line(PlaceLine::kLong1); k <= Line(PlaceLine::kLong5); ++k)
+      PrintIfNotEmpty(game.console, game.adventure.Place(here, static_cast<PlaceLine>(k)));
   }
 }
 
@@ -70,17 +71,17 @@ Stage ListingStage(Game& game) {
     const auto& rule = adventure.RuleField[r];
     if (!RuleNamesPlace(rule, state.Here)) continue;
     if (state.RuleFlag[r] == 1) {
-      PrintIfNotEmpty(game.console, rule[4]);
-      PrintIfNotEmpty(game.console, rule[5]);
+      PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOnText1));
+      PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOnText2));
     } else if (state.RuleFlag[r] == 0) {
-      PrintIfNotEmpty(game.console, rule[6]);
-      PrintIfNotEmpty(game.console, rule[7]);
+      PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOffText1));
+      PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOffText2));
     }
   }
   for (int o = 1; o <= ObjectCount; ++o) {
     if (state.ObjectPlace[o] != state.Here) continue;
     game.console.WriteItem("There is ");
-    game.console.WriteItem(adventure.ObjectField[o][1]);
+    game.console.WriteItem(adventure.Object(o, ObjectLine::kDescription));
     game.console.WriteItem(" here.");
     game.console.EndLine();
   }

@@ -7,42 +7,61 @@
 #include <string>
 #include <string_view>
 
+#include "model/record_layout.h"
+
 namespace fablemoor {
 
-inline constexpr int PlaceCount = 200;
-inline constexpr int ObjectCount = 120;
-inline constexpr int RuleCount = 200;
-inline constexpr int DirectionCount = 15;
-inline constexpr int FinaleLineCount = 11;
-inline constexpr int IntroLineCount = 20;
 inline constexpr int CarryLimit = 6;
 
 // Object place codes.
 inline constexpr int Carried = -1;
 inline constexpr int Nowhere = 0;
 
-// Field numbers are the line numbers within a slot of the adventure database.
-inline constexpr int PlaceTextFields = 6;   // 1 short description, 2..6 long description
-inline constexpr int PlaceInfoFields = 4;   // 1, 2 hints, 3 dark flag, 4 deadly flag
-inline constexpr int ObjectFields = 13;
-inline constexpr int RuleFields = 25;
-
 // The direction names, numbered 1..15; element 0 is unused.
 inline constexpr std::array<std::string_view, DirectionCount + 1> DirectionName = {
     "",      "North", "Northwest", "South", "Northeast", "East", "Southwest", "West",
     "Southeast", "Up", "Down",      "Climb", "Jump",      "In",   "Out",       "Cross"};
 
+using PlaceTextRecord = std::array<std::string, PlaceTextFields + 1>;
+using PlaceInfoRecord = std::array<std::string, PlaceInfoFields + 1>;
+using ObjectRecord = std::array<std::string, ObjectFields + 1>;
+using RuleRecord = std::array<std::string, RuleFields + 1>;
+
+// A named line of one record.
+inline const std::string& Field(const ObjectRecord& record, ObjectLine line) {
+  return record[Index(line)];
+}
+inline const std::string& Field(const RuleRecord& record, RuleLine line) {
+  return record[Index(line)];
+}
+
 struct Adventure {
-  // Element 0 of every table exists and is never a slot.
-  std::array<std::array<std::string, PlaceTextFields + 1>, PlaceCount + 1> PlaceText;
-  std::array<std::array<std::string, PlaceInfoFields + 1>, PlaceCount + 1> PlaceInfo;
+  // Element 0 of every table exists and is never a slot. The tables keep the
+  // file's line numbers: ObjectField[o][Index(ObjectLine::kNoun)] is line 2.
+  std::array<PlaceTextRecord, PlaceCount + 1> PlaceText;
+  std::array<PlaceInfoRecord, PlaceCount + 1> PlaceInfo;
   std::array<std::array<std::int16_t, DirectionCount + 1>, PlaceCount + 1> ExitTo{};
   std::array<std::array<std::int16_t, DirectionCount + 1>, PlaceCount + 1> ExitRule{};
   std::array<std::array<std::int16_t, DirectionCount + 1>, PlaceCount + 1> ExitRuleValue{};
-  std::array<std::array<std::string, ObjectFields + 1>, ObjectCount + 1> ObjectField;
-  std::array<std::array<std::string, RuleFields + 1>, RuleCount + 1> RuleField;
+  std::array<ObjectRecord, ObjectCount + 1> ObjectField;
+  std::array<RuleRecord, RuleCount + 1> RuleField;
   std::array<std::string, FinaleLineCount + 1> FinaleLine;
   std::array<std::string, IntroLineCount + 1> IntroText;
+
+  // The named line of a slot 0..N (0 is the empty element).
+  const std::string& Object(int o, ObjectLine line) const { return ObjectField[o][Index(line)]; }
+  const std::string& Rule(int r, RuleLine line) const { return RuleField[r][Index(line)]; }
+  const std::string& Finale(FinaleField line) const { return FinaleLine[Index(line)]; }
+  // A text or information line (1..10) of place p: lines 1..6 are PlaceText,
+  // lines 7..10 PlaceInfo.
+  const std::string& Place(int p, PlaceLine line) const {
+    const int k = Line(line);
+    return k <= PlaceTextFields ? PlaceText[p][k] : PlaceInfo[p][k - PlaceTextFields];
+  }
+  std::string& Place(int p, PlaceLine line) {
+    const int k = Line(line);
+    return k <= PlaceTextFields ? PlaceText[p][k] : PlaceInfo[p][k - PlaceTextFields];
+  }
 };
 
 struct GameState {

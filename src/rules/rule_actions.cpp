@@ -10,14 +10,10 @@ namespace fablemoor {
 
 namespace {
 
-// The rule fields and effects of one action; the first and the second action
+// The rule lines and effects of one action; the first and the second action
 // differ only in these.
 struct ActionFields {
-  int required_first;   // 0 = nothing required
-  int required_second;  // consulted only when the first is not 0
-  int result;           // -1 used up, above 0 used up and that object handed over
-  int success_texts[2];
-  int refusal_texts[2];
+  RuleAction lines;
   std::int16_t refusing_flag;  // the flag value that refuses the action outright
   const char* refusal_message;
   std::int16_t flag_after;
@@ -26,9 +22,9 @@ struct ActionFields {
 };
 
 constexpr ActionFields kFirstAction = {
-    10, 11, 12, {13, 14}, {15, 16}, 1, "You have already done that!", 1, 10.0, LinkSense::kForward};
+    FirstAction, 1, "You have already done that!", 1, 10.0, LinkSense::kForward};
 constexpr ActionFields kSecondAction = {
-    19, 20, 21, {22, 23}, {24, 25}, 0, "You can't do that yet.", 0, -9.0, LinkSense::kBackward};
+    SecondAction, 0, "You can't do that yet.", 0, -9.0, LinkSense::kBackward};
 
 // The place of the object a rule field names, or nullptr when the number names
 // no object (0, or outside the object table).
@@ -42,24 +38,25 @@ bool Carries(Game& game, const std::string& field) {
 }
 
 bool RequiredObjectsCarried(Game& game, const RuleRecord& rule, const ActionFields& action) {
-  if (NumericValue(rule[action.required_first]) == 0) return true;
-  if (!Carries(game, rule[action.required_first])) return false;
-  const std::string& second = rule[action.required_second];
+  const std::string& first = Field(rule, action.lines.needs);
+  if (NumericValue(first) == 0) return true;
+  if (!Carries(game, first)) return false;
+  const std::string& second = Field(rule, action.lines.needs2);
   return NumericValue(second) == 0 || Carries(game, second);
 }
 
-void PrintTexts(Console& console, const RuleRecord& rule, const int (&fields)[2]) {
-  for (const int k : fields)
-    if (!rule[k].empty()) console.WriteLine(rule[k]);
+void PrintTexts(Console& console, const RuleRecord& rule, const RuleLine (&lines)[2]) {
+  for (const RuleLine line : lines)
+    if (!Field(rule, line).empty()) console.WriteLine(Field(rule, line));
 }
 
 // Uses up the required objects and hands over the result object. The second
 // required object is used up even when the first field is 0.
 void HandOverResult(Game& game, const RuleRecord& rule, const ActionFields& action) {
-  const double result = NumericValue(rule[action.result]);
+  const double result = NumericValue(Field(rule, action.lines.result));
   if (result != -1 && !(result > 0)) return;
-  for (const int k : {action.required_first, action.required_second})
-    if (std::int16_t* place = NamedObject(game, rule[k])) *place = Nowhere;
+  for (const RuleLine line : {action.lines.needs, action.lines.needs2})
+    if (std::int16_t* place = NamedObject(game, Field(rule, line))) *place = Nowhere;
   if (result > 0)
     if (std::int16_t* place = SlotOrNull(game.state.ObjectPlace, ToInteger(result))) *place = Carried;
 }
@@ -74,10 +71,10 @@ void PerformAction(Game& game, int r, const ActionFields& action) {
     return;
   }
   if (!RequiredObjectsCarried(game, *rule, action)) {
-    PrintTexts(console, *rule, action.refusal_texts);
+    PrintTexts(console, *rule, action.lines.refusals);
     return;
   }
-  PrintTexts(console, *rule, action.success_texts);
+  PrintTexts(console, *rule, action.lines.replies);
   *flag = action.flag_after;
   game.state.Score = ToInteger(game.state.Score + action.score_change);
   HandOverResult(game, *rule, action);
@@ -91,19 +88,20 @@ void PerformFirstAction(Game& game, int r) { PerformAction(game, r, kFirstAction
 void PerformSecondAction(Game& game, int r) { PerformAction(game, r, kSecondAction); }
 
 void PlaceLinkedObjects(Game& game, int r, LinkSense sense) {
-  // The field 9 value whose link puts the object at field 7 in this sense; the
-  // other of 0 and 1 takes it out of play, and any other value does nothing.
-  const double to_field_7 = sense == LinkSense::kForward ? 1 : 0;
-  const double out_of_play = 1 - to_field_7;
+  // The link sense whose link puts the object at its link place in this sense;
+  // the other of 0 and 1 takes it out of play, and any other value does nothing.
+  const double to_link_place = sense == LinkSense::kForward ? 1 : 0;
+  const double out_of_play = 1 - to_link_place;
   for (int o = 1; o <= ObjectCount; ++o) {
-    const auto& field = game.adventure.ObjectField[o];
+    const ObjectRecord& object = game.adventure.ObjectField[o];
     std::int16_t& place = game.state.ObjectPlace[o];
-    if (sense == LinkSense::kForward && NumericValue(field[6]) == r && place == Nowhere)
-      place = IntegerValue(field[5]);
-    if (NumericValue(field[8]) != r) continue;
-    const double link = NumericValue(field[9]);
-    if (link == to_field_7) {
-      place = IntegerValue(field[7]);
+    if (sense == LinkSense::kForward && NumericValue(Field(object, ObjectLine::kAppearRule)) == r &&
+        place == Nowhere)
+      place = IntegerValue(Field(object, ObjectLine::kPlace));
+    if (NumericValue(Field(object, ObjectLine::kLinkRule)) != r) continue;
+    const double link = NumericValue(Field(object, ObjectLine::kLinkSense));
+    if (link == to_link_place) {
+      place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
     } else if (link == out_of_play) {
       place = Nowhere;
     }

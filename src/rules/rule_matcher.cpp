@@ -18,7 +18,9 @@ namespace {
 // to four characters, against a rule's verb and noun fields upper-cased and cut
 // to four characters. A field shorter than four characters is not padded, so a
 // three-letter verb field never matches, and an empty field never does.
-bool ActionNamed(const Game& game, const std::string& verb_field, const std::string& noun_field) {
+bool ActionNamed(const Game& game, const RuleRecord& rule, const RuleAction& action) {
+  const std::string& verb_field = Field(rule, action.verb);
+  const std::string& noun_field = Field(rule, action.noun);
   const std::string_view noun = std::string_view(game.state.Noun).substr(0, 4);
   return !noun_field.empty() && game.state.VerbPrefix == UpperCase(verb_field.substr(0, 4)) &&
          noun == UpperCase(noun_field.substr(0, 4));
@@ -35,15 +37,15 @@ void AnswerFromNoun(Game& game) {
     console.WriteLine("I can't see it here.");
   } else if (found == NounFixtureHere) {
     WriteReply(console, {"You can't do that with the ", LowerCase(state.Noun)});
-  } else if (const auto& object = game.adventure.ObjectField[found];
+  } else if (const ObjectRecord& object = game.adventure.ObjectField[found];
              state.ObjectPlace[found] != Carried) {
-    WriteReply(console, {"You don't have the ", object[2], "."});
-  } else if (!EqualsUpperCased(object[11], state.Verb)) {
-    WriteReply(console, {"You can't do that with the ", object[2], "!"});
+    WriteReply(console, {"You don't have the ", Field(object, ObjectLine::kNoun), "."});
+  } else if (!EqualsUpperCased(Field(object, ObjectLine::kVerb), state.Verb)) {
+    WriteReply(console, {"You can't do that with the ", Field(object, ObjectLine::kNoun), "!"});
   } else {
     // The object's own verb: its two reply lines, and nothing else changes.
-    for (const int k : {12, 13})
-      if (!object[k].empty()) console.WriteLine(object[k]);
+    for (const ObjectLine line : {ObjectLine::kVerbReply1, ObjectLine::kVerbReply2})
+      if (!Field(object, line).empty()) console.WriteLine(Field(object, line));
   }
 }
 
@@ -52,7 +54,7 @@ void AnswerFromNoun(Game& game) {
 bool RuleAppliesHere(const Game& game, int r) {
   const auto* rule = SlotOrNull(game.adventure.RuleField, r);
   if (rule == nullptr) return false;
-  return NumericValue((*rule)[2]) == 0 || RuleNamesPlace(*rule, game.state.Here);
+  return NumericValue(Field(*rule, RuleLine::kPlace)) == 0 || RuleNamesPlace(*rule, game.state.Here);
 }
 
 // The lowest-numbered rule that applies here and names the command takes it,
@@ -61,12 +63,12 @@ bool RuleAppliesHere(const Game& game, int r) {
 Stage MatchActionRules(Game& game) {
   for (int r = 1; r <= RuleCount; ++r) {
     if (!RuleAppliesHere(game, r)) continue;
-    const auto& rule = game.adventure.RuleField[r];
-    if (ActionNamed(game, rule[8], rule[9])) {
+    const RuleRecord& rule = game.adventure.RuleField[r];
+    if (ActionNamed(game, rule, FirstAction)) {
       PerformFirstAction(game, r);
       return Stage::kTurnStart;
     }
-    if (ActionNamed(game, rule[17], rule[18])) {
+    if (ActionNamed(game, rule, SecondAction)) {
       PerformSecondAction(game, r);
       return Stage::kTurnStart;
     }

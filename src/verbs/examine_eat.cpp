@@ -10,13 +10,14 @@ namespace {
 
 // The two examine texts, each on its own line; an object with neither is ordinary.
 void ShowExamineTexts(Game& game, int object) {
-  const auto& field = game.adventure.ObjectField[object];
-  if (field[3].empty() && field[4].empty()) {
-    WriteReply(game.console, {"Just an ordinary ", field[2]});
+  const std::string& first = game.adventure.Object(object, ObjectLine::kExamine1);
+  const std::string& second = game.adventure.Object(object, ObjectLine::kExamine2);
+  if (first.empty() && second.empty()) {
+    WriteReply(game.console, {"Just an ordinary ", game.adventure.Object(object, ObjectLine::kNoun)});
     return;
   }
-  if (!field[3].empty()) game.console.WriteLine(field[3]);
-  if (!field[4].empty()) game.console.WriteLine(field[4]);
+  if (!first.empty()) game.console.WriteLine(first);
+  if (!second.empty()) game.console.WriteLine(second);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ Stage Examine(Game& game) {
   } else if (found == NounFixtureHere) {
     console.WriteLine("It's not important.");
   } else if (state.ObjectPlace[found] != Carried && state.ObjectPlace[found] != state.Here) {
-    WriteReply(console, {"I dont see the ", game.adventure.ObjectField[found][2], " here."});
+    WriteReply(console, {"I dont see the ", game.adventure.Object(found, ObjectLine::kNoun), " here."});
   } else {
     ShowExamineTexts(game, found);
   }
@@ -52,8 +53,8 @@ Stage Eat(Game& game) {
   } else if (found < 0) {
     console.WriteLine("You don't have it!");
   } else if (state.ObjectPlace[found] != Carried) {
-    WriteReply(console, {"You don't have the ", game.adventure.ObjectField[found][2], "."});
-  } else if (EqualsUpperCased(game.adventure.ObjectField[found][10], "A")) {
+    WriteReply(console, {"You don't have the ", game.adventure.Object(found, ObjectLine::kNoun), "."});
+  } else if (EqualsUpperCased(game.adventure.Object(found, ObjectLine::kKind), "A")) {
     console.WriteLine("That was just what you needed!");
     state.ObjectPlace[found] = Nowhere;
   } else {

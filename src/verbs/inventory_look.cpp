@@ -15,7 +15,7 @@ Stage Inventory(Game& game) {
   } else {
     console.WriteLine("You are carrying:");
     for (int o = 1; o <= ObjectCount; ++o)
-      if (state.ObjectPlace[o] == Carried) console.WriteLine(game.adventure.ObjectField[o][1]);
+      if (state.ObjectPlace[o] == Carried) console.WriteLine(game.adventure.Object(o, ObjectLine::kDescription));
   }
   return Stage::kTurnStart;
 }
@@ -27,7 +27,7 @@ Stage Look(Game& game) {
     game.console.WriteLine("It is dark here");
     return Stage::kTurnStart;
   }
-  const std::string& short_text = game.adventure.PlaceText[PlaceIndex(state.Here)][1];
+  const std::string& short_text = game.adventure.Place(PlaceIndex(state.Here), PlaceLine::kShort);
   if (!short_text.empty()) WriteReply(game.console, {"You are ", short_text});
   return Stage::kListing;
 }

@@ -8,11 +8,11 @@ namespace fablemoor {
 
 namespace {
 
-// An object whose start place (field 5) is 0 is fixed at the place its field 7
+// An object whose start place is 0 is fixed at the place its link place
 // names; elsewhere it is like any other object.
 bool FixedHere(const Game& game, int object) {
-  const auto& field = game.adventure.ObjectField[object];
-  return NumericValue(field[5]) == 0 && NumericValue(field[7]) == game.state.Here;
+  return NumericValue(game.adventure.Object(object, ObjectLine::kPlace)) == 0 &&
+         NumericValue(game.adventure.Object(object, ObjectLine::kLinkPlace)) == game.state.Here;
 }
 
 void SayNotCarrying(Game& game) {

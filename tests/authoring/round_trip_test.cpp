@@ -76,8 +76,8 @@ class OddDatabase {
     std::string bytes;
     Line(bytes, Text(true), true);
     for (int p = 1; p <= PlaceCount; ++p) Slot(bytes, PlaceLines, true);
-    for (int o = 1; o <= ObjectCount; ++o) Slot(bytes, ObjectLines, false);
-    for (int r = 1; r <= RuleCount; ++r) Slot(bytes, RuleLines, false);
+    for (int o = 1; o <= ObjectCount; ++o) Slot(bytes, ObjectFields, false);
+    for (int r = 1; r <= RuleCount; ++r) Slot(bytes, RuleFields, false);
     for (int k = 1; k < FinaleLineCount + IntroLineCount; ++k) Line(bytes, Text());
     const int ending = Pick(4);
     std::string last = Text();

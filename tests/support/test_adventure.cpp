@@ -14,7 +14,9 @@
 namespace fablemoor::testing {
 
 PlaceSpec& PlaceSpec::Long(std::vector<std::string> lines) {
-  for (std::size_t i = 0; i < lines.size() && i < 5; ++i) text[2 + i] = std::move(lines[i]);
+  const std::size_t first = Index(PlaceLine::kLong1);
+  for (std::size_t i = 0; i < lines.size() && first + i <= Index(PlaceLine::kLong5); ++i)
+    text[first + i] = std::move(lines[i]);
   return *this;
 }
 
@@ -24,9 +26,17 @@ PlaceSpec& PlaceSpec::Exit(int direction, std::string to, std::string rule, std:
 }
 
 PlaceSpec& PlaceSpec::Hints(std::string first, std::string second) {
-  text[7] = std::move(first);
-  text[8] = std::move(second);
+  text[Index(PlaceLine::kHint1)] = std::move(first);
+  text[Index(PlaceLine::kHint2)] = std::move(second);
   return *this;
+}
+
+RecordSpec& RecordSpec::Field(ObjectLine line, std::string value) {
+  return Field(fablemoor::Line(line), std::move(value));
+}
+
+RecordSpec& RecordSpec::Field(RuleLine line, std::string value) {
+  return Field(fablemoor::Line(line), std::move(value));
 }
 
 PlaceSpec& PlaceSpec::Line(int k, std::string value) {
@@ -39,7 +49,7 @@ RecordSpec& RecordSpec::Field(int k, std::string value) {
   return *this;
 }
 
-TestAdventure::TestAdventure() { finale_[1] = "0"; }
+TestAdventure::TestAdventure() { finale_[Index(FinaleField::kPlace)] = "0"; }
 
 PlaceSpec& TestAdventure::Place(int p, std::string short_text, std::vector<std::string> long_text) {
   PlaceSpec& place = places_[p];
@@ -52,63 +62,73 @@ RecordSpec& TestAdventure::Object(int o, std::string description, std::string no
                                   std::string place) {
   RecordSpec& object = objects_[o];
   object.fields.assign(ObjectFields + 1, "");
-  object.fields[1] = std::move(description);
-  object.fields[2] = std::move(noun);
-  object.fields[5] = std::move(place);
-  object.fields[6] = "0";
+  object.Field(ObjectLine::kDescription, std::move(description));
+  object.Field(ObjectLine::kNoun, std::move(noun));
+  object.Field(ObjectLine::kPlace, std::move(place));
+  object.Field(ObjectLine::kAppearRule, "0");
   return object;
 }
 
 RecordSpec& TestAdventure::Rule(int r, std::string place, std::string second_place) {
   RecordSpec& rule = rules_[r];
   rule.fields.assign(RuleFields + 1, "");
-  rule.fields[1] = "rule " + std::to_string(r);
-  rule.fields[2] = std::move(place);
-  rule.fields[3] = std::move(second_place);
+  rule.Field(RuleLine::kNote, "rule " + std::to_string(r));
+  rule.Field(RuleLine::kPlace, std::move(place));
+  rule.Field(RuleLine::kPlace2, std::move(second_place));
   return rule;
 }
 
 void TestAdventure::Finale(std::string place, std::string object, std::string rule,
                            std::vector<std::string> text) {
-  finale_[1] = std::move(place);
-  finale_[2] = std::move(object);
-  finale_[3] = std::move(rule);
-  for (std::size_t i = 0; i < text.size() && i < 8; ++i) finale_[4 + i] = std::move(text[i]);
+  finale_[Index(FinaleField::kPlace)] = std::move(place);
+  finale_[Index(FinaleField::kObject)] = std::move(object);
+  finale_[Index(FinaleField::kRule)] = std::move(rule);
+  const std::size_t first_text = Index(FinaleField::kText);
+  for (std::size_t i = 0; i < text.size() && first_text + i < finale_.size(); ++i)
+    finale_[first_text + i] = std::move(text[i]);
 }
 
 void TestAdventure::Intro(std::vector<std::string> lines) {
-  for (std::size_t i = 0; i < lines.size() && i < 20; ++i) intro_[1 + i] = std::move(lines[i]);
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(IntroLineCount); ++i) intro_[1 + i] = std::move(lines[i]);
 }
 
 std::vector<std::string> TestAdventure::Lines() const {
-  std::vector<std::string> lines{header_};
-  for (int p = 1; p <= PlaceCount; ++p) {
-    const auto found = places_.find(p);
-    if (found == places_.end()) {
-      lines.emplace_back("*");
-      continue;
-    }
-    for (int k = 1; k <= 10; ++k) lines.push_back(found->second.text[static_cast<std::size_t>(k)]);
-    for (int d = 1; d <= DirectionCount; ++d) {
-      const auto exit = found->second.exits.find(d);
-      for (int i = 0; i < 3; ++i)
-        lines.push_back(exit == found->second.exits.end() ? "0" : exit->second[i]);
-    }
-  }
-  const auto add_records = [&lines](const std::map<int, RecordSpec>& records, int count) {
-    for (int slot = 1; slot <= count; ++slot) {
-      const auto found = records.find(slot);
-      if (found == records.end()) {
-        lines.emplace_back("*");
-        continue;
-      }
-      lines.insert(lines.end(), found->second.fields.begin() + 1, found->second.fields.end());
-    }
+  std::vector<std::string> lines;
+  const auto record = [](const std::map<int, RecordSpec>& records, int slot) {
+    const auto found = records.find(slot);
+    return found == records.end() ? nullptr : &found->second;
   };
-  add_records(objects_, ObjectCount);
-  add_records(rules_, RuleCount);
-  lines.insert(lines.end(), finale_.begin() + 1, finale_.end());
-  lines.insert(lines.end(), intro_.begin() + 1, intro_.end());
+  WalkDatabase([&](const LineAddress& at) {
+    const auto k = static_cast<std::size_t>(at.line);
+    const RecordSpec* spec = nullptr;
+    switch (at.section) {
+      case Section::kHeader: lines.push_back(header_); return WalkStep::kNext;
+      case Section::kFinale: lines.push_back(finale_[k]); return WalkStep::kNext;
+      case Section::kIntro: lines.push_back(intro_[k]); return WalkStep::kNext;
+      case Section::kPlace: {
+        const auto place = places_.find(at.slot);
+        if (place == places_.end()) break;
+        if (at.line < Line(PlaceLine::kFirstExit)) {
+          lines.push_back(place->second.text[k]);
+        } else {
+          const int from_first = at.line - Line(PlaceLine::kFirstExit);
+          const auto exit = place->second.exits.find(from_first / 3 + 1);
+          lines.push_back(exit == place->second.exits.end()
+                              ? "0"
+                              : exit->second[static_cast<std::size_t>(from_first % 3)]);
+        }
+        return WalkStep::kNext;
+      }
+      case Section::kObject: spec = record(objects_, at.slot); break;
+      case Section::kRule: spec = record(rules_, at.slot); break;
+    }
+    if (spec == nullptr) {
+      lines.emplace_back(EmptySlotMarker);
+      return WalkStep::kEmptySlot;
+    }
+    lines.push_back(spec->fields[k]);
+    return WalkStep::kNext;
+  });
   return lines;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/record_layout.h"
+
 namespace fablemoor {
 struct Adventure;
 }
@@ -17,20 +19,23 @@ struct Adventure;
 namespace fablemoor::testing {
 
 struct PlaceSpec {
-  std::array<std::string, 11> text;  // lines 1..10: short, long 2..6, hints 7, 8, dark 9, deadly 10
+  std::array<std::string, fablemoor::Line(PlaceLine::kFirstExit)> text;  // lines 1..10, by PlaceLine
   std::map<int, std::array<std::string, 3>> exits;  // direction -> destination, rule, value
 
   PlaceSpec& Long(std::vector<std::string> lines);
   PlaceSpec& Exit(int direction, int to) { return Exit(direction, std::to_string(to), "0", "0"); }
   PlaceSpec& Exit(int direction, std::string to, std::string rule, std::string value);
   PlaceSpec& Hints(std::string first, std::string second);
-  PlaceSpec& Dark(std::string flag = "YES") { return Line(9, std::move(flag)); }
-  PlaceSpec& Deadly(std::string flag = "YES") { return Line(10, std::move(flag)); }
+  PlaceSpec& Dark(std::string flag = "YES") { return Line(PlaceLine::kDark, std::move(flag)); }
+  PlaceSpec& Deadly(std::string flag = "YES") { return Line(PlaceLine::kDeadly, std::move(flag)); }
+  PlaceSpec& Line(PlaceLine line, std::string value) { return Line(fablemoor::Line(line), std::move(value)); }
   PlaceSpec& Line(int k, std::string value);
 };
 
 struct RecordSpec {
   std::vector<std::string> fields;  // fields 1..N at index 1..N
+  RecordSpec& Field(ObjectLine line, std::string value);
+  RecordSpec& Field(RuleLine line, std::string value);
   RecordSpec& Field(int k, std::string value);
 };
 
@@ -66,8 +71,8 @@ class TestAdventure {
   std::map<int, PlaceSpec> places_;
   std::map<int, RecordSpec> objects_;
   std::map<int, RecordSpec> rules_;
-  std::array<std::string, 12> finale_;
-  std::array<std::string, 21> intro_;
+  std::array<std::string, FinaleLineCount + 1> finale_;
+  std::array<std::string, IntroLineCount + 1> intro_;
 };
 
 // Writes raw bytes to a file.
