@@ -9,6 +9,3 @@ add_custom_command(
   DEPENDS fablemoor-db ${demo_source}
   COMMENT "Packing the demo adventure")
 add_custom_target(adventures ALL DEPENDS ${CMAKE_BINARY_DIR}/adventures/DEMO.ADV)
-
-# The player's --key auto finds the scramble constant as fablemoor-db does.
-target_link_libraries(fablemoor PRIVATE fablemoor_authoring)

@@ -10,15 +10,9 @@ endif()
 set(FABLEMOOR_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page's files go")
 set(page_dir ${FABLEMOOR_WEB_PAGE_DIR})
 
-# The authors' library, for the key detection of adventures opened in the page;
-# only what that uses is linked.
-file(GLOB authoring_sources CONFIGURE_DEPENDS src/authoring/*.cpp)
-list(FILTER authoring_sources EXCLUDE REGEX "_main\\.cpp$")
-add_library(fablemoor_authoring STATIC ${authoring_sources})
-target_link_libraries(fablemoor_authoring PUBLIC fablemoor_engine)
-
-add_executable(fablemoor_web src/web/web_main.cpp src/web/web_keyboard.cpp)
-target_link_libraries(fablemoor_web PRIVATE fablemoor_engine fablemoor_authoring)
+# The key detection of adventures opened in the page is the database layer's.
+add_executable(fablemoor_web src/web/web_main.cpp)
+target_link_libraries(fablemoor_web PRIVATE fablemoor_engine fablemoor_browser)
 set_target_properties(fablemoor_web PROPERTIES OUTPUT_NAME fablemoor SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 # A wait for a key unwinds the program's stack into a buffer and rewinds it

@@ -14,9 +14,9 @@
 
 #include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
-#include "authoring/key_detection.h"
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
+#include "database/key_detection.h"
 #include "database/scramble.h"
 #include "fuzz_support.h"
 #include "model/conversions.h"
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fablemoor;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = fuzz::WriteScratchFile("LOADER.ADV", bytes);
-  const std::optional<std::uint8_t> detected = authoring::DetectScrambleKey(bytes);
+  const std::optional<std::uint8_t> detected = DetectScrambleKey(bytes);
   if (detected) {
     fuzz::Expect(authoring::UnpackDatabase(bytes, *detected).image.has_value(),
                  "a detected constant reads the file as a database");

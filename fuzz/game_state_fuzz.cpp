@@ -66,12 +66,20 @@ std::string Snapshot(const GameState& state) {
   return text + state.InputLine + "|" + state.Verb + "|" + state.Noun + "|" + state.VerbPrefix;
 }
 
-Lines Run(Stage (*handler)(Game&), Game& game, RecordingConsole& console, const std::string& noun,
-          Stage& stage) {
-  game.trap_armed = false;
+// What SAVE and LOAD tell the main flow, and the database's path they ask for.
+struct RecordingFlow : FlowLink {
+  std::string path;
+  bool trap_armed = false;
+  void ArmTrap() override { trap_armed = true; }
+  std::string_view AdventurePath() const override { return path; }
+};
+
+Lines Run(Stage (*handler)(Game&), Game& game, RecordingFlow& flow, RecordingConsole& console,
+          const std::string& noun, Stage& stage) {
+  flow.trap_armed = false;
   game.state.Noun = noun;
   stage = handler(game);
-  Expect(game.trap_armed, "every SAVE and LOAD arms the failure trap");
+  Expect(flow.trap_armed, "every SAVE and LOAD arms the failure trap");
   return console.TakeLines();
 }
 
@@ -90,12 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile("GAME.ADV", bytes);
 
   fuzz::RecordingConsole console;
-  Game game(*fixture.adventure, console);
-  game.adventure_path = fixture.adventure_path;
+  fuzz::RecordingFlow flow;
+  flow.path = fixture.adventure_path;
+  Game game(*fixture.adventure, console, {}, flow);
   game.state = fixture.Distinct();
   const std::string before = fuzz::Snapshot(game.state);
   Stage stage = Stage::kEnd;
-  const fuzz::Lines loaded = fuzz::Run(Load, game, console, "GAME", stage);
+  const fuzz::Lines loaded = fuzz::Run(Load, game, flow, console, "GAME", stage);
   const bool accepted = loaded == fuzz::Lines{"ok."};
   if (accepted) {
     Expect(stage == Stage::kFullDisplay, "a complete LOAD goes on to the place display");
@@ -113,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string expected = GameStateText(game.state);
-  const fuzz::Lines over = fuzz::Run(Save, game, console, "GAME", stage);
+  const fuzz::Lines over = fuzz::Run(Save, game, flow, console, "GAME", stage);
   if (accepted || bytes.empty()) {
     Expect(over == fuzz::Lines{"ok"}, "SAVE replaces a file that LOAD takes");
     Expect(fuzz::ReadScratchFile("GAME.ADV") == expected, "SAVE writes the game-state text");
@@ -122,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "SAVE refuses to replace a file that LOAD refuses");
     Expect(fuzz::ReadScratchFile("GAME.ADV") == bytes, "a refused SAVE leaves the file alone");
   }
-  Expect(fuzz::Run(Save, game, console, "COPY", stage) == fuzz::Lines{"ok"}, "SAVE to a new file");
+  Expect(fuzz::Run(Save, game, flow, console, "COPY", stage) == fuzz::Lines{"ok"}, "SAVE to a new file");
   Expect(stage == Stage::kTurnStart, "SAVE goes back to the turn start");
   Expect(fuzz::ReadScratchFile("COPY.ADV") == expected, "SAVE writes the game-state text");
 
@@ -130,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const GameState kept = game.state;
   game.state = GameState{};
   game.state.TextColour = 3;
-  const fuzz::Lines reloaded = fuzz::Run(Load, game, console, "COPY", stage);
+  const fuzz::Lines reloaded = fuzz::Run(Load, game, flow, console, "COPY", stage);
   Expect(reloaded == fuzz::Lines{"ok."}, "LOAD takes what SAVE wrote");
   Expect(GameStateText(game.state) == GameStateText(kept), "SAVE then LOAD gives the same state");
   return 0;

@@ -121,10 +121,10 @@ Outcome Play(const Adventure& adventure, std::string_view typed, bool overflow_p
     }
   }
   ScreenConsole console(screen, keyboard);
-  Game game(adventure, console, GameOptions{.seed = 7});
-  game.adventure_path = ScratchDirectory() + "/TEST.ADV";
+  PlayFlow flow(ScratchDirectory() + "/TEST.ADV");
+  Game game(adventure, console, GameOptions{.seed = 7}, flow);
   try {
-    RunStages(game, Stage::kNewGame);
+    RunStages(game, flow, Stage::kNewGame);
   } catch (const InputExhausted&) {
   } catch (const Failure& failure) {
     Expect(overflow_possible && failure.Code() == FailureCode::kOverflow,

@@ -11,10 +11,10 @@
 
 #include "app/command_line.h"
 #include "app/start_up.h"
-#include "authoring/key_detection.h"
 #include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "console/transcript_console.h"
+#include "database/key_detection.h"
 #include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -37,7 +37,7 @@ std::uint8_t ChosenKey(const CommandLine& line) {
   } catch (const Failure&) {
     return line.start.key;
   }
-  return authoring::DetectScrambleKey(bytes).value_or(line.start.key);
+  return DetectScrambleKey(bytes).value_or(line.start.key);
 }
 
 // The --transcript file. What is shown before the adventure has loaded waits

@@ -7,14 +7,14 @@
 
 namespace fablemoor {
 
-void UndoHistory::Mark(const Game& game) {
+void UndoHistory::Mark(const Game& game, std::uint64_t commands_read) {
   marked_ = game.state;
-  marked_at_ = game.commands_read;
+  marked_at_ = commands_read;
   marked_valid_ = true;
 }
 
-void UndoHistory::KeepIfCommandRead(const Game& game) {
-  if (!marked_valid_ || game.commands_read == marked_at_) return;
+void UndoHistory::KeepIfCommandRead(std::uint64_t commands_read) {
+  if (!marked_valid_ || commands_read == marked_at_) return;
   if (states_.size() == kLimit) states_.pop_front();
   states_.push_back(marked_);
   marked_valid_ = false;

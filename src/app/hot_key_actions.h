@@ -17,10 +17,11 @@ class UndoHistory {
  public:
   static constexpr std::size_t kLimit = 100;
 
-  // The state at a prompt, before its command is read.
-  void Mark(const Game& game);
+  // The state at a prompt, before its command is read; `commands_read` is the
+  // main flow's count of the commands read so far.
+  void Mark(const Game& game, std::uint64_t commands_read);
   // Keeps the marked state once a command has been read since the mark.
-  void KeepIfCommandRead(const Game& game);
+  void KeepIfCommandRead(std::uint64_t commands_read);
   // Puts the game back to the state before the last kept command; false when
   // there is none.
   bool Undo(Game& game);

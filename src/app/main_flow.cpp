@@ -32,22 +32,22 @@ Stage EnterStage(Game& game, Stage stage) {
 //
 // Around the stages, the flow keeps the state before every command of the
 // game for undo, and answers the hot keys that a read meets.
-void RunStages(Game& game, Stage first) {
-  std::optional<std::uint64_t> resumed_after;  // commands_read at the last resume
+void RunStages(Game& game, const PlayFlow& flow, Stage first) {
+  std::optional<std::uint64_t> resumed_after;  // the commands read at the last resume
   UndoHistory history;
   for (Stage stage = first; stage != Stage::kEnd;) {
     if (stage == Stage::kNewGame) history.Clear();
-    if (stage == Stage::kTurnStart) history.Mark(game);
+    if (stage == Stage::kTurnStart) history.Mark(game, flow.CommandsRead());
     try {
       const Stage next = EnterStage(game, stage);
-      history.KeepIfCommandRead(game);
+      history.KeepIfCommandRead(flow.CommandsRead());
       stage = next;
     } catch (const HotKeyPressed& pressed) {
       stage = AnswerHotKey(game, pressed.Key(), history, stage);
     } catch (const Failure&) {
-      history.KeepIfCommandRead(game);
-      if (!game.trap_armed || resumed_after == game.commands_read) throw;
-      resumed_after = game.commands_read;
+      history.KeepIfCommandRead(flow.CommandsRead());
+      if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;
+      resumed_after = flow.CommandsRead();
       stage = Stage::kTurnStart;
     }
   }

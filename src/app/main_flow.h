@@ -2,14 +2,38 @@
 // of the program.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "model/game.h"
 
 namespace fablemoor {
 
+// The main flow's own records about one run, which no handler sees.
+class PlayFlow final : public FlowLink {
+ public:
+  explicit PlayFlow(std::string adventure_path = {}) : adventure_path_(std::move(adventure_path)) {}
+
+  void ArmTrap() override { trap_armed_ = true; }
+  void CommandRead() override { ++commands_read_; }
+  std::string_view AdventurePath() const override { return adventure_path_; }
+
+  // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
+  bool TrapArmed() const { return trap_armed_; }
+  // Counts the command lines read, so that the trap can tell a failure that
+  // comes again before any new command from one in a later command.
+  std::uint64_t CommandsRead() const { return commands_read_; }
+
+ private:
+  std::string adventure_path_;
+  bool trap_armed_ = false;
+  std::uint64_t commands_read_ = 0;
+};
+
 // Runs one stage and returns the stage it ends in.
 Stage EnterStage(Game& game, Stage stage);
 
-// Runs stages from `first` until one ends the program.
-void RunStages(Game& game, Stage first);
+// Runs stages from `first` until one ends the program; `flow` is the game's link.
+void RunStages(Game& game, const PlayFlow& flow, Stage first);
 
 }  // namespace fablemoor

@@ -98,10 +98,10 @@ int RunAdventure(const StartOptions& options, Console& console) {
   }
   title.UntilDone();
   if (options.on_loaded) options.on_loaded(path);
-  Game game(*adventure, console, options.game);
-  game.adventure_path = path;
+  PlayFlow flow(path);
+  Game game(*adventure, console, options.game, flow);
   try {
-    RunStages(game, Stage::kNewGame);
+    RunStages(game, flow, Stage::kNewGame);
   } catch (const InputExhausted&) {
   }
   if (options.on_finish) options.on_finish(game);

@@ -94,40 +94,6 @@ void VisitLines(Image& image, const Visit& visit) {
 
 std::string LowerDirection(int d) { return LowerCase(DirectionName[static_cast<std::size_t>(d)]); }
 
-// The raw lines of a database file, split as the player splits them.
-class LineSplitter {
- public:
-  explicit LineSplitter(std::string_view bytes) : bytes_(bytes) {}
-
-  bool AtEnd() const { return position_ >= bytes_.size() || Byte(position_) == EndOfFileMark; }
-
-  // The stored bytes of the next line and its line end; the caller checks AtEnd first.
-  std::string_view Next(LineEnd& end) {
-    const std::size_t start = position_;
-    while (position_ < bytes_.size() && Byte(position_) != CarriageReturn &&
-           Byte(position_) != EndOfFileMark)
-      ++position_;
-    const std::string_view stored = bytes_.substr(start, position_ - start);
-    end = LineEnd{false, 0};
-    if (position_ < bytes_.size() && Byte(position_) == CarriageReturn) {
-      ++position_;
-      end.carriage_return = true;
-      while (position_ < bytes_.size() && Byte(position_) == LineFeed) {
-        ++position_;
-        ++end.line_feeds;
-      }
-    }
-    return stored;
-  }
-
-  std::string_view Rest() const { return bytes_.substr(std::min(position_, bytes_.size())); }
-
- private:
-  unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
-  std::string_view bytes_;
-  std::size_t position_ = 0;
-};
-
 }  // namespace
 
 DatabaseImage::DatabaseImage() {
@@ -300,19 +266,11 @@ PackResult PackDatabase(const DatabaseImage& image, std::uint8_t key) {
   return result;
 }
 
-std::vector<std::string_view> SplitStoredLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  LineSplitter splitter(bytes);
-  LineEnd end;
-  while (!splitter.AtEnd()) lines.push_back(splitter.Next(end));
-  return lines;
-}
-
 UnpackResult UnpackDatabase(std::string_view bytes, std::uint8_t key) {
   UnpackResult result;
   DatabaseImage image;
   image.key = key;
-  LineSplitter splitter(bytes);
+  StoredLineSplitter splitter(bytes);
   int file_line = 0;
   std::string failure;
   const auto read = [&](ImageLine& line) {

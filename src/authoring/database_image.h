@@ -12,19 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "database/stored_lines.h"
 #include "model/adventure_model.h"
 
 namespace fablemoor::authoring {
-
-// How a line ends in the file: CR followed by some line feeds (CR LF is the
-// usual form), or nothing at all, which only the last line read may have: the
-// file ends there, or a byte 26 in the tail ends it.
-struct LineEnd {
-  bool carriage_return = true;
-  int line_feeds = 1;
-  bool operator==(const LineEnd&) const = default;
-  bool IsUsual() const { return carriage_return && line_feeds == 1; }
-};
 
 struct ImageLine {
   std::string text;
@@ -115,10 +106,6 @@ struct PackResult {
 };
 // The database file for the image, scrambled with `key`.
 PackResult PackDatabase(const DatabaseImage& image, std::uint8_t key);
-
-// The stored bytes of the file's lines, split as the player splits them, up to
-// the end of the file or a byte 26; line ends are left out.
-std::vector<std::string_view> SplitStoredLines(std::string_view bytes);
 
 struct UnpackResult {
   std::optional<DatabaseImage> image;

@@ -1,7 +1,7 @@
 #include "commands/exits_listing.h"
 
 #include "console/console.h"
-#include "display/place_display.h"
+#include "lookup/place_index.h"
 
 namespace fablemoor {
 

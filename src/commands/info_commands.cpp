@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "display/place_display.h"
+#include "lookup/place_index.h"
 #include "model/conversions.h"
 
 namespace fablemoor {
@@ -86,7 +86,7 @@ Stage HintLines(Game& game) {
 
 Stage ShowScore(Game& game) {
   game.console.WriteItem("You score is");
-  game.console.WriteNumber(game.state.Score);
+  game.console.WriteItem(ScreenNumber(game.state.Score));  // one item: sign, digits, blank
   game.console.WriteItem("points.");
   game.console.EndLine();
   return Stage::kTurnStart;

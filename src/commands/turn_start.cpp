@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/hot_keys.h"
 #include "display/place_display.h"
+#include "lookup/place_index.h"
 #include "model/conversions.h"
 
 namespace fablemoor {
@@ -64,7 +65,7 @@ Stage TurnStart(Game& game) {
   game.console.EndLine();
   game.console.WriteItem("What now ? ");
   std::string line = ReadCommandLine(game);
-  ++game.commands_read;
+  game.flow.CommandRead();
   game.console.SetColour(game.state.TextColour);
   SplitCommand(game.state, std::move(line));
   if (game.state.Noun.find(' ') != std::string::npos) {

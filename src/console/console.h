@@ -73,8 +73,6 @@ class Console {
     return PollKey();
   }
 
-  // The sign character, the digits and one trailing blank, as one item.
-  void WriteNumber(int value);
   // One item and a line end: how every reply is printed.
   void WriteLine(std::string_view text) {
     WriteItem(text);

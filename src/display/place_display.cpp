@@ -8,8 +8,6 @@
 
 namespace fablemoor {
 
-int PlaceIndex(int place) { return place >= 1 && place <= PlaceCount ? place : 0; }
-
 void MakeHereNonNegative(GameState& state) {
   state.Here = static_cast<std::int16_t>(std::abs(static_cast<int>(state.Here)));
 }

@@ -3,6 +3,7 @@
 // lying there, and the point for a place not described before.
 #pragma once
 
+#include "lookup/place_index.h"
 #include "model/game.h"
 
 namespace fablemoor {
@@ -22,9 +23,5 @@ Stage ListingStage(Game& game);
 
 // Replaces Here by its absolute value: a loaded game may hold a negative place.
 void MakeHereNonNegative(GameState& state);
-
-// The table index of a place number: the number itself for 1..200, else 0,
-// whose slot exists, is empty and belongs to no place.
-int PlaceIndex(int place);
 
 }  // namespace fablemoor

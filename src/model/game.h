@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/adventure_model.h"
 #include "model/random_source.h"
@@ -28,22 +29,39 @@ struct GameOptions {
   std::optional<std::uint32_t> seed;  // fixed seed for every game; else the time of day
 };
 
+// The few things a handler tells the main flow, or asks it, about the run
+// around the game: the flow keeps its records (the failure trap, the commands
+// read, the database's path) to itself. This base does nothing, for a game
+// played without the main flow.
+class FlowLink {
+ public:
+  virtual ~FlowLink() = default;
+  // SAVE and LOAD: from now on a failure resumes at the turn start.
+  virtual void ArmTrap() {}
+  // The turn start has read a command line.
+  virtual void CommandRead() {}
+  // The path of the loaded adventure database, so that nothing overwrites it;
+  // empty when there is none.
+  virtual std::string_view AdventurePath() const { return {}; }
+};
+
+// The link of a game played without the main flow.
+inline FlowLink& NoFlow() {
+  static FlowLink none;
+  return none;
+}
+
 struct Game {
-  Game(const Adventure& adventure_in, Console& console_in, GameOptions options_in = {})
-      : adventure(adventure_in), console(console_in), options(options_in) {}
+  Game(const Adventure& adventure_in, Console& console_in, GameOptions options_in = {},
+       FlowLink& flow_in = NoFlow())
+      : adventure(adventure_in), console(console_in), options(options_in), flow(flow_in) {}
 
   const Adventure& adventure;
   Console& console;
   GameOptions options;
   GameState state;
   RandomSource random;
-  // The path of the loaded adventure database, so that nothing overwrites it.
-  std::string adventure_path;
-  // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
-  bool trap_armed = false;
-  // Counts the command lines read, so that the trap can tell a failure that
-  // comes again before any new command from one in a later command.
-  std::uint64_t commands_read = 0;
+  FlowLink& flow;
 };
 
 }  // namespace fablemoor

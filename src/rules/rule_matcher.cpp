@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/noun_lookup.h"
+#include "lookup/noun_lookup.h"
 #include "console/console.h"
-#include "commands/reply.h"
+#include "lookup/reply.h"
 #include "model/conversions.h"
 #include "model/rule_places.h"
 #include "rules/rule_actions.h"

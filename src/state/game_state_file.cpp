@@ -130,11 +130,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Why SAVE must not replace the file at `target`, or nullptr when it may: the
 // game-state file shares its extension with adventure databases.
-const char* ReplaceRefusal(const std::string& target, const std::string& adventure_path) {
+const char* ReplaceRefusal(const std::string& target, std::string_view adventure_path) {
   struct stat file {};
   if (::stat(target.c_str(), &file) != 0) return nullptr;
   struct stat adventure {};
-  if (!adventure_path.empty() && ::stat(adventure_path.c_str(), &adventure) == 0 &&
+  if (!adventure_path.empty() && ::stat(std::string(adventure_path).c_str(), &adventure) == 0 &&
       SameFile(file, adventure))
     return "That name belongs to the adventure itself.";
   if (!S_ISREG(file.st_mode) || !HoldsGameState(target, file)) return "That file is not a saved game.";
@@ -142,7 +142,7 @@ const char* ReplaceRefusal(const std::string& target, const std::string& adventu
 }
 
 Stage Finish(Game& game, Stage next) {
-  game.trap_armed = true;
+  game.flow.ArmTrap();
   return next;
 }
 
@@ -187,7 +187,7 @@ Stage Save(Game& game) {
   Console& console = game.console;
   try {
     const std::string target = FollowLinks(GameStateFileName(game.state.Noun));
-    if (const char* reason = ReplaceRefusal(target, game.adventure_path)) {
+    if (const char* reason = ReplaceRefusal(target, game.flow.AdventurePath())) {
       console.WriteLine("Error during write to disk.");
       console.WriteLine(reason);
       return Finish(game, Stage::kTurnStart);

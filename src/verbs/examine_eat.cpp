@@ -1,7 +1,7 @@
 #include "verbs/examine_eat.h"
 
-#include "commands/noun_lookup.h"
-#include "commands/reply.h"
+#include "lookup/noun_lookup.h"
+#include "lookup/reply.h"
 #include "model/conversions.h"
 
 namespace fablemoor {

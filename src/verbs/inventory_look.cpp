@@ -1,7 +1,8 @@
 #include "verbs/inventory_look.h"
 
-#include "commands/reply.h"
+#include "lookup/reply.h"
 #include "display/place_display.h"
+#include "lookup/place_index.h"
 
 namespace fablemoor {
 

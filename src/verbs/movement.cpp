@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "display/place_display.h"
+#include "lookup/place_index.h"
 
 namespace fablemoor {
 

@@ -13,9 +13,9 @@
 #include "app/command_line.h"
 #include "app/start_up.h"
 #include "app/title_screen.h"
-#include "authoring/key_detection.h"
 #include "console/screen_console.h"
 #include "console/transcript_console.h"
+#include "database/key_detection.h"
 #include "model/failure.h"
 #include "web/web_keyboard.h"
 
@@ -38,7 +38,7 @@ std::uint8_t ChosenKey(const CommandLine& line) {
   if (!in) return line.start.key;
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  return authoring::DetectScrambleKey(bytes.str()).value_or(line.start.key);
+  return DetectScrambleKey(bytes.str()).value_or(line.start.key);
 }
 
 int Play(const CommandLine& line) {

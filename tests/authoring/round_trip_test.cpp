@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "authoring/database_image.h"
-#include "authoring/key_detection.h"
+#include "database/key_detection.h"
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
 #include "database/scramble.h"

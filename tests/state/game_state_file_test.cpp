@@ -64,14 +64,6 @@ class RecordingConsole : public Console {
 // adventure as TEST.ADV; SAVE and LOAD are called directly.
 class FileFixture {
  public:
-  FileFixture() {
-    TestAdventure adventure;
-    adventure.Place(1, "a hall", {"A hall."});
-    adventure.Place(7, "a loft", {"A loft."});
-    game.adventure_path = adventure.Write(directory.Path()) + ".ADV";
-    loaded_ = LoadAdventureDatabase(game.adventure_path, 250);
-  }
-
   Rows Save(const std::string& noun) { return Run(fablemoor::Save, noun); }
   Rows Load(const std::string& noun) { return Run(fablemoor::Load, noun); }
   std::string Path(const std::string& name) const { return directory.File(name); }
@@ -85,17 +77,33 @@ class FileFixture {
 
   TempDirectory directory;
   InDirectory in_directory{directory.Path()};
-  std::unique_ptr<const Adventure> loaded_ = std::make_unique<Adventure>();
+  std::unique_ptr<const Adventure> loaded_ = Written();
   RecordingConsole console;
-  Game game{*loaded_, console};
+  // What SAVE and LOAD tell the main flow, and the database's path they ask for.
+  struct RecordingFlow : FlowLink {
+    std::string path;
+    bool trap_armed = false;
+    void ArmTrap() override { trap_armed = true; }
+    std::string_view AdventurePath() const override { return path; }
+  } flow;
+  Game game{*loaded_, console, {}, flow};
   Stage stage = Stage::kEnd;
 
  private:
+  // The adventure, written into the directory as TEST.ADV and loaded.
+  std::unique_ptr<const Adventure> Written() const {
+    TestAdventure adventure;
+    adventure.Place(1, "a hall", {"A hall."});
+    adventure.Place(7, "a loft", {"A loft."});
+    return LoadAdventureDatabase(adventure.Write(directory.Path()) + ".ADV", 250);
+  }
+
   Rows Run(Stage (*handler)(Game&), const std::string& noun) {
-    game.trap_armed = false;
+    flow.path = directory.File("TEST.ADV");
+    flow.trap_armed = false;
     game.state.Noun = noun;
     stage = handler(game);
-    EXPECT_TRUE(game.trap_armed) << "every SAVE and LOAD arms the trap";
+    EXPECT_TRUE(flow.trap_armed) << "every SAVE and LOAD arms the trap";
     return console.TakeLines();
   }
 };

@@ -1,4 +1,4 @@
-#include "authoring/key_detection.h"
+#include "database/key_detection.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "authoring/database_image.h"
 #include "database/scrambled_reader.h"
+#include "database/stored_lines.h"
+#include "model/record_layout.h"
 
-namespace fablemoor::authoring {
+namespace fablemoor {
 
 namespace {
 
@@ -99,4 +100,4 @@ std::optional<std::uint8_t> DetectScrambleKey(std::string_view bytes) {
   return best;
 }
 
-}  // namespace fablemoor::authoring
+}  // namespace fablemoor

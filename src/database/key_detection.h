@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace fablemoor::authoring {
+namespace fablemoor {
 
 // The constant that makes the file's lines read as a database (every stored
 // byte at most the constant, the empty-slot markers where the layout allows a
@@ -15,4 +15,4 @@ namespace fablemoor::authoring {
 // constant makes the file a database.
 std::optional<std::uint8_t> DetectScrambleKey(std::string_view bytes);
 
-}  // namespace fablemoor::authoring
+}  // namespace fablemoor

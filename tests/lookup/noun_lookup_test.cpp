@@ -1,4 +1,4 @@
-#include "commands/noun_lookup.h"
+#include "lookup/noun_lookup.h"
 
 #include <gtest/gtest.h>
 

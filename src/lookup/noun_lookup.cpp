@@ -1,6 +1,6 @@
-#include "commands/noun_lookup.h"
+#include "lookup/noun_lookup.h"
 
-#include "commands/reply.h"
+#include "lookup/reply.h"
 #include "model/conversions.h"
 #include "model/rule_places.h"
 
