@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "console/console.h"
-#include "model/conversions.h"
+#include "rules/object_placement.h"
 
 namespace fablemoor {
 
@@ -26,27 +26,6 @@ void ShowIntroduction(const Adventure& adventure, Console& console) {
 }
 
 }  // namespace
-
-void PlaceObjectsForNewGame(const Adventure& adventure, GameState& state) {
-  for (int o = 1; o <= ObjectCount; ++o) {
-    const ObjectRecord& object = adventure.ObjectField[o];
-    const auto number = [&](ObjectLine line) { return NumericValue(Field(object, line)); };
-    std::int16_t& place = state.ObjectPlace[o];
-    place = Nowhere;
-    if (number(ObjectLine::kAppearRule) == 0) place = IntegerValue(Field(object, ObjectLine::kPlace));
-    if (number(ObjectLine::kPlace) <= 0) {
-      const double link = number(ObjectLine::kLinkRule);
-      if (link == 0) {
-        place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
-      } else {
-        // A link to a rule outside the table never holds.
-        const std::int16_t* flag = SlotOrNull(state.RuleFlag, ToInteger(link));
-        if (flag != nullptr && *flag == number(ObjectLine::kLinkSense))
-          place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
-      }
-    }
-  }
-}
 
 Stage NewGame(Game& game) {
   const Adventure& adventure = game.adventure;

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "model/game.h"
+#include "rules/object_placement.h"
 
 namespace fablemoor {
 
 // Ends the program at once when place 1 has no short description; otherwise
 // ends in the full place display.
 Stage NewGame(Game& game);
-
-// Puts every object at its starting place, with all rule flags 0.
-void PlaceObjectsForNewGame(const Adventure& adventure, GameState& state);
 
 }  // namespace fablemoor

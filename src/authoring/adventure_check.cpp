@@ -4,11 +4,20 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 #include "commands/dispatch.h"
 #include "commands/turn_start.h"
+#include "console/console.h"
+#include "database/adventure_loader.h"
 #include "model/conversions.h"
+#include "model/failure.h"
+#include "rules/object_placement.h"
+#include "rules/rule_actions.h"
+#include "rules/rule_matcher.h"
+#include "verbs/movement.h"
 
 namespace fablemoor::authoring {
 
@@ -75,14 +84,47 @@ std::optional<std::string> VerbPartlyTaken(std::string_view field) {
   return std::nullopt;
 }
 
+// The adventure as the player loads it from the image: every text as stored;
+// exit numbers outside 16 bits, which the player refuses to load (an error of
+// the check), as 0.
+std::unique_ptr<Adventure> PlayedAdventure(const DatabaseImage& image) {
+  auto adventure = std::make_unique<Adventure>();
+  ForEachLine(image, [&](const ImageLine& line, const LineAddress& at) {
+    const ImageSlot* slot = FindSlot(image, at.section, at.slot);
+    if (slot != nullptr && !slot->used) return;
+    if (std::int16_t* number = NumberOfLine(*adventure, at))
+      *number = SlotNumber(line.text).value_or(0);
+    else if (std::string* text = TextOfLine(*adventure, at))
+      *text = line.text;
+  });
+  return adventure;
+}
+
+// A console for the engine's rules that print nothing.
+class SilentConsole : public Console {
+ public:
+  void SetColour(int, std::optional<int>, std::optional<int>) override {}
+  void ClearScreen() override {}
+  void MoveCursor(int, int) override {}
+  void WriteItem(std::string_view) override {}
+  void EndLine() override {}
+  std::string ReadLine() override { throw InputExhausted(); }
+  std::optional<int> PollKey() override { return std::nullopt; }
+  int WaitKey() override { throw InputExhausted(); }
+};
+
+constexpr int kExitNumberLines[] = {Line(PlaceLine::kFirstExit), PlaceLines};
+
 class Checker {
  public:
-  explicit Checker(const DatabaseImage& image) : image_(image) {}
+  explicit Checker(const DatabaseImage& image) : image_(image), adventure_(PlayedAdventure(image)) {}
 
   std::vector<Diagnostic> Run(bool errors_only) {
     CheckExitNumbers();
     if (errors_only) return std::move(diagnostics_);
     FindFiringActions();
+    FindStartingPlaces();
+    FindBroughtObjects();
     CheckPlaces();
     CheckObjects();
     CheckRules();
@@ -155,7 +197,7 @@ class Checker {
   void CheckExitNumbers() {
     for (int p = 1; p <= PlaceCount; ++p) {
       if (!image_.places[p].used) continue;
-      for (int k = 11; k <= PlaceLines; ++k) {
+      for (int k = kExitNumberLines[0]; k <= kExitNumberLines[1]; ++k) {
         const LineAddress address{Section::kPlace, p, k};
         if (!SlotNumber(Text(address)))
           Report(Diagnostic::Severity::kError, address,
@@ -166,15 +208,15 @@ class Checker {
   }
 
   void CheckPlaces() {
-    if (!PlaceUsed(1) || image_.places[1].fields[1].text.empty())
-      Warn({Section::kPlace, 1, 1}, "place 1 has no short description: the player ends at once without a word");
+    if (!PlaceUsed(1) || adventure_->Place(1, PlaceLine::kShort).empty())
+      Warn(At(Section::kPlace, 1, Line(PlaceLine::kShort)),
+           "place 1 has no short description: the player ends at once without a word");
     for (int p = 1; p <= PlaceCount; ++p) {
       if (!image_.places[p].used) continue;
       for (int d = 1; d <= DirectionCount; ++d) {
-        const int first = 11 + 3 * (d - 1);
-        const LineAddress to{Section::kPlace, p, first};
-        const LineAddress rule{Section::kPlace, p, first + 1};
-        const LineAddress value{Section::kPlace, p, first + 2};
+        const LineAddress to = At(Section::kPlace, p, ExitLine(d, ExitPart::kDestination));
+        const LineAddress rule = At(Section::kPlace, p, ExitLine(d, ExitPart::kRule));
+        const LineAddress value = At(Section::kPlace, p, ExitLine(d, ExitPart::kValue));
         if (const auto destination = SlotNumber(Text(to)); destination && *destination != 0) {
           if (*destination < 0 || *destination > PlaceCount)
             Warn(to, Shown(Text(to)) + " lies outside the places 1..200: the way shows as "
@@ -197,15 +239,16 @@ class Checker {
   void CheckObjects() {
     for (int o = 1; o <= ObjectCount; ++o) {
       if (!image_.objects[o].used) continue;
-      CheckReference({Section::kObject, o, 5}, Section::kPlace, {0, -1});
-      CheckReference({Section::kObject, o, 6}, Section::kRule, {0});
-      CheckReference({Section::kObject, o, 7}, Section::kPlace, {0, -1});
-      CheckReference({Section::kObject, o, 8}, Section::kRule, {0});
-      const std::string verb = UpperCase(image_.ObjectLine(o, 11));
+      CheckReference(At(o, ObjectLine::kPlace), Section::kPlace, {0, -1});
+      CheckReference(At(o, ObjectLine::kAppearRule), Section::kRule, {0});
+      CheckReference(At(o, ObjectLine::kLinkPlace), Section::kPlace, {0, -1});
+      CheckReference(At(o, ObjectLine::kLinkRule), Section::kRule, {0});
+      const std::string& typed = adventure_->Object(o, ObjectLine::kVerb);
+      const std::string verb = UpperCase(typed);
       if (verb.empty()) continue;
-      const LineAddress address{Section::kObject, o, 11};
+      const LineAddress address = At(o, ObjectLine::kVerb);
       if (verb.find(' ') != std::string::npos)
-        Warn(address, "the object verb " + Shown(image_.ObjectLine(o, 11)) +
+        Warn(address, "the object verb " + Shown(typed) +
                           " holds a blank, and a typed verb never does");
       else if (const std::string_view word = TakenBy(verb); !word.empty())
         Warn(address, "the object verb " + verb + " is taken by the built-in command " +
@@ -216,31 +259,36 @@ class Checker {
   void CheckRules() {
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      CheckReference({Section::kRule, r, 2}, Section::kPlace, {0});
-      CheckReference({Section::kRule, r, 3}, Section::kPlace, {0});
-      for (int k : {10, 11, 19, 20}) CheckReference({Section::kRule, r, k}, Section::kObject, {0});
-      for (int k : {12, 21}) CheckReference({Section::kRule, r, k}, Section::kObject, {0, -1});
-      CheckAction(r, 8, "first");
-      CheckAction(r, 17, "second");
-      const std::string first = ActionKey(r, 8);
-      if (!first.empty() && first == ActionKey(r, 17))
-        Warn({Section::kRule, r, 17}, "the second action has the verb and noun of the first, "
-                                      "which always answers first: it can never be reached");
+      CheckReference(At(r, RuleLine::kPlace), Section::kPlace, {0});
+      CheckReference(At(r, RuleLine::kPlace2), Section::kPlace, {0});
+      for (const RuleAction* action : {&FirstAction, &SecondAction}) {
+        for (RuleLine k : {action->needs, action->needs2})
+          CheckReference(At(r, k), Section::kObject, {0});
+        CheckReference(At(r, action->result), Section::kObject, {0, -1});
+      }
+      CheckAction(r, FirstAction, "first");
+      CheckAction(r, SecondAction, "second");
+      if (SecondShadowed(r))
+        Warn(At(r, SecondAction.verb), "the second action has the verb and noun of the first, "
+                                       "which always answers first: it can never be reached");
     }
   }
 
-  // The verb and noun as the matching compares them, or empty for no action.
-  std::string ActionKey(int r, int verb_line) const {
-    const std::string& verb = image_.RuleLine(r, verb_line);
-    const std::string& noun = image_.RuleLine(r, verb_line + 1);
-    if (verb.empty() || noun.empty()) return "";
-    return UpperCase(verb.substr(0, 4)) + "|" + UpperCase(noun.substr(0, 4));
+  // Every command that names the second action names the first, which the
+  // matching tries first. The command is the second action's own verb and
+  // noun cut to four characters, as typed.
+  bool SecondShadowed(int r) const {
+    const RuleRecord& rule = adventure_->RuleField[r];
+    const std::string& verb = Field(rule, SecondAction.verb);
+    const std::string& noun = Field(rule, SecondAction.noun);
+    if (verb.empty() || noun.empty()) return false;
+    return ActionNamed(rule, FirstAction, UpperCase(verb.substr(0, 4)), UpperCase(noun.substr(0, 4)));
   }
 
   // Why an action can never fire, or nothing.
-  std::optional<std::string> ActionProblem(int r, int verb_line) const {
-    const std::string& verb = image_.RuleLine(r, verb_line);
-    const std::string& noun = image_.RuleLine(r, verb_line + 1);
+  std::optional<std::string> ActionProblem(int r, const RuleAction& action) const {
+    const std::string& verb = adventure_->Rule(r, action.verb);
+    const std::string& noun = adventure_->Rule(r, action.noun);
     if (verb.empty()) return "it has no verb";
     if (auto problem = VerbNeverMatches(verb)) return problem;
     if (noun.empty()) return "it has no noun";
@@ -250,12 +298,12 @@ class Checker {
     return std::nullopt;
   }
 
-  void CheckAction(int r, int verb_line, std::string_view which) {
-    const std::string& verb = image_.RuleLine(r, verb_line);
-    const std::string& noun = image_.RuleLine(r, verb_line + 1);
+  void CheckAction(int r, const RuleAction& action, std::string_view which) {
+    const std::string& verb = adventure_->Rule(r, action.verb);
+    const std::string& noun = adventure_->Rule(r, action.noun);
     if (verb.empty() && noun.empty()) return;  // the rule has no such action
-    const LineAddress address{Section::kRule, r, verb.empty() ? verb_line + 1 : verb_line};
-    if (auto problem = ActionProblem(r, verb_line))
+    const LineAddress address = At(r, verb.empty() ? action.noun : action.verb);
+    if (auto problem = ActionProblem(r, action))
       Warn(address, "the " + std::string(which) + " action can never fire: " + *problem);
     else if (auto partly = VerbPartlyTaken(verb))
       Warn(address, *partly);
@@ -264,12 +312,11 @@ class Checker {
   void FindFiringActions() {
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      first_fires_[r] = !ActionProblem(r, 8);
-      second_fires_[r] = first_fires_[r] && !ActionProblem(r, 17);
+      first_fires_[r] = !ActionProblem(r, FirstAction);
+      second_fires_[r] = first_fires_[r] && !ActionProblem(r, SecondAction);
     }
   }
   bool FirstFires(std::optional<int> r) const { return r && RuleUsed(*r) && first_fires_[*r]; }
-  bool SecondFires(std::optional<int> r) const { return r && RuleUsed(*r) && second_fires_[*r]; }
 
   void CheckNumbers() {
     const auto check = [&](const LineAddress& address) {
@@ -279,11 +326,17 @@ class Checker {
     };
     for (int o = 1; o <= ObjectCount; ++o)
       if (image_.objects[o].used)
-        for (int k = 5; k <= 9; ++k) check({Section::kObject, o, k});
+        for (ObjectLine k : {ObjectLine::kPlace, ObjectLine::kAppearRule, ObjectLine::kLinkPlace,
+                             ObjectLine::kLinkRule, ObjectLine::kLinkSense})
+          check(At(o, k));
     for (int r = 1; r <= RuleCount; ++r)
       if (image_.rules[r].used)
-        for (int k : {2, 3, 10, 11, 12, 19, 20, 21}) check({Section::kRule, r, k});
-    for (int k = 1; k <= 3; ++k) check({Section::kFinale, 0, k});
+        for (RuleLine k : {RuleLine::kPlace, RuleLine::kPlace2, RuleLine::kNeeds, RuleLine::kNeeds2,
+                           RuleLine::kResult, RuleLine::kUndoNeeds, RuleLine::kUndoNeeds2,
+                           RuleLine::kUndoResult})
+          check(At(r, k));
+    for (FinaleField k : {FinaleField::kPlace, FinaleField::kObject, FinaleField::kRule})
+      check(At(k));
   }
 
   void CheckReachability() {
@@ -297,11 +350,10 @@ class Checker {
       const int p = pending.front();
       pending.pop_front();
       for (int d = 1; d <= DirectionCount; ++d) {
-        const int first = 11 + 3 * (d - 1);
-        const auto to = SlotNumber(image_.PlaceLine(p, first));
-        if (!to || !PlaceUsed(*to) || reached_[*to] || !ExitCanOpen(p, first)) continue;
-        reached_[*to] = true;
-        pending.push_back(*to);
+        const int to = adventure_->ExitTo[p][d];
+        if (!PlaceUsed(to) || reached_[to] || !ExitCanOpen(p, d)) continue;
+        reached_[to] = true;
+        pending.push_back(to);
       }
     }
     for (int p = 2; p <= PlaceCount; ++p)
@@ -309,40 +361,61 @@ class Checker {
         WarnSlot(Section::kPlace, p, "cannot be reached from place 1" + NoExitLeadsHere(p));
   }
 
-  bool ExitCanOpen(int p, int first) const {
-    const auto gate = SlotNumber(image_.PlaceLine(p, first + 1));
-    if (gate && *gate == 0) return true;
-    const double wanted = NumericValue(image_.PlaceLine(p, first + 2));
-    if (wanted == 0) return gate.has_value();  // open until the rule's first action
-    return wanted == 1 && FirstFires(gate);
+  // The movement's gate test, with the rule flags of a new game and, when
+  // the gating rule's first action can fire, with its flag set.
+  bool ExitCanOpen(int p, int d) const {
+    const int rule = adventure_->ExitRule[p][d];
+    const int value = adventure_->ExitRuleValue[p][d];
+    GameState state;
+    if (ExitGateOpen(state, rule, value)) return true;
+    if (!FirstFires(rule)) return false;
+    state.RuleFlag[rule] = 1;
+    return ExitGateOpen(state, rule, value);
   }
 
-  // The starting place as a new game sets it.
-  int StartingPlace(int o) const {
-    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    const auto integer = [&](int k) { return SlotNumber(image_.ObjectLine(o, k)).value_or(0); };
-    int place = 0;
-    if (field(6) == 0) place = integer(5);
-    if (field(5) <= 0 && (field(8) == 0 || field(9) == 0)) place = integer(7);
-    return place;
-  }
-
-  bool CanComeIntoPlay(int o) const {
-    if (StartingPlace(o) != 0) return true;
-    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    const auto slot = [&](int k) { return SlotNumber(image_.ObjectLine(o, k)); };
-    if (slot(5).value_or(0) != 0 && FirstFires(slot(6))) return true;
-    if (slot(7).value_or(0) != 0) {
-      if (field(9) == 1 && FirstFires(slot(8))) return true;
-      if (field(9) == 0 && SecondFires(slot(8))) return true;
+  // Where each object starts a new game, by the new game's own placement.
+  // An object whose numbers stop the player is counted as starting nowhere.
+  void FindStartingPlaces() {
+    const GameState state;  // every rule flag 0, as in a new game
+    for (int o = 1; o <= ObjectCount; ++o) {
+      if (!image_.objects[o].used) continue;
+      try {
+        start_[o] = NewGamePlace(*adventure_, state, o);
+      } catch (const Failure&) {
+        start_[o] = Nowhere;  // reported as a number outside 16 bits
+      }
     }
+  }
+
+  // The objects that an action which can fire brings into play, as the
+  // engine's actions move them: by their links to the rule, or as its result.
+  void FindBroughtObjects() {
+    SilentConsole console;
+    Game game(*adventure_, console);
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      if (NumericValue(image_.RuleLine(r, 12)) == o && first_fires_[r]) return true;
-      if (NumericValue(image_.RuleLine(r, 21)) == o && second_fires_[r]) return true;
+      const RuleRecord& rule = adventure_->RuleField[r];
+      for (const auto& [fires, action, sense] :
+           {std::tuple{first_fires_[r], &FirstAction, LinkSense::kForward},
+            std::tuple{second_fires_[r], &SecondAction, LinkSense::kBackward}}) {
+        if (!fires) continue;
+        game.state.ObjectPlace.fill(Nowhere);
+        try {
+          PlaceLinkedObjects(game, r, sense);
+          if (bool* result = SlotOrNull(brought_, ResultObject(rule, *action))) *result = true;
+        } catch (const Failure&) {
+          // A number outside 16 bits, reported; the player stops there too.
+        }
+        for (int o = 1; o <= ObjectCount; ++o)
+          if (game.state.ObjectPlace[o] != Nowhere) brought_[o] = true;
+      }
     }
-    return false;
   }
+
+  bool CanComeIntoPlay(int o) const { return start_[o] != Nowhere || brought_[o]; }
+
+  // The starting place as a new game sets it.
+  int StartingPlace(int o) const { return start_[o]; }
 
   void CheckObjectsComeIntoPlay() {
     for (int o = 1; o <= ObjectCount; ++o)
@@ -355,12 +428,12 @@ class Checker {
   void CheckSharedNouns() {
     std::map<std::string, std::vector<int>> objects_with;
     for (int o = 1; o <= ObjectCount; ++o) {
-      if (!image_.objects[o].used || image_.ObjectLine(o, 2).empty()) continue;
-      const std::string noun = UpperCase(image_.ObjectLine(o, 2));
+      if (!image_.objects[o].used || adventure_->Object(o, ObjectLine::kNoun).empty()) continue;
+      const std::string noun = UpperCase(adventure_->Object(o, ObjectLine::kNoun));
       std::vector<int>& earlier = objects_with[noun];
       for (int other : earlier) {
         if (NeverInPlayTogether(other, o)) continue;
-        Warn({Section::kObject, o, 2}, "the noun " + noun + " is shared with object " +
+        Warn(At(o, ObjectLine::kNoun), "the noun " + noun + " is shared with object " +
                                            std::to_string(other) +
                                            ": the player finds only one of them by it");
         break;
@@ -370,9 +443,9 @@ class Checker {
   }
 
   void CheckFinale() {
-    const LineAddress place{Section::kFinale, 0, 1};
-    const LineAddress object{Section::kFinale, 0, 2};
-    const LineAddress rule{Section::kFinale, 0, 3};
+    const LineAddress place = At(FinaleField::kPlace);
+    const LineAddress object = At(FinaleField::kObject);
+    const LineAddress rule = At(FinaleField::kRule);
     const double goal = NumericValue(Text(place));
     const auto goal_slot = SlotNumber(Text(place));
     if (!IsWhole(goal) || !goal_slot || !PlaceUsed(*goal_slot)) {
@@ -511,9 +584,8 @@ class Checker {
 
   bool HasWayOut(int p) const {
     for (int d = 1; d <= DirectionCount; ++d) {
-      const int first = 11 + 3 * (d - 1);
-      const auto to = SlotNumber(image_.PlaceLine(p, first));
-      if (to && *to != p && PlaceUsed(*to) && ExitCanOpen(p, first)) return true;
+      const auto to = SlotNumber(image_.PlaceLine(p, ExitLine(d)));
+      if (to && *to != p && PlaceUsed(*to) && ExitCanOpen(p, d)) return true;
     }
     return false;
   }
@@ -570,8 +642,16 @@ class Checker {
     if (NumericValue(image_.finale[2].text) > 0) check({Section::kFinale, 0, 2});
   }
 
+  static LineAddress At(Section section, int slot, int line) { return {section, slot, line}; }
+  static LineAddress At(int o, ObjectLine line) { return {Section::kObject, o, Line(line)}; }
+  static LineAddress At(int r, RuleLine line) { return {Section::kRule, r, Line(line)}; }
+  static LineAddress At(FinaleField line) { return {Section::kFinale, 0, Line(line)}; }
+
   const DatabaseImage& image_;
+  std::unique_ptr<Adventure> adventure_;
   std::vector<Diagnostic> diagnostics_;
+  std::array<std::int16_t, ObjectCount + 1> start_{};
+  std::array<bool, ObjectCount + 1> brought_{};
   std::array<bool, RuleCount + 1> first_fires_{};
   std::array<bool, RuleCount + 1> second_fires_{};
   std::array<bool, PlaceCount + 1> reached_{};

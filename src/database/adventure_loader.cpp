@@ -5,54 +5,50 @@
 
 namespace fablemoor {
 
-namespace {
-
-// The table element that line k of place p's record fills.
-inline std::string& PlaceText(Adventure& adventure, int p, int k) {
-  return adventure.Place(p, static_cast<PlaceLine>(k));
-}
-inline std::int16_t& ExitNumber(Adventure& adventure, int p, int k) {
-  const int from_first = k - Line(PlaceLine::kFirstExit);
+std::int16_t* NumberOfLine(Adventure& adventure, const LineAddress& at) {
+  if (at.section != Section::kPlace || at.line < Line(PlaceLine::kFirstExit)) return nullptr;
+  const int from_first = at.line - Line(PlaceLine::kFirstExit);
   const int d = from_first / 3 + 1;
   switch (static_cast<ExitPart>(from_first % 3)) {
-    case ExitPart::kDestination: return adventure.ExitTo[p][d];
-    case ExitPart::kRule: return adventure.ExitRule[p][d];
+    case ExitPart::kDestination: return &adventure.ExitTo[at.slot][d];
+    case ExitPart::kRule: return &adventure.ExitRule[at.slot][d];
     case ExitPart::kValue: break;
   }
-  return adventure.ExitRuleValue[p][d];
+  return &adventure.ExitRuleValue[at.slot][d];
 }
 
-// The text element that a line other than an exit number fills.
-inline std::string& TextAt(Adventure& adventure, const LineAddress& at, std::string& header) {
+std::string* TextOfLine(Adventure& adventure, const LineAddress& at) {
   const auto k = static_cast<std::size_t>(at.line);
   switch (at.section) {
-    case Section::kPlace: return PlaceText(adventure, at.slot, at.line);
-    case Section::kObject: return adventure.ObjectField[at.slot][k];
-    case Section::kRule: return adventure.RuleField[at.slot][k];
-    case Section::kFinale: return adventure.FinaleLine[k];
-    case Section::kIntro: return adventure.IntroText[k];
+    case Section::kPlace:
+      return at.line < Line(PlaceLine::kFirstExit)
+                 ? &adventure.Place(at.slot, static_cast<PlaceLine>(at.line))
+                 : nullptr;
+    case Section::kObject: return &adventure.ObjectField[at.slot][k];
+    case Section::kRule: return &adventure.RuleField[at.slot][k];
+    case Section::kFinale: return &adventure.FinaleLine[k];
+    case Section::kIntro: return &adventure.IntroText[k];
     case Section::kHeader: break;
   }
-  return header;
+  return nullptr;
 }
-
-}  // namespace
 
 std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
                                                        std::uint8_t key) {
   ScrambledLineReader reader(path, key);
   auto adventure = std::make_unique<Adventure>();
   Adventure& tables = *adventure;
-  std::string header;  // read and ignored
   WalkDatabase([&](const LineAddress& at) {
-    if (at.section == Section::kPlace && at.line >= Line(PlaceLine::kFirstExit)) {
-      ExitNumber(tables, at.slot, at.line) = IntegerValue(reader.ReadScrambledLine());
+    if (std::int16_t* number = NumberOfLine(tables, at)) {
+      *number = IntegerValue(reader.ReadScrambledLine());
     } else if (at.line == 1 && SlotCount(at.section) > 0) {
       std::string first = reader.ReadScrambledLine();
       if (first == EmptySlotMarker) return WalkStep::kEmptySlot;
-      TextAt(tables, at, header) = std::move(first);
+      *TextOfLine(tables, at) = std::move(first);
+    } else if (std::string* text = TextOfLine(tables, at)) {
+      *text = reader.ReadScrambledLine();
     } else {
-      TextAt(tables, at, header) = reader.ReadScrambledLine();
+      reader.ReadScrambledLine();  // the header, ignored
     }
     return WalkStep::kNext;
   });

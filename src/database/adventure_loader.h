@@ -15,4 +15,9 @@ namespace fablemoor {
 // above the key, or an exit number lies outside the 16-bit range.
 std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, std::uint8_t key);
 
+// Where the loader keeps line `at` of a used record: an exit line's number,
+// or the text of any other line; nullptr for the other kind and the header.
+std::int16_t* NumberOfLine(Adventure& adventure, const LineAddress& at);
+std::string* TextOfLine(Adventure& adventure, const LineAddress& at);
+
 }  // namespace fablemoor

@@ -57,8 +57,8 @@ void HandOverResult(Game& game, const RuleRecord& rule, const ActionFields& acti
   if (result != -1 && !(result > 0)) return;
   for (const RuleLine line : {action.lines.needs, action.lines.needs2})
     if (std::int16_t* place = NamedObject(game, Field(rule, line))) *place = Nowhere;
-  if (result > 0)
-    if (std::int16_t* place = SlotOrNull(game.state.ObjectPlace, ToInteger(result))) *place = Carried;
+  if (std::int16_t* place = SlotOrNull(game.state.ObjectPlace, ResultObject(rule, action.lines)))
+    *place = Carried;
 }
 
 void PerformAction(Game& game, int r, const ActionFields& action) {
@@ -82,6 +82,11 @@ void PerformAction(Game& game, int r, const ActionFields& action) {
 }
 
 }  // namespace
+
+int ResultObject(const RuleRecord& rule, const RuleAction& action) {
+  const double result = NumericValue(Field(rule, action.result));
+  return result > 0 ? ToInteger(result) : 0;
+}
 
 void PerformFirstAction(Game& game, int r) { PerformAction(game, r, kFirstAction); }
 

@@ -20,6 +20,11 @@ void PerformFirstAction(Game& game, int r);
 // flag and subtracts 9 from the score.
 void PerformSecondAction(Game& game, int r);
 
+// The object an action hands over when it succeeds: the number its result
+// line holds when above 0, rounded; 0 when it hands over none. Raises
+// Failure(kOverflow) for a number outside 16 bits.
+int ResultObject(const RuleRecord& rule, const RuleAction& action);
+
 // Moves the objects linked to rule r: brought into play by the rule (forward
 // only) and moved by it in the given sense.
 void PlaceLinkedObjects(Game& game, int r, LinkSense sense);

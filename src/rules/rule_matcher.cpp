@@ -14,17 +14,6 @@ namespace fablemoor {
 
 namespace {
 
-// The typed verb prefix (four characters, blank-padded) and the typed noun cut
-// to four characters, against a rule's verb and noun fields upper-cased and cut
-// to four characters. A field shorter than four characters is not padded, so a
-// three-letter verb field never matches, and an empty field never does.
-bool ActionNamed(const Game& game, const RuleRecord& rule, const RuleAction& action) {
-  const std::string& verb_field = Field(rule, action.verb);
-  const std::string& noun_field = Field(rule, action.noun);
-  const std::string_view noun = std::string_view(game.state.Noun).substr(0, 4);
-  return !noun_field.empty() && game.state.VerbPrefix == UpperCase(verb_field.substr(0, 4)) &&
-         noun == UpperCase(noun_field.substr(0, 4));
-}
 
 // The replies when no rule took the command, by what the noun names.
 void AnswerFromNoun(Game& game) {
@@ -51,6 +40,14 @@ void AnswerFromNoun(Game& game) {
 
 }  // namespace
 
+bool ActionNamed(const RuleRecord& rule, const RuleAction& action, std::string_view verb_prefix,
+                 std::string_view noun) {
+  const std::string& verb_field = Field(rule, action.verb);
+  const std::string& noun_field = Field(rule, action.noun);
+  return !noun_field.empty() && verb_prefix == UpperCase(verb_field.substr(0, 4)) &&
+         noun.substr(0, 4) == UpperCase(noun_field.substr(0, 4));
+}
+
 bool RuleAppliesHere(const Game& game, int r) {
   const auto* rule = SlotOrNull(game.adventure.RuleField, r);
   if (rule == nullptr) return false;
@@ -64,11 +61,11 @@ Stage MatchActionRules(Game& game) {
   for (int r = 1; r <= RuleCount; ++r) {
     if (!RuleAppliesHere(game, r)) continue;
     const RuleRecord& rule = game.adventure.RuleField[r];
-    if (ActionNamed(game, rule, FirstAction)) {
+    if (ActionNamed(rule, FirstAction, game.state.VerbPrefix, game.state.Noun)) {
       PerformFirstAction(game, r);
       return Stage::kTurnStart;
     }
-    if (ActionNamed(game, rule, SecondAction)) {
+    if (ActionNamed(rule, SecondAction, game.state.VerbPrefix, game.state.Noun)) {
       PerformSecondAction(game, r);
       return Stage::kTurnStart;
     }

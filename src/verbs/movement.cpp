@@ -11,15 +11,13 @@ namespace {
 // Every direction command in an unlit dark place kills when the draw exceeds this.
 constexpr double kDarkSurvival = 0.3;
 
-// An exit gated by a rule is open while the rule's flag has the exit's value. A
-// rule number that names no rule never opens it.
-bool GateOpen(const Game& game, int rule, int value) {
+}  // namespace
+
+bool ExitGateOpen(const GameState& state, int rule, int value) {
   if (rule == 0) return true;
-  const std::int16_t* flag = SlotOrNull(game.state.RuleFlag, rule);
+  const std::int16_t* flag = SlotOrNull(state.RuleFlag, rule);
   return flag != nullptr && *flag == value;
 }
-
-}  // namespace
 
 Stage Move(Game& game, int direction) {
   GameState& state = game.state;
@@ -42,7 +40,7 @@ Stage Move(Game& game, int direction) {
     console.WriteLine("You cannot move in that direction.");
     return Stage::kTurnStart;
   }
-  if (!GateOpen(game, game.adventure.ExitRule[here][direction],
+  if (!ExitGateOpen(state, game.adventure.ExitRule[here][direction],
                 game.adventure.ExitRuleValue[here][direction])) {
     console.WriteLine("You cannot move in that direction....yet!");
     return Stage::kTurnStart;

@@ -13,4 +13,8 @@ namespace fablemoor {
 // and at the turn start after every refusal.
 Stage Move(Game& game, int direction);
 
+// The gate of an exit: open when it names no rule (0), or while the rule's
+// flag has the exit's value. A rule number that names no rule never opens it.
+bool ExitGateOpen(const GameState& state, int rule, int value);
+
 }  // namespace fablemoor

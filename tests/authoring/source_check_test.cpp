@@ -196,6 +196,14 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
       {kClean + "object 2\n  noun: cup\nrule 2\n  place: 1\n  verb: cut\n  noun: lamp\n"
                 "  undo-verb: pull\n  undo-noun: lamp\n  undo-result: 2\n",
        "18: object 2: can never come into play"},
+      // A link to a rule that does not exist never holds, whatever its sense:
+      // the object stays at its place 0.
+      {kClean + "object 2\n  noun: cup\n  place: 0\n  link-place: 1\n  link-rule: 999\n"
+                "  link-sense: 0\n",
+       "18: object 2: can never come into play"},
+      // Nor does an exit's gate on such a rule ever open.
+      {"place 1\n  short: start\n  north: 2 if 999 is 0\nplace 2\n  short: end\n",
+       "4: place 2: cannot be reached from place 1"},
       {kClean + "rule 2\n  place: 1\n  verb: listen\n  noun: lamp\n",
        "20: rule 2, line 8 (verb): the first action can never fire: every verb beginning with "
        "LIST is taken by the built-in command LIST"},
