@@ -16,20 +16,6 @@ namespace fablemoor {
 
 namespace {
 
-// The text the load failure report shows for a code; other codes show none.
-std::string_view LoadFailureText(FailureCode code) {
-  switch (code) {
-    case FailureCode::kDriveNotReady: return "Drive not ready - ";
-    case FailureCode::kFileNotFound: return "File not found - ";
-    case FailureCode::kDeviceError: return "Device error - ";
-    case FailureCode::kDiskFull: return "Disk full - ";
-    case FailureCode::kTooManyFiles: return "Too many files - ";
-    case FailureCode::kWriteProtected: return "Write protected - ";
-    case FailureCode::kDeviceNotPresent: return "Device not present - ";
-    default: return "";
-  }
-}
-
 int ReportLoadFailure(Console& console, FailureCode code) {
   try {
     console.WriteLine("ERROR DURING LOAD!");

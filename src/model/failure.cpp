@@ -29,6 +29,34 @@ std::string_view FailureName(FailureCode code) {
   return "unknown failure";
 }
 
+std::string_view FileFailureMessage(FailureCode code) {
+  switch (code) {
+    case FailureCode::kDriveNotReady: return "Drive not ready ";
+    case FailureCode::kFileNotFound: return "File not found ";
+    case FailureCode::kDeviceError: return "Device error";
+    case FailureCode::kDiskFull: return "Disk full";
+    case FailureCode::kTooManyFiles: return "Too many files";
+    case FailureCode::kWriteProtected: return "Write protected";
+    case FailureCode::kDeviceNotPresent: return "Device not present";
+    case FailureCode::kOverflow:
+    case FailureCode::kBadFileName:
+    case FailureCode::kInputPastEnd:
+    case FailureCode::kBadRecord:
+    case FailureCode::kAccessDenied:
+    case FailureCode::kPathNotFound:
+    case FailureCode::kNotAGameFile:
+    case FailureCode::kOtherFileError: return "";
+  }
+  return "";
+}
+
+std::string LoadFailureText(FailureCode code) {
+  std::string_view message = FileFailureMessage(code);
+  if (message.empty()) return "";
+  message.remove_suffix(message.size() - (message.find_last_not_of(' ') + 1));
+  return std::string(message) + " - ";
+}
+
 namespace {
 
 bool DirectoryOfExists(std::string_view path) {

@@ -41,6 +41,15 @@ class Failure : public std::exception {
 // A short lower-case name of the failure, for error reports ("file not found").
 std::string_view FailureName(FailureCode code);
 
+// The message the game shows the player for a file failure, exactly as SAVE
+// and LOAD print it on its own line ("File not found ", "Disk full"), or an
+// empty text for a code that has none.
+std::string_view FileFailureMessage(FailureCode code);
+
+// The same message as the load failure report shows it before "Press space.":
+// without its trailing blanks and followed by " - " ("Disk full - "), or empty.
+std::string LoadFailureText(FailureCode code);
+
 // The failure code for a host error number (errno) met while opening or using
 // the file at `path`. A missing file whose directory is missing too is a
 // missing path, not a missing file.

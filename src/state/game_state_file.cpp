@@ -162,23 +162,8 @@ std::string GameStateText(const GameState& state) {
 }
 
 void ReportFileFailure(Console& console, FailureCode code) {
-  switch (code) {
-    case FailureCode::kDriveNotReady: console.WriteLine("Drive not ready "); return;
-    case FailureCode::kFileNotFound: console.WriteLine("File not found "); return;
-    case FailureCode::kDeviceError: console.WriteLine("Device error"); return;
-    case FailureCode::kDiskFull: console.WriteLine("Disk full"); return;
-    case FailureCode::kTooManyFiles: console.WriteLine("Too many files"); return;
-    case FailureCode::kWriteProtected: console.WriteLine("Write protected"); return;
-    case FailureCode::kDeviceNotPresent: console.WriteLine("Device not present"); return;
-    case FailureCode::kOverflow:
-    case FailureCode::kBadFileName:
-    case FailureCode::kInputPastEnd:
-    case FailureCode::kBadRecord:
-    case FailureCode::kAccessDenied:
-    case FailureCode::kPathNotFound:
-    case FailureCode::kNotAGameFile:
-    case FailureCode::kOtherFileError: return;
-  }
+  if (const std::string_view message = FileFailureMessage(code); !message.empty())
+    console.WriteLine(message);
 }
 
 // The new file replaces the old one only when complete, so a failed SAVE keeps
