@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "console/console.h"
+#include "display/introduction.h"
 #include "rules/object_placement.h"
 
 namespace fablemoor {
@@ -16,11 +17,10 @@ std::uint32_t SecondsSinceMidnight() {
   return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
-void ShowIntroduction(const Adventure& adventure, Console& console) {
+// White on blue, as the title screen leaves it, with a blue border.
+void ShowIntroductionScreen(const Adventure& adventure, Console& console) {
   console.SetColour(15, 1, 1);
-  console.ClearScreen();
-  for (int k = 1; k <= IntroLineCount; ++k)
-    if (!adventure.IntroText[k].empty()) console.WriteLine(adventure.IntroText[k]);
+  ShowIntroduction(adventure, console);
   console.SetColour(15);
   console.EndLine();
 }
@@ -32,7 +32,7 @@ Stage NewGame(Game& game) {
   GameState& state = game.state;
   if (adventure.Place(1, PlaceLine::kShort).empty()) return Stage::kEnd;
   game.random.Seed(game.options.seed ? *game.options.seed : SecondsSinceMidnight());
-  ShowIntroduction(adventure, game.console);
+  ShowIntroductionScreen(adventure, game.console);
   state.Score = 0;
   state.TextMode = 1;
   state.TextColour = 15;

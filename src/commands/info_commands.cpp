@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "display/introduction.h"
 #include "lookup/place_index.h"
 #include "model/conversions.h"
 
@@ -63,9 +64,7 @@ Stage HelpScreen(Game& game) {
 }
 
 Stage IntroductionScreen(Game& game) {
-  game.console.ClearScreen();
-  for (int k = 1; k <= IntroLineCount; ++k)
-    if (!game.adventure.IntroText[k].empty()) game.console.WriteLine(game.adventure.IntroText[k]);
+  ShowIntroduction(game.adventure, game.console);
   game.console.EndLine();
   return Stage::kTurnStart;
 }
