@@ -31,35 +31,38 @@ void PrintIfNotEmpty(Console& console, const std::string& text) {
   if (!text.empty()) console.WriteLine(text);
 }
 
-void DescribePlace(Game& game) {
+}  // namespace
+
+PlaceView VisitPlace(Game& game) {
   GameState& state = game.state;
-  const int here = PlaceIndex(state.Here);
-  const bool short_form =
-      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[here] == 1);
-  if (short_form) {
-    game.console.WriteLine(game.adventure.Place(here, PlaceLine::kShort));
+  LightCheck(game);
+  MakeHereNonNegative(state);
+  PlaceView view;
+  view.place = PlaceIndex(state.Here);
+  if (state.Visited[view.place] == 0) state.Score = ToInteger(state.Score + 1.0);
+  view.dark = DarkWithoutLight(game);
+  view.short_form =
+      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[view.place] == 1);
+  if (!view.dark) state.Visited[view.place] = 1;
+  return view;
+}
+
+void PrintPlace(const Adventure& adventure, Console& console, const PlaceView& view) {
+  if (view.dark) {
+    console.WriteLine("It is dark here");
+  } else if (view.short_form) {
+    console.WriteLine(adventure.Place(view.place, PlaceLine::kShort));
   } else {
     for (int k = Line(PlaceLine::kLong1); k <= Line(PlaceLine::kLong5); ++k)
-      PrintIfNotEmpty(game.console, game.adventure.Place(here, static_cast<PlaceLine>(k)));
+      PrintIfNotEmpty(console, adventure.Place(view.place, static_cast<PlaceLine>(k)));
   }
 }
 
-}  // namespace
-
 Stage FullPlaceDisplay(Game& game) {
-  GameState& state = game.state;
-  game.console.SetColour(state.TextColour);
-  LightCheck(game);
-  MakeHereNonNegative(state);
-  const int here = PlaceIndex(state.Here);
-  if (state.Visited[here] == 0) state.Score = ToInteger(state.Score + 1.0);
-  if (DarkWithoutLight(game)) {
-    game.console.WriteLine("It is dark here");
-    return Stage::kTurnStart;
-  }
-  DescribePlace(game);
-  state.Visited[here] = 1;
-  return ListingStage(game);
+  game.console.SetColour(game.state.TextColour);
+  const PlaceView view = VisitPlace(game);
+  PrintPlace(game.adventure, game.console, view);
+  return view.dark ? Stage::kTurnStart : ListingStage(game);
 }
 
 Stage ListingStage(Game& game) {
