@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -155,14 +156,14 @@ int Play(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  switch (line.action) {
-    case CommandLine::Action::kHelp: std::cout << UsageText(); return 0;
-    case CommandLine::Action::kVersion: std::cout << "fablemoor " FABLEMOOR_VERSION "\n"; return 0;
-    case CommandLine::Action::kUsageError: std::cerr << line.error << "\n"; return 2;
-    case CommandLine::Action::kPlay: break;
-  }
   try {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+      case CommandLine::Action::kHelp: std::cout << UsageText(); return 0;
+      case CommandLine::Action::kVersion: std::cout << "fablemoor " FABLEMOOR_VERSION "\n"; return 0;
+      case CommandLine::Action::kUsageError: std::cerr << line.error << "\n"; return 2;
+      case CommandLine::Action::kPlay: break;
+    }
     return Play(line);
   } catch (const Failure& failure) {
     std::cerr << "fablemoor: the game stopped on a failure: " << FailureName(failure.Code())
@@ -174,8 +175,13 @@ int main(int argc, char** argv) {
   } catch (const Interrupted&) {
     return 130;
   } catch (const std::exception& error) {
-    // Caught here so that the terminal is restored on the way out.
+    // The last resort for a fault of the program itself. Being caught here,
+    // the exception has unwound the stack, so the terminal face has restored
+    // the terminal before this report.
     std::cerr << "fablemoor: the game stopped on an internal error: " << error.what() << "\n";
+    return 1;
+  } catch (...) {
+    std::cerr << "fablemoor: the game stopped on an internal error\n";
     return 1;
   }
 }
