@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "authoring/database_image.h"
-#include "database/key_detection.h"
 #include "authoring/source_format.h"
 #include "database/adventure_loader.h"
+#include "database/key_detection.h"
 #include "database/scramble.h"
 #include "expect_failure.h"
 #include "model/failure.h"
