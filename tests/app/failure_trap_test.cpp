@@ -32,8 +32,8 @@ TestAdventure TrapAdventure() {
   adventure.Place(1, "a hall", {"A hall."}).Exit(5, 3).Exit(7, 4);
   adventure.Place(3, "a tower", {"A tower."});
   adventure.Place(4, "a pit", {"A pit."}).Deadly();
-  adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
-  adventure.Rule(2, "0").Field(8, "ring").Field(9, "bell").Field(13, "ding");
+  adventure.Rule(1, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, "99999");
+  adventure.Rule(2, "0").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "ding");
   adventure.Finale("3", "99999");
   return adventure;
 }

@@ -40,7 +40,7 @@ TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.f5) + "/" + c.f6 + "/" + c.f7 + "/" + c.f8 + "/" + c.f9);
     TestAdventure adventure;
-    adventure.Object(1, "thing", "THING", c.f5).Field(6, c.f6).Field(7, c.f7).Field(8, c.f8).Field(9, c.f9);
+    adventure.Object(1, "thing", "THING", c.f5).Field(ObjectLine::kAppearRule, c.f6).Field(ObjectLine::kLinkPlace, c.f7).Field(ObjectLine::kLinkRule, c.f8).Field(ObjectLine::kLinkSense, c.f9);
     GameState state;
     PlaceObjectsForNewGame(*adventure.Load(), state);
     EXPECT_EQ(state.ObjectPlace[1], c.place);
@@ -114,10 +114,10 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
 TEST(PlaceDisplay, RuleTextsByFlagThenObjectsInSlotOrder) {
   TestAdventure adventure;
   adventure.Place(3, "a yard", {"A yard."});
-  adventure.Rule(1, "3").Field(4, "on four").Field(5, "on five").Field(6, "off six").Field(7, "");
-  adventure.Rule(2, "0", "3").Field(6, "second rule, by its field 3");
-  adventure.Rule(3, "0", "4").Field(6, "field 2 of 0 is not every place");
-  adventure.Rule(4, "3.5").Field(6, "3.5 is no place");
+  adventure.Rule(1, "3").Field(RuleLine::kOnText1, "on four").Field(RuleLine::kOnText2, "on five").Field(RuleLine::kOffText1, "off six").Field(RuleLine::kOffText2, "");
+  adventure.Rule(2, "0", "3").Field(RuleLine::kOffText1, "second rule, by its field 3");
+  adventure.Rule(3, "0", "4").Field(RuleLine::kOffText1, "field 2 of 0 is not every place");
+  adventure.Rule(4, "3.5").Field(RuleLine::kOffText1, "3.5 is no place");
   adventure.Object(9, "a spade", "SPADE", 3);
   adventure.Object(2, "a rake", "RAKE", 3);
   adventure.Object(3, "a hoe", "HOE", -1);
@@ -150,7 +150,7 @@ TEST(PlaceDisplay, ALongObjectPhraseBreaksBeforeHere) {
 TEST(PlaceDisplay, DarkWithoutACarriedLight) {
   TestAdventure adventure;
   adventure.Place(1, "a cave", {"A cave."}).Dark("yEs");
-  adventure.Object(1, "a torch", "TORCH", 1).Field(10, "b");
+  adventure.Object(1, "a torch", "TORCH", 1).Field(ObjectLine::kKind, "b");
   adventure.Object(2, "a stone", "STONE", 1);
   DisplayFixture fixture(adventure);
   fixture.game.state.ObjectPlace[1] = 1;  // a light lying here does not help
@@ -266,7 +266,7 @@ TEST(Finale, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
     SCOPED_TRACE(c.name);
     TestAdventure adventure;
     adventure.Place(1, "a hall", {"A hall."}).Deadly();  // the finale comes before death
-    adventure.Object(2, "a crown", "CROWN", 0).Field(7, "-1");
+    adventure.Object(2, "a crown", "CROWN", 0).Field(ObjectLine::kLinkPlace, "-1");
     adventure.Object(3, "a ring", "RING", 1);
     adventure.Finale(c.place, c.object, c.rule, {"", "You have won!", "", "Well done."});
     ScriptedRun run(adventure, {"y"}, {.title = false});
@@ -309,10 +309,10 @@ TEST(LastSlots, ThePlaceObjectAndRuleInTheLastSlotsPlay) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."}).Exit(1, 200);
   adventure.Place(200, "at the end", {"The end of the world."}).Exit(3, 1).Hints("Pull it.", "");
-  adventure.Object(120, "a golden chain", "CHAIN", 200).Field(3, "It glitters.");
-  adventure.Rule(200, "200").Field(8, "PULL").Field(9, "CHAIN").Field(10, "120").Field(13, "Ding.")
-      .Field(15, "You need to hold it.")
-      .Field(6, "A bell hangs here.").Field(4, "The bell still rings.");
+  adventure.Object(120, "a golden chain", "CHAIN", 200).Field(ObjectLine::kExamine1, "It glitters.");
+  adventure.Rule(200, "200").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "CHAIN").Field(RuleLine::kNeeds, "120").Field(RuleLine::kReply1, "Ding.")
+      .Field(RuleLine::kRefusal1, "You need to hold it.")
+      .Field(RuleLine::kOffText1, "A bell hangs here.").Field(RuleLine::kOnText1, "The bell still rings.");
   const std::vector<testing::Step> steps = {
       {"N", {"The end of the world.", "A bell hangs here.", "There is a golden chain here."}},
       {"EXAMINE CHAIN", {"It glitters."}},
@@ -336,7 +336,7 @@ TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   // starts in a deadly place 1 and has never moved, so carried objects leave play.
   TestAdventure adventure;
   adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly("yes");
-  adventure.Object(1, "a bag", "BAG", -1).Field(7, "-1");  // starts carried
+  adventure.Object(1, "a bag", "BAG", -1).Field(ObjectLine::kLinkPlace, "-1");  // starts carried
   // Seed 1 draws 0.417 first: above 0.4, the resurrection succeeds.
   ScriptedRun run(adventure, {"maybe", " y", "Yes please"}, {.seed = 1, .title = false});
   run.UntilScriptEnds();

@@ -37,8 +37,8 @@ TestAdventure DeadEndAdventure() {
   adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1").Exit(kNorth, 3);
   adventure.Place(2, "in the yard.").Exit(kWest, 1);
   adventure.Place(3, "in a pit.").Deadly();
-  adventure.Object(1, "a sugar key", "KEY", 1).Field(10, "A");
-  adventure.Rule(1, "1").Field(8, "UNLOCK").Field(9, "DOOR").Field(10, "1").Field(13, "Click.");
+  adventure.Object(1, "a sugar key", "KEY", 1).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "1").Field(RuleLine::kVerb, "UNLOCK").Field(RuleLine::kNoun, "DOOR").Field(RuleLine::kNeeds, "1").Field(RuleLine::kReply1, "Click.");
   adventure.Finale("2", "0", "0", kFinale);
   return adventure;
 }
@@ -51,8 +51,8 @@ TestAdventure GatedAdventure() {
   adventure.Place(2, "in a dark corridor.").Exit(kEast, 3).Exit(kWest, 1).Dark();
   adventure.Place(3, "at the door.").Exit(kWest, 2).Exit(kSouth, "4", "1", "1");
   adventure.Place(4, "outside.");
-  adventure.Object(1, "a lamp", "LAMP", 1).Field(10, "B");
-  adventure.Rule(1, "3").Field(8, "PULL").Field(9, "LEVER").Field(13, "The door opens.");
+  adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Rule(1, "3").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER").Field(RuleLine::kReply1, "The door opens.");
   adventure.Finale("4", "0", "1", kFinale);
   return adventure;
 }

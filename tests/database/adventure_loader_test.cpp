@@ -44,9 +44,9 @@ TEST(AdventureLoader, StoresEveryFieldOfEachSectionInPlace) {
       .Exit(1, "2.5", "3.5", "-2.5")
       .Exit(15, "12abc", "", "x");
   adventure.Place(200, "last place");
-  adventure.Object(1, "a lamp", "LAMP", "7").Field(13, "verb reply");
+  adventure.Object(1, "a lamp", "LAMP", "7").Field(ObjectLine::kVerbReply2, "verb reply");
   adventure.Object(120, "a coin", "coin", "0");
-  adventure.Rule(200, "0", "5").Field(25, "last field");
+  adventure.Rule(200, "0", "5").Field(RuleLine::kUndoRefusal2, "last field");
   adventure.Finale("12", "*", "3", {"You won."});
   adventure.Intro({"*", "intro two"});
   const auto loaded = Load(adventure.Lines());
@@ -87,7 +87,7 @@ TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
     adventure.Place(2, "second");
     adventure.Object(1, first, "ONE", 1);
     adventure.Object(2, "second", "TWO", 2);
-    adventure.Rule(1, "1").Field(1, first);
+    adventure.Rule(1, "1").Field(RuleLine::kNote, first);
     adventure.Rule(2, "2");
     const auto loaded = Load(adventure.Lines());
     EXPECT_EQ(loaded->PlaceText[1][1], first);

@@ -41,12 +41,12 @@ TEST(NounLookup, TheFirstObjectInPlayWinsElseTheLastOneOutOfPlay) {
     TestAdventure adventure;
     adventure.Place(1, "in a shed", {"A shed."});
     adventure.Object(5, "a tin lamp", "lamp", c.place5)
-        .Field(3, "five")
-        .Field(6, c.place5 == "0" ? "1" : "0")
-        .Field(7, c.place5 == "-1" ? "-1" : "");
+        .Field(ObjectLine::kExamine1, "five")
+        .Field(ObjectLine::kAppearRule, c.place5 == "0" ? "1" : "0")
+        .Field(ObjectLine::kLinkPlace, c.place5 == "-1" ? "-1" : "");
     adventure.Object(9, "an oil lamp", "LAMP", c.place9)
-        .Field(3, "nine")
-        .Field(6, c.place9 == "0" ? "1" : "0");
+        .Field(ObjectLine::kExamine1, "nine")
+        .Field(ObjectLine::kAppearRule, c.place9 == "0" ? "1" : "0");
     const auto replies = RepliesTo(adventure, {"EXAMINE LAMP"});
     ASSERT_GE(replies.size(), 1u);
     EXPECT_EQ(replies[0], c.reply);
@@ -56,7 +56,7 @@ TEST(NounLookup, TheFirstObjectInPlayWinsElseTheLastOneOutOfPlay) {
 TEST(NounLookup, TheWordMustBeTypedInFullAndStoredNounsAreUpperCased) {
   TestAdventure adventure;
   adventure.Place(1, "in a shed", {"A shed."});
-  adventure.Object(1, "a lamp", "lAmP", 1).Field(3, "A lamp.");
+  adventure.Object(1, "a lamp", "lAmP", 1).Field(ObjectLine::kExamine1, "A lamp.");
   const auto replies = RepliesTo(adventure, {"EXAMINE LAMPS", "EXAMINE LAM", "EXAMINE lamp"});
   ASSERT_GE(replies.size(), 3u);
   EXPECT_EQ(replies[0], std::vector<std::string>{"I don't know what a lamps is."});
@@ -84,7 +84,7 @@ TEST(NounLookup, RuleNounsAreHereOnlyWhenAPlaceFieldNamesThePlace) {
     SCOPED_TRACE(c.place + "," + c.place2 + " " + c.field9 + "/" + c.field18);
     TestAdventure adventure;
     adventure.Place(1, "in a shed", {"A shed."});
-    adventure.Rule(12, c.place, c.place2).Field(9, c.field9).Field(18, c.field18);
+    adventure.Rule(12, c.place, c.place2).Field(RuleLine::kNoun, c.field9).Field(RuleLine::kUndoNoun, c.field18);
     const auto replies = RepliesTo(adventure, {"TAKE DOOR"});
     ASSERT_GE(replies.size(), 1u);
     EXPECT_EQ(replies[0], std::vector<std::string>{c.reply});
@@ -94,9 +94,9 @@ TEST(NounLookup, RuleNounsAreHereOnlyWhenAPlaceFieldNamesThePlace) {
 TEST(NounLookup, ARuleOfThisPlaceWinsOverEarlierRulesElsewhere) {
   TestAdventure adventure;
   adventure.Place(1, "in a shed", {"A shed."});
-  adventure.Rule(1, "4").Field(9, "DOOR");
-  adventure.Rule(2, "1").Field(18, "DOOR");
-  adventure.Rule(3, "5").Field(9, "DOOR");
+  adventure.Rule(1, "4").Field(RuleLine::kNoun, "DOOR");
+  adventure.Rule(2, "1").Field(RuleLine::kUndoNoun, "DOOR");
+  adventure.Rule(3, "5").Field(RuleLine::kNoun, "DOOR");
   const auto replies = RepliesTo(adventure, {"EXAMINE DOOR"});
   ASSERT_GE(replies.size(), 1u);
   EXPECT_EQ(replies[0], std::vector<std::string>{"It's not important."});
@@ -105,8 +105,8 @@ TEST(NounLookup, ARuleOfThisPlaceWinsOverEarlierRulesElsewhere) {
 TEST(NounLookup, AnObjectOutOfPlayHidesTheRulesThatNameItsWord) {
   TestAdventure adventure;
   adventure.Place(1, "in a shed", {"A shed."});
-  adventure.Object(1, "a door", "DOOR", 1).Field(6, "1");
-  adventure.Rule(1, "1").Field(9, "DOOR");
+  adventure.Object(1, "a door", "DOOR", 1).Field(ObjectLine::kAppearRule, "1");
+  adventure.Rule(1, "1").Field(RuleLine::kNoun, "DOOR");
   const auto replies = RepliesTo(adventure, {"TAKE DOOR"});
   ASSERT_GE(replies.size(), 1u);
   EXPECT_EQ(replies[0], std::vector<std::string>{"The door is not here!"});

@@ -24,15 +24,15 @@ Played Play(const TestAdventure& adventure, const std::vector<std::string>& line
 // An object that starts at `place`, carried for -1: a start place of 0 or less
 // is taken from field 7.
 void Carriable(TestAdventure& adventure, int o, std::string description, std::string noun, int place) {
-  adventure.Object(o, std::move(description), std::move(noun), place).Field(7, std::to_string(place));
+  adventure.Object(o, std::move(description), std::move(noun), place).Field(ObjectLine::kLinkPlace, std::to_string(place));
 }
 
 // A box at every place that OPEN BOX opens and SHUT BOX shuts again.
 TestAdventure BoxAdventure() {
   TestAdventure adventure;
   adventure.Place(1, "a cellar", {"A cellar."});
-  adventure.Rule(1, "0").Field(8, "open").Field(9, "box").Field(13, "Opened.").Field(14, "Creak.")
-      .Field(17, "shut").Field(18, "box").Field(22, "Shut.");
+  adventure.Rule(1, "0").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "box").Field(RuleLine::kReply1, "Opened.").Field(RuleLine::kReply2, "Creak.")
+      .Field(RuleLine::kUndoVerb, "shut").Field(RuleLine::kUndoNoun, "box").Field(RuleLine::kUndoReply1, "Shut.");
   return adventure;
 }
 
@@ -92,8 +92,8 @@ TEST(RuleActions, RequiredObjectsAndTheResultObject) {
       Carriable(adventure, objects[i], "thing", "THING" + std::to_string(objects[i]), c.before[i]);
     // Six more carried objects: handing over knows no carrying limit.
     for (int o = 10; o < 16; ++o) Carriable(adventure, o, "pebble", "PEBBLE", -1);
-    adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(10, c.f10).Field(11, c.f11)
-        .Field(12, c.f12).Field(13, "Done.").Field(15, "You lack something.").Field(16, "Look around.");
+    adventure.Rule(1, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, c.f10).Field(RuleLine::kNeeds2, c.f11)
+        .Field(RuleLine::kResult, c.f12).Field(RuleLine::kReply1, "Done.").Field(RuleLine::kRefusal1, "You lack something.").Field(RuleLine::kRefusal2, "Look around.");
     const Played played = Play(adventure, {"MEND KIT"});
     EXPECT_EQ(played.replies.at(0), c.reply);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(played.state.ObjectPlace[objects[i]], c.after[i]) << objects[i];
@@ -115,9 +115,9 @@ TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
     SCOPED_TRACE(c.object_4);
     TestAdventure adventure = BoxAdventure();
     Carriable(adventure, 4, "a lock", "LOCK", c.object_4);
-    adventure.Rule(2, "1").Field(8, "open").Field(9, "gate").Field(13, "Open.").Field(17, "lock")
-        .Field(18, "gate").Field(19, "4").Field(21, "-1").Field(22, "Locked again.")
-        .Field(25, "You need the lock.");
+    adventure.Rule(2, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "gate").Field(RuleLine::kReply1, "Open.").Field(RuleLine::kUndoVerb, "lock")
+        .Field(RuleLine::kUndoNoun, "gate").Field(RuleLine::kUndoNeeds, "4").Field(RuleLine::kUndoResult, "-1").Field(RuleLine::kUndoReply1, "Locked again.")
+        .Field(RuleLine::kUndoRefusal2, "You need the lock.");
     const Played played = Play(adventure, {"OPEN GATE", "LOCK GATE"});
     EXPECT_EQ(played.replies.at(1), c.reply);
     EXPECT_EQ(played.state.ObjectPlace[4], c.object_4_after);
@@ -128,7 +128,7 @@ TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
 
 TEST(RuleActions, ARefusalWithoutTextsPrintsNothing) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(2, "1").Field(8, "lift").Field(9, "lid").Field(10, "3").Field(13, "Lifted.");
+  adventure.Rule(2, "1").Field(RuleLine::kVerb, "lift").Field(RuleLine::kNoun, "lid").Field(RuleLine::kNeeds, "3").Field(RuleLine::kReply1, "Lifted.");
   EXPECT_EQ(Play(adventure, {"LIFT LID"}).replies.at(0), Rows{});
 }
 
@@ -159,21 +159,21 @@ TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
     auto& object = adventure.Object(1, "a coin", "COIN", c.fields[0]);
     for (int k = 6; k <= 9; ++k) object.Field(k, c.fields[static_cast<std::size_t>(k - 5)]);
     // GIVE COIN hands the coin over, wherever it is.
-    adventure.Rule(2, "0").Field(8, "give").Field(9, "coin").Field(12, "1");
+    adventure.Rule(2, "0").Field(RuleLine::kVerb, "give").Field(RuleLine::kNoun, "coin").Field(RuleLine::kResult, "1");
     EXPECT_EQ(Play(adventure, c.lines).state.ObjectPlace[1], c.place);
   }
 }
 
 TEST(RuleActions, ALinkRunsAfterTheResultObjectAndOverridesIt) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(1, "0").Field(8, "open").Field(9, "box").Field(12, "2");
-  adventure.Object(2, "a gem", "GEM", 3).Field(8, "1").Field(9, "0").Field(7, "4");
+  adventure.Rule(1, "0").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "box").Field(RuleLine::kResult, "2");
+  adventure.Object(2, "a gem", "GEM", 3).Field(ObjectLine::kLinkRule, "1").Field(ObjectLine::kLinkSense, "0").Field(ObjectLine::kLinkPlace, "4");
   EXPECT_EQ(Play(adventure, {"OPEN BOX"}).state.ObjectPlace[2], 0);
 }
 
 TEST(RuleActions, AnObjectNumberBeyondSixteenBitsIsAFailure) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(2, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
+  adventure.Rule(2, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, "99999");
   ScriptedRun run(adventure, {"MEND KIT"}, {.title = false});
   EXPECT_EQ(testing::FailureOf([&] { run.UntilScriptEnds(); }), FailureCode::kOverflow);
 }

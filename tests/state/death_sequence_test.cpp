@@ -90,11 +90,11 @@ TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
   adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "in a cellar", {"A cellar."}).Dark().Exit(3, 1);
   adventure.Rule(1, "1")
-      .Field(8, "PULL")
-      .Field(9, "LEVER")
-      .Field(13, "Click.")
-      .Field(4, "The lever is down.")
-      .Field(6, "The lever is up.");
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kReply1, "Click.")
+      .Field(RuleLine::kOnText1, "The lever is down.")
+      .Field(RuleLine::kOffText1, "The lever is up.");
   const std::vector<std::string> lines = {"*COL 4",  "*TEXT 2", "PULL LEVER", "N", "W",
                                           "S",       "n",       "y",  // the first game
                                           "*TEXT 3", "DESC",    "N",          "W"};  // the second

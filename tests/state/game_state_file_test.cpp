@@ -501,10 +501,10 @@ TEST(GameStateFile, APlayedGameSavedAndLoadedAgain) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."}).Exit(5, 2);
   adventure.Place(2, "a yard", {"A yard."});
-  adventure.Object(1, "a lamp", "LAMP", -1).Field(7, "-1");  // carried
+  adventure.Object(1, "a lamp", "LAMP", -1).Field(ObjectLine::kLinkPlace, "-1");  // carried
   adventure.Object(2, "a coin", "COIN", 0);                   // out of play
   adventure.Object(3, "a stone", "STONE", 1);
-  adventure.Rule(1, "0").Field(8, "ring").Field(9, "bell").Field(13, "ding");
+  adventure.Rule(1, "0").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "ding");
   testing::ScriptedRun run(adventure, {"SAVE", "RING BELL", "EAST", "LOAD"}, {.title = false});
   InDirectory in_directory(run.Directory());
   EXPECT_EQ(run.UntilScriptEnds(), 0);

@@ -18,14 +18,14 @@ using testing::TestAdventure;
 TestAdventure Larder() {
   TestAdventure adventure;
   adventure.Place(1, "in a larder", {"A larder."});
-  adventure.Object(1, "a brass lamp", "LAMP", 1).Field(3, "It is brass.").Field(4, "It is dented.");
+  adventure.Object(1, "a brass lamp", "LAMP", 1).Field(ObjectLine::kExamine1, "It is brass.").Field(ObjectLine::kExamine2, "It is dented.");
   adventure.Object(2, "a rock", "Rock", 1);  // no examine text: an ordinary rock
-  adventure.Object(3, "a note", "NOTE", 1).Field(4, "It says hello.");
-  adventure.Object(4, "an apple", "APPLE", 1).Field(10, "a");  // edible
-  adventure.Object(5, "a bun", "Bun", 2).Field(10, "A");       // edible, elsewhere
-  adventure.Object(6, "a shoe", "SHOE", 1).Field(10, "C");
-  adventure.Rule(1, "1").Field(9, "SHELF");  // a fixture of the larder
-  adventure.Rule(2, "2").Field(18, "OVEN");  // a fixture of another place
+  adventure.Object(3, "a note", "NOTE", 1).Field(ObjectLine::kExamine2, "It says hello.");
+  adventure.Object(4, "an apple", "APPLE", 1).Field(ObjectLine::kKind, "a");  // edible
+  adventure.Object(5, "a bun", "Bun", 2).Field(ObjectLine::kKind, "A");       // edible, elsewhere
+  adventure.Object(6, "a shoe", "SHOE", 1).Field(ObjectLine::kKind, "C");
+  adventure.Rule(1, "1").Field(RuleLine::kNoun, "SHELF");  // a fixture of the larder
+  adventure.Rule(2, "2").Field(RuleLine::kUndoNoun, "OVEN");  // a fixture of another place
   return adventure;
 }
 

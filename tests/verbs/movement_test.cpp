@@ -102,7 +102,7 @@ TEST(Movement, ACarriedLightMakesTheDarkSafe) {
   TestAdventure adventure;
   adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
   adventure.Place(2, "outside", {"Place 2."});
-  adventure.Object(1, "a torch", "TORCH", 1).Field(10, "b");
+  adventure.Object(1, "a torch", "TORCH", 1).Field(ObjectLine::kKind, "b");
   const GameState state = PlaySteps(adventure, {{"TAKE TORCH", {"Ok."}}, {"NORTH", {"Place 2."}}});
   EXPECT_EQ(state.Here, 2);
 }

@@ -22,16 +22,16 @@ TestAdventure Storeroom() {
   adventure.Object(1, "a gold coin", "Coin", 1);
   adventure.Object(2, "a knife", "KNIFE", 2);
   // Fixed at place 1: its start place (field 5) is 0 and field 7 names place 1.
-  adventure.Object(3, "a stone statue", "STATUE", "0").Field(7, "1");
+  adventure.Object(3, "a stone statue", "STATUE", "0").Field(ObjectLine::kLinkPlace, "1");
   // Fixed at place 1 too, but out of play: it waits for rule 1's flag to be 1.
-  adventure.Object(4, "a plinth", "PLINTH", "0").Field(7, "1").Field(8, "1").Field(9, "1");
+  adventure.Object(4, "a plinth", "PLINTH", "0").Field(ObjectLine::kLinkPlace, "1").Field(ObjectLine::kLinkRule, "1").Field(ObjectLine::kLinkSense, "1");
   // Out of play and not fixed.
-  adventure.Object(5, "a ghost", "GHOST", 2).Field(6, "1");
+  adventure.Object(5, "a ghost", "GHOST", 2).Field(ObjectLine::kAppearRule, "1");
   // A start place below 0 takes field 7 as well, but only 0 makes an object fixed.
-  adventure.Object(6, "a coil of rope", "ROPE", "-2").Field(7, "1");
+  adventure.Object(6, "a coil of rope", "ROPE", "-2").Field(ObjectLine::kLinkPlace, "1");
   // Nouns that only rules speak of: a door at place 1, a well at place 2.
-  adventure.Rule(1, "1").Field(9, "DOOR");
-  adventure.Rule(2, "2").Field(18, "WELL");
+  adventure.Rule(1, "1").Field(RuleLine::kNoun, "DOOR");
+  adventure.Rule(2, "2").Field(RuleLine::kUndoNoun, "WELL");
   return adventure;
 }
 
