@@ -1,5 +1,6 @@
 // SAVE and LOAD: the changing part of the game state in a plain-text
-// game-state file of 525 lines.
+// game-state file of 525 lines. The format is in game_state_format.h, the
+// files on the host in saved_game_files.h.
 #pragma once
 
 #include <string>
@@ -7,12 +8,11 @@
 
 #include "model/failure.h"
 #include "model/game.h"
+#include "state/game_state_format.h"
 
 namespace fablemoor {
 
 class Console;
-
-inline constexpr int GameStateLines = 525;
 
 // Both take Noun as the file name (TEMP when empty) and arm the general failure
 // trap. Save ends at the turn start; Load at the full place display after a
@@ -22,11 +22,6 @@ Stage Load(Game& game);
 
 // The file SAVE and LOAD use for a noun: the noun, or TEMP, plus ".ADV".
 std::string GameStateFileName(std::string_view noun);
-
-// The whole game-state file for the state: an empty line, then score, place,
-// carried count, colour, visited marks, rule flags and object places, each line
-// ending in CR LF.
-std::string GameStateText(const GameState& state);
 
 // Prints the message line of a file failure code, or nothing for a code
 // without one.
