@@ -1,12 +1,12 @@
-// Reads the lines of an adventure database file one at a time and unscrambles
-// them. Lines end at CR (line feeds right after it are skipped); byte 26 ends
-// the file.
+// Reads an adventure database file and gives its lines one at a time,
+// unscrambled. The lines are split as stored_lines.h splits them: at CR (line
+// feeds right after it are skipped), and byte 26 ends the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "files/input_file.h"
+#include "database/stored_lines.h"
 #include "model/adventure_model.h"
 
 namespace fablemoor {
@@ -23,8 +23,9 @@ inline constexpr std::size_t MaxDatabaseBytes = MaxDatabaseLines * (MaxDatabaseL
 
 class ScrambledLineReader {
  public:
-  // Opens the file; raises a Failure with the host error's code when it cannot,
-  // and with FailureCode::kOtherFileError when it is no regular file.
+  // Reads the file, up to the most a database can hold; raises a Failure with
+  // the host error's code when it cannot, and with FailureCode::kOtherFileError
+  // when it is no regular file.
   ScrambledLineReader(const std::string& path, std::uint8_t key);
   ScrambledLineReader(const ScrambledLineReader&) = delete;
   ScrambledLineReader& operator=(const ScrambledLineReader&) = delete;
@@ -34,19 +35,12 @@ class ScrambledLineReader {
   // characters or a byte above the key.
   std::string ReadScrambledLine();
   // True when the file holds no further line.
-  bool AtEnd();
+  bool AtEnd() const { return lines_.AtEnd(); }
 
  private:
-  // The next raw byte without taking it, or -1 at the end of the file.
-  int PeekByte();
-  void Fill();
-
-  InputFile file_;
+  std::string bytes_;
+  StoredLineSplitter lines_;
   std::uint8_t key_;
-  unsigned char buffer_[65536];
-  std::size_t position_ = 0;
-  std::size_t filled_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace fablemoor

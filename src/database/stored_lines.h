@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,16 @@ class StoredLineSplitter {
   // The stored bytes of the next line and its line end; the caller checks AtEnd first.
   std::string_view Next(LineEnd& end) {
     const std::size_t start = position_;
-    while (position_ < bytes_.size() && Byte(position_) != CarriageReturn &&
-           Byte(position_) != EndOfFileMark)
-      ++position_;
-    const std::string_view stored = bytes_.substr(start, position_ - start);
+    const char* run = bytes_.data() + start;
+    const std::size_t available = bytes_.size() - start;
+    const void* carriage_return = std::memchr(run, CarriageReturn, available);
+    std::size_t length =
+        carriage_return ? static_cast<std::size_t>(static_cast<const char*>(carriage_return) - run)
+                        : available;
+    if (const void* end_mark = std::memchr(run, EndOfFileMark, length))
+      length = static_cast<std::size_t>(static_cast<const char*>(end_mark) - run);
+    position_ += length;
+    const std::string_view stored = bytes_.substr(start, length);
     end = LineEnd{false, 0};
     if (position_ < bytes_.size() && Byte(position_) == CarriageReturn) {
       ++position_;
