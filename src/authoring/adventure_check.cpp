@@ -113,8 +113,6 @@ class SilentConsole : public Console {
   int WaitKey() override { throw InputExhausted(); }
 };
 
-constexpr int kExitNumberLines[] = {Line(PlaceLine::kFirstExit), PlaceLines};
-
 class Checker {
  public:
   explicit Checker(const DatabaseImage& image) : image_(image), adventure_(PlayedAdventure(image)) {}
@@ -197,7 +195,7 @@ class Checker {
   void CheckExitNumbers() {
     for (int p = 1; p <= PlaceCount; ++p) {
       if (!image_.places[p].used) continue;
-      for (int k = kExitNumberLines[0]; k <= kExitNumberLines[1]; ++k) {
+      for (int k = Line(PlaceLine::kFirstExit); k <= PlaceLines; ++k) {
         const LineAddress address{Section::kPlace, p, k};
         if (!SlotNumber(Text(address)))
           Report(Diagnostic::Severity::kError, address,
