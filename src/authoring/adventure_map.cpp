@@ -87,8 +87,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
   std::map<int, std::vector<std::string>> finale_notes;
   if (goal_object != 0) {
     const auto& field = adventure.ObjectField[goal_object];
-    const auto start = ToIntegerInRange(NumericValue(field[5]));
-    const auto fixed = ToIntegerInRange(NumericValue(field[7]));
+    const auto start = ToIntegerInRange(NumericValue(Field(field, ObjectLine::kPlace)));
+    const auto fixed = ToIntegerInRange(NumericValue(Field(field, ObjectLine::kLinkPlace)));
     const int where = start && *start > 0 ? *start : (start && *start == 0 && fixed ? *fixed : 0);
     if (where >= 1 && where <= PlaceCount)
       finale_notes[where].push_back("the finale's " +
@@ -96,8 +96,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
   }
   if (goal_rule != 0) {
     std::set<int> places;
-    for (const int k : {2, 3})
-      if (const auto p = ToIntegerInRange(NumericValue(adventure.RuleField[goal_rule][k]));
+    for (const RuleLine k : {RuleLine::kPlace, RuleLine::kPlace2})
+      if (const auto p = ToIntegerInRange(NumericValue(adventure.Rule(goal_rule, k)));
           p && *p >= 1 && *p <= PlaceCount)
         places.insert(*p);
     for (const int p : places)
@@ -123,11 +123,12 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
     std::string label = slot.name.empty() ? "place " + std::to_string(p)
                                           : slot.name + " (" + std::to_string(p) + ")";
     if (!slot.used) label += "\nempty slot";
-    else if (!adventure.PlaceText[p][1].empty()) label += "\n" + adventure.PlaceText[p][1];
+    else if (!adventure.Place(p, PlaceLine::kShort).empty())
+      label += "\n" + adventure.Place(p, PlaceLine::kShort);
     std::vector<std::string> classes;
     std::string attributes;
-    const bool dark = IsYes(adventure.PlaceInfo[p][3]);
-    const bool deadly = IsYes(adventure.PlaceInfo[p][4]);
+    const bool dark = IsYes(adventure.Place(p, PlaceLine::kDark));
+    const bool deadly = IsYes(adventure.Place(p, PlaceLine::kDeadly));
     if (p == 1) {
       classes.push_back("start");
       label += "\nSTART";

@@ -170,9 +170,11 @@ class StateCodec {
                                      [](const std::string& text) { return !text.empty(); });
       // Objects that a rule uses up or hands over are tracked, whatever their slot holds.
       if (!rule_tracked_[r]) continue;
-      for (const int k : {10, 11, 12, 19, 20, 21}) {
-        const auto number = ToIntegerInRange(NumericValue(field[k]));
-        if (number && *number >= 1 && *number <= ObjectCount) object_tracked_[*number] = true;
+      for (const RuleAction* action : {&FirstAction, &SecondAction}) {
+        for (const RuleLine k : {action->needs, action->needs2, action->result}) {
+          const auto number = ToIntegerInRange(NumericValue(Field(field, k)));
+          if (number && *number >= 1 && *number <= ObjectCount) object_tracked_[*number] = true;
+        }
       }
     }
     for (int o = 1; o <= ObjectCount; ++o)
@@ -324,7 +326,7 @@ class Search {
   }
 
   SolveResult Run() {
-    if (adventure_.PlaceText[1][1].empty())
+    if (adventure_.Place(1, PlaceLine::kShort).empty())
       throw std::runtime_error("the adventure has no place 1, so no game starts");
     if (runner_.StartNewGame() != Outcome::kTurn)
       throw std::runtime_error("a new game does not reach its first command");
@@ -557,7 +559,7 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
   for (int d = 1; d <= DirectionCount; ++d) add(LowerCase(DirectionName[d]));
   std::vector<std::string> nouns;
   for (int o = 1; o <= ObjectCount; ++o) {
-    const std::string& noun = adventure.ObjectField[o][2];
+    const std::string& noun = adventure.Object(o, ObjectLine::kNoun);
     if (Used(noun) && std::find(nouns.begin(), nouns.end(), LowerCase(noun)) == nouns.end())
       nouns.push_back(LowerCase(noun));
   }
@@ -565,9 +567,9 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
     for (const std::string& noun : nouns) add(std::string(verb) + " " + noun);
   for (int r = 1; r <= RuleCount; ++r) {
     const auto& field = adventure.RuleField[r];
-    for (const auto& [verb_field, noun_field] : {std::pair{8, 9}, std::pair{17, 18}}) {
-      std::string verb = field[static_cast<std::size_t>(verb_field)];
-      const std::string& noun = field[static_cast<std::size_t>(noun_field)];
+    for (const RuleAction* action : {&FirstAction, &SecondAction}) {
+      std::string verb = Field(field, action->verb);
+      const std::string& noun = Field(field, action->noun);
       verb.erase(verb.find_last_not_of(' ') + 1);
       if (Used(verb) && Used(noun)) add(LowerCase(verb + " " + noun));
     }
