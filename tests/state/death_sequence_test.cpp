@@ -128,5 +128,54 @@ TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
   EXPECT_EQ(run.State().Score, 1);  // the unlit cellar, never described, scores again
 }
 
+TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
+  // Place 1 is safe; its exit north would need the commands; instead the player
+  // starts in a deadly place 1 and has never moved, so carried objects leave play.
+  TestAdventure adventure;
+  adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly("yes");
+  adventure.Object(1, "a bag", "BAG", -1).Field(ObjectLine::kLinkPlace, "-1");  // starts carried
+  // Seed 1 draws 0.417 first: above 0.4, the resurrection succeeds.
+  ScriptedRun run(adventure, {"maybe", " y", "Yes please"}, {.seed = 1, .title = false});
+  run.UntilScriptEnds();
+  const std::vector<std::string> rows = run.Transcript();
+  const std::vector<std::string> expected = {
+      "", "A pit of snakes.", "", "You are dead.", "", "Do you wish me to try and resurrect you ?",
+      "maybe", "", "You are dead.", "", "Do you wish me to try and resurrect you ?", " y", "",
+      "You are dead.", "", "Do you wish me to try and resurrect you ?", "Yes please",
+      "You enter into a swirling vortex and after a while the mists begin to clear",
+      "A pit of snakes.", "", "You are dead.", "", "Do you wish me to try and resurrect you ?"};
+  EXPECT_EQ(rows, expected) << run.TranscriptText();
+  EXPECT_EQ(run.State().ObjectPlace[1], 0);
+  EXPECT_EQ(run.Screen().At(run.Screen().FindRow("You are dead."), 1).foreground, 14);
+}
+
+TEST(Death, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
+  TestAdventure adventure;
+  adventure.Intro({"Welcome."});
+  adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly();
+  // Seed 5 draws 0.222 first: the resurrection fails.
+  ScriptedRun run(adventure, {"y", "what", "Y", "n", "N"}, {.seed = 5, .title = false});
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const std::vector<std::string> rows = run.Transcript();
+  const int sorry = run.FindLine("Sorry, but I am unable to revive you.");
+  ASSERT_NE(sorry, -1) << run.TranscriptText();
+  const std::vector<std::string> after(rows.begin() + sorry, rows.end());
+  const std::vector<std::string> expected = {
+      "Sorry, but I am unable to revive you.", "", "Do you wish to play again ?", "", "what", "",
+      "Do you wish to play again ?", "", "Y"};
+  ASSERT_GE(after.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 9), expected);
+  // The new game shows the introduction again on a cleared screen, and place 1
+  // no longer scores: it was visited in the first game.
+  EXPECT_EQ(run.Screen().RowText(1).substr(0, 8), "Welcome.");
+  EXPECT_EQ(run.State().Score, 0);
+  EXPECT_EQ(run.State().Visited[1], 1);
+  // Answering n to the resurrection goes straight to the play-again question.
+  const int last_dead = run.FindLine("Do you wish me to try and resurrect you ?", sorry);
+  ASSERT_NE(last_dead, -1);
+  EXPECT_EQ(rows[last_dead + 1], "n");
+  EXPECT_EQ(rows[last_dead + 3], "Do you wish to play again ?");
+}
+
 }  // namespace
 }  // namespace fablemoor

@@ -1,0 +1,130 @@
+// The full place display: the description modes and first visits, the rule
+// texts and objects of the place, and darkness.
+#include "display/place_display.h"
+
+#include <gtest/gtest.h>
+
+#include "app/new_game.h"
+#include "commands/turn_start.h"
+#include "console/screen_console.h"
+#include "display/place_display.h"
+#include "command_replies.h"
+#include "scripted_run.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::ScriptedKeyboard;
+using testing::ScriptedRun;
+using testing::TestAdventure;
+
+// A game on a virtual screen whose state a test sets by hand before a display.
+struct DisplayFixture {
+  explicit DisplayFixture(const TestAdventure& adventure)
+      : adventure_(adventure.Load()), console(screen, keyboard), game(*adventure_, console) {}
+  std::string Rows() {
+    std::string rows;
+    for (int row = 1; row < screen.CursorRow(); ++row) {
+      std::string text = screen.RowText(row);
+      rows += text.erase(text.find_last_not_of(' ') + 1) + "\n";
+    }
+    screen.Clear();
+    return rows;
+  }
+  std::unique_ptr<const Adventure> adventure_;
+  VirtualScreen screen;
+  ScriptedKeyboard keyboard;
+  ScreenConsole console;
+  Game game;
+};
+
+TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"Long one.", "", "Long three."});
+  adventure.Place(2, "", {"Long of two.", "", "", "", "Long six."});  // an empty short description
+  struct Case {
+    int place;
+    int mode;
+    int visited;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {1, 1, 0, "Long one.\nLong three.\n"}, {1, 1, 1, "Long one.\nLong three.\n"},
+      {1, 2, 0, "a hall\n"},                 {1, 2, 1, "a hall\n"},
+      {1, 3, 0, "Long one.\nLong three.\n"}, {1, 3, 1, "a hall\n"},
+      // A loaded game may hold other marks: only 0 scores, only 1 is a visit.
+      {1, 1, 2, "Long one.\nLong three.\n"}, {1, 3, 2, "Long one.\nLong three.\n"},
+      // The short forms print an empty short description as an empty line.
+      {2, 2, 0, "\n"},                       {2, 3, 1, "\n"},
+      {2, 3, 0, "Long of two.\nLong six.\n"}, {2, 1, 1, "Long of two.\nLong six.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.place) + " mode " + std::to_string(c.mode) + " visited " +
+                 std::to_string(c.visited));
+    DisplayFixture fixture(adventure);
+    fixture.game.state.Here = static_cast<std::int16_t>(c.place);
+    fixture.game.state.TextMode = static_cast<std::int16_t>(c.mode);
+    fixture.game.state.Visited[c.place] = static_cast<std::int16_t>(c.visited);
+    EXPECT_EQ(FullPlaceDisplay(fixture.game), Stage::kTurnStart);
+    EXPECT_EQ(fixture.Rows(), c.rows);
+    EXPECT_EQ(fixture.game.state.Visited[c.place], 1);
+    EXPECT_EQ(fixture.game.state.Score, c.visited == 0 ? 1 : 0);
+  }
+}
+
+TEST(PlaceDisplay, RuleTextsByFlagThenObjectsInSlotOrder) {
+  TestAdventure adventure;
+  adventure.Place(3, "a yard", {"A yard."});
+  adventure.Rule(1, "3").Field(RuleLine::kOnText1, "on four").Field(RuleLine::kOnText2, "on five").Field(RuleLine::kOffText1, "off six").Field(RuleLine::kOffText2, "");
+  adventure.Rule(2, "0", "3").Field(RuleLine::kOffText1, "second rule, by its field 3");
+  adventure.Rule(3, "0", "4").Field(RuleLine::kOffText1, "field 2 of 0 is not every place");
+  adventure.Rule(4, "3.5").Field(RuleLine::kOffText1, "3.5 is no place");
+  adventure.Object(9, "a spade", "SPADE", 3);
+  adventure.Object(2, "a rake", "RAKE", 3);
+  adventure.Object(3, "a hoe", "HOE", -1);
+  DisplayFixture fixture(adventure);
+  fixture.game.state.Here = -3;  // a negative place from a saved game is shown as positive
+  fixture.game.state.ObjectPlace[9] = 3;
+  fixture.game.state.ObjectPlace[2] = 3;
+  fixture.game.state.ObjectPlace[3] = -1;
+  FullPlaceDisplay(fixture.game);
+  EXPECT_EQ(fixture.game.state.Here, 3);
+  EXPECT_EQ(fixture.Rows(),
+            "A yard.\noff six\nsecond rule, by its field 3\nThere is a rake here.\n"
+            "There is a spade here.\n");
+  fixture.game.state.RuleFlag[1] = 1;
+  fixture.game.state.RuleFlag[2] = 2;  // a flag of neither 0 nor 1 shows nothing
+  ListingStage(fixture.game);
+  EXPECT_EQ(fixture.Rows(), "on four\non five\nThere is a rake here.\nThere is a spade here.\n");
+}
+
+TEST(PlaceDisplay, ALongObjectPhraseBreaksBeforeHere) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  adventure.Object(1, std::string(66, 'x'), "X", 1);
+  DisplayFixture fixture(adventure);
+  fixture.game.state.ObjectPlace[1] = 1;
+  FullPlaceDisplay(fixture.game);
+  EXPECT_EQ(fixture.Rows(), "A hall.\nThere is " + std::string(66, 'x') + "\n here.\n");
+}
+
+TEST(PlaceDisplay, DarkWithoutACarriedLight) {
+  TestAdventure adventure;
+  adventure.Place(1, "a cave", {"A cave."}).Dark("yEs");
+  adventure.Object(1, "a torch", "TORCH", 1).Field(ObjectLine::kKind, "b");
+  adventure.Object(2, "a stone", "STONE", 1);
+  DisplayFixture fixture(adventure);
+  fixture.game.state.ObjectPlace[1] = 1;  // a light lying here does not help
+  FullPlaceDisplay(fixture.game);
+  FullPlaceDisplay(fixture.game);
+  EXPECT_EQ(fixture.Rows(), "It is dark here\nIt is dark here\n");
+  EXPECT_EQ(fixture.game.state.Score, 2);  // still unvisited: each display scores again
+  EXPECT_EQ(fixture.game.state.Visited[1], 0);
+  fixture.game.state.ObjectPlace[1] = -1;
+  FullPlaceDisplay(fixture.game);
+  EXPECT_EQ(fixture.Rows(), "A cave.\n");
+  EXPECT_EQ(fixture.game.state.Visited[1], 1);
+}
+
+}  // namespace
+}  // namespace fablemoor
