@@ -73,28 +73,28 @@ testing::TestAdventure Build(const Picks& n) {
       .Dark(n[7] == "0" ? "NO" : "YES");
   adventure.Place(200, "on a ledge", {"A narrow ledge."}).Exit(2, 1).Deadly();
   adventure.Object(1, "a brass lamp", "LAMP", n[8])
-      .Field(6, n[9])
-      .Field(7, n[10])
-      .Field(8, n[11])
-      .Field(9, n[12]);
-  adventure.Object(2, "a small key", "KEY", n[13]).Field(3, "It is small.").Field(10, "LIGHT");
-  adventure.Object(120, "a gold coin", "COIN", 1).Field(11, "RUB").Field(12, "It shines.");
+      .Field(ObjectLine::kAppearRule, n[9])
+      .Field(ObjectLine::kLinkPlace, n[10])
+      .Field(ObjectLine::kLinkRule, n[11])
+      .Field(ObjectLine::kLinkSense, n[12]);
+  adventure.Object(2, "a small key", "KEY", n[13]).Field(ObjectLine::kExamine1, "It is small.").Field(ObjectLine::kKind, "LIGHT");
+  adventure.Object(120, "a gold coin", "COIN", 1).Field(ObjectLine::kVerb, "RUB").Field(ObjectLine::kVerbReply1, "It shines.");
   adventure.Rule(1, n[14], n[15])
-      .Field(4, "The door is open.")
-      .Field(6, "The door is shut.")
-      .Field(8, "OPEN")
-      .Field(9, "DOOR")
-      .Field(10, n[16])
-      .Field(11, n[17])
-      .Field(12, n[18])
-      .Field(13, "It opens.")
-      .Field(15, "You need the key.")
-      .Field(17, "CLOSE")
-      .Field(18, "DOOR")
-      .Field(19, n[19])
-      .Field(21, n[20])
-      .Field(22, "It closes.");
-  adventure.Rule(200, "0").Field(8, "PULL").Field(9, "LEVER").Field(12, n[21]).Field(13, "Click.");
+      .Field(RuleLine::kOnText1, "The door is open.")
+      .Field(RuleLine::kOffText1, "The door is shut.")
+      .Field(RuleLine::kVerb, "OPEN")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, n[16])
+      .Field(RuleLine::kNeeds2, n[17])
+      .Field(RuleLine::kResult, n[18])
+      .Field(RuleLine::kReply1, "It opens.")
+      .Field(RuleLine::kRefusal1, "You need the key.")
+      .Field(RuleLine::kUndoVerb, "CLOSE")
+      .Field(RuleLine::kUndoNoun, "DOOR")
+      .Field(RuleLine::kUndoNeeds, n[19])
+      .Field(RuleLine::kUndoResult, n[20])
+      .Field(RuleLine::kUndoReply1, "It closes.");
+  adventure.Rule(200, "0").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER").Field(RuleLine::kResult, n[21]).Field(RuleLine::kReply1, "Click.");
   adventure.Finale(n[22], n[23], "1", {"You win!"});
   adventure.Intro({"Welcome.", "Type HELP."});
   return adventure;
