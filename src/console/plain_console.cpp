@@ -1,5 +1,6 @@
 #include "console/plain_console.h"
 
+#include <algorithm>
 #include <ios>
 #include <string>
 
@@ -13,7 +14,16 @@ void PlainConsole::ClearScreen() {
 
 void PlainConsole::WriteItem(std::string_view text) {
   if (static_cast<std::size_t>(column_) + text.size() > ScreenColumns) EndLine();
-  for (char c : text) PutCharacter(c);
+  // Written a row's run at a time: a full row ends with a line end, as the
+  // screen's cursor moves to the next row.
+  while (!text.empty()) {
+    const std::size_t room = static_cast<std::size_t>(ScreenColumns - column_);
+    const std::size_t run = std::min(room, text.size());
+    out_.write(text.data(), static_cast<std::streamsize>(run));
+    text.remove_prefix(run);
+    column_ += static_cast<int>(run);
+    if (column_ == ScreenColumns) EndLine();
+  }
 }
 
 void PlainConsole::PutCharacter(char character) {
