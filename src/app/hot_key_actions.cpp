@@ -8,28 +8,35 @@
 namespace fablemoor {
 
 void UndoHistory::Mark(const Game& game, std::uint64_t commands_read) {
-  marked_ = game.state;
+  const std::size_t slot = Slot(kept_);
+  if (slot < slots_.size()) {
+    slots_[slot] = game.state;
+  } else {
+    slots_.push_back(game.state);  // slots are filled in order before any is reused
+  }
   marked_at_ = commands_read;
   marked_valid_ = true;
 }
 
 void UndoHistory::KeepIfCommandRead(std::uint64_t commands_read) {
   if (!marked_valid_ || commands_read == marked_at_) return;
-  if (states_.size() == kLimit) states_.pop_front();
-  states_.push_back(marked_);
+  if (kept_ == kLimit) {
+    first_ = Slot(1);  // the oldest gives way; the marked slot is now the latest
+  } else {
+    ++kept_;
+  }
   marked_valid_ = false;
 }
 
 bool UndoHistory::Undo(Game& game) {
-  if (states_.empty()) return false;
-  game.state = states_.back();
-  states_.pop_back();
+  if (kept_ == 0) return false;
+  game.state = slots_[Slot(--kept_)];
   marked_valid_ = false;
   return true;
 }
 
 void UndoHistory::Clear() {
-  states_.clear();
+  kept_ = 0;
   marked_valid_ = false;
 }
 

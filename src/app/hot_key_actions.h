@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "console/hot_keys.h"
 #include "model/game.h"
@@ -28,8 +28,15 @@ class UndoHistory {
   void Clear();
 
  private:
-  std::deque<GameState> states_;
-  GameState marked_;
+  // A ring of kLimit kept states and one more slot, the one after the latest
+  // kept, where the marked state is copied: keeping it copies nothing more,
+  // and slots are reused as the game goes on, so a turn allocates nothing.
+  static constexpr std::size_t kSlots = kLimit + 1;
+  std::size_t Slot(std::size_t index) const { return (first_ + index) % kSlots; }
+
+  std::vector<GameState> slots_;
+  std::size_t first_ = 0;  // the oldest kept state
+  std::size_t kept_ = 0;
   std::uint64_t marked_at_ = 0;
   bool marked_valid_ = false;
 };

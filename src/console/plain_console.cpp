@@ -14,25 +14,27 @@ void PlainConsole::ClearScreen() {
 
 void PlainConsole::WriteItem(std::string_view text) {
   if (static_cast<std::size_t>(column_) + text.size() > ScreenColumns) EndLine();
-  // Written a row's run at a time: a full row ends with a line end, as the
-  // screen's cursor moves to the next row.
+  WriteRuns(text);
+}
+
+// Straight to the stream's buffer, a row's run at a time: a full row ends with
+// a line end, as the screen's cursor moves to the next row. The buffer is asked
+// for each time, as the stream may be pointed at another (a transcript that
+// waited in memory until its file was opened).
+void PlainConsole::WriteRuns(std::string_view text) {
+  std::streambuf& out = *out_.rdbuf();
   while (!text.empty()) {
     const std::size_t room = static_cast<std::size_t>(ScreenColumns - column_);
     const std::size_t run = std::min(room, text.size());
-    out_.write(text.data(), static_cast<std::streamsize>(run));
+    out.sputn(text.data(), static_cast<std::streamsize>(run));
     text.remove_prefix(run);
     column_ += static_cast<int>(run);
     if (column_ == ScreenColumns) EndLine();
   }
 }
 
-void PlainConsole::PutCharacter(char character) {
-  out_.put(character);
-  if (++column_ == ScreenColumns) EndLine();
-}
-
 void PlainConsole::EndLine() {
-  out_.put('\n');
+  out_.rdbuf()->sputc('\n');
   column_ = 0;
 }
 
@@ -60,7 +62,7 @@ std::string PlainConsole::ReadKeptLine() {
 std::string PlainConsole::ReadLine() {
   std::string line = ReadKeptLine();
   if (echo_) {
-    for (char c : line) PutCharacter(c);
+    WriteRuns(line);
     EndLine();
   } else {
     column_ = 0;  // the terminal echoed the typing and its line end

@@ -27,7 +27,8 @@ class PlainConsole : public Console {
   int WaitKey() override;
 
  private:
-  void PutCharacter(char character);
+  // Writes `text` from the cursor on, wrapping at the last column.
+  void WriteRuns(std::string_view text);
   // One line of input as the line editor keeps it: its characters 32..126,
   // the first MaxLineLength of them; the rest of the line is read and dropped
   // as it comes, so that no line, however long, takes more memory. Raises

@@ -38,6 +38,28 @@ TEST(HotKeys, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
   EXPECT_NE(run.FindLine("A hall.", undone), -1) << run.TranscriptText();
 }
 
+TEST(HotKeys, UndoGoesBackAHundredCommandsAtMostAndKeepsWorkingAfterThat) {
+  std::vector<std::string> commands;
+  for (int k = 0; k < 105; ++k) commands.push_back(k % 2 == 0 ? "N" : "S");
+  ScriptedRun run(Hall(), commands);
+  for (int k = 0; k < 101; ++k) run.Keys().Press(keys::kHotUndo);
+  run.Keys().Type("S");  // from the cellar, where the sixth command began
+  run.Keys().Type("TAKE LAMP");
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().Here, 1);
+  EXPECT_EQ(run.State().ObjectPlace[1], 1);  // the take went, the move back stayed
+  const std::vector<std::string> rows = run.Transcript();
+  int undone = 0;
+  int nothing = 0;
+  for (const std::string& row : rows) {
+    undone += row == "Undone.";
+    nothing += row == "Nothing to undo.";
+  }
+  EXPECT_EQ(undone, 101) << run.TranscriptText();
+  EXPECT_EQ(nothing, 1) << run.TranscriptText();
+}
+
 TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
   ScriptedRun run(Hall(), {});
   run.Keys().Press(keys::kHotUndo);
