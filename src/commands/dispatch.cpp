@@ -1,5 +1,8 @@
 #include "commands/dispatch.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "commands/exits_listing.h"
@@ -125,16 +128,48 @@ constexpr BuiltinWord kBuiltinWords[] = {
 
 std::span<const BuiltinWord> BuiltinWords() { return kBuiltinWords; }
 
+namespace {
+
+bool Takes(const BuiltinWord& entry, std::string_view verb, std::string_view verb_prefix) {
+  return (entry.test == WordTest::kWholeWord ? verb : verb_prefix) == entry.word;
+}
+
+constexpr std::size_t kWordCount = std::size(kBuiltinWords);
+
+// The entries by the first character of their word, each run in dispatch
+// order: a verb and a prefix that begin alike can only be taken by the
+// entries whose word begins so too.
+struct FirstCharacterIndex {
+  std::array<std::uint8_t, 257> start{};  // the run of character c: start[c]..start[c + 1]
+  std::array<std::uint8_t, kWordCount> entry{};
+};
+
+constexpr FirstCharacterIndex MakeFirstCharacterIndex() {
+  FirstCharacterIndex index;
+  std::array<std::uint8_t, 257> next{};
+  for (const BuiltinWord& word : kBuiltinWords) ++index.start[static_cast<unsigned char>(word.word[0]) + 1];
+  for (std::size_t c = 1; c <= 256; ++c) index.start[c] = static_cast<std::uint8_t>(index.start[c] + index.start[c - 1]);
+  next = index.start;
+  for (std::size_t k = 0; k < kWordCount; ++k)
+    index.entry[next[static_cast<unsigned char>(kBuiltinWords[k].word[0])]++] = static_cast<std::uint8_t>(k);
+  return index;
+}
+
+constexpr FirstCharacterIndex kFirstCharacterIndex = MakeFirstCharacterIndex();
+static_assert(kWordCount < 256);
+
+}  // namespace
+
 const BuiltinWord* BuiltinWordFor(std::string_view verb, std::string_view verb_prefix) {
-  for (const BuiltinWord& entry : kBuiltinWords) {
-    switch (entry.test) {
-      case WordTest::kWholeWord:
-        if (verb == entry.word) return &entry;
-        break;
-      case WordTest::kPrefix:
-        if (verb_prefix == entry.word) return &entry;
-        break;
-    }
+  if (verb.empty() || verb_prefix.empty() || verb[0] != verb_prefix[0]) {
+    for (const BuiltinWord& entry : kBuiltinWords)
+      if (Takes(entry, verb, verb_prefix)) return &entry;
+    return nullptr;
+  }
+  const auto c = static_cast<unsigned char>(verb[0]);
+  for (std::size_t k = kFirstCharacterIndex.start[c]; k < kFirstCharacterIndex.start[c + 1u]; ++k) {
+    const BuiltinWord& entry = kBuiltinWords[kFirstCharacterIndex.entry[k]];
+    if (Takes(entry, verb, verb_prefix)) return &entry;
   }
   return nullptr;
 }
