@@ -36,15 +36,16 @@ std::string* TextOfLine(Adventure& adventure, const LineAddress& at) {
 std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
                                                        std::uint8_t key) {
   ScrambledLineReader reader(path, key);
-  auto adventure = std::make_unique<Adventure>();
+  // Default-initialised: every string is about to be built, so nothing is zero-filled first.
+  std::unique_ptr<Adventure> adventure(new Adventure);
   Adventure& tables = *adventure;
   WalkDatabase([&](const LineAddress& at) {
     if (std::int16_t* number = NumberOfLine(tables, at)) {
       *number = IntegerValue(reader.ReadScrambledLine());
     } else if (at.line == 1 && SlotCount(at.section) > 0) {
-      std::string first = reader.ReadScrambledLine();
+      const std::string_view first = reader.ReadScrambledLine();
       if (first == EmptySlotMarker) return WalkStep::kEmptySlot;
-      *TextOfLine(tables, at) = std::move(first);
+      *TextOfLine(tables, at) = first;
     } else if (std::string* text = TextOfLine(tables, at)) {
       *text = reader.ReadScrambledLine();
     } else {

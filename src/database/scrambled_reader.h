@@ -1,12 +1,17 @@
-// Reads an adventure database file and gives its lines one at a time,
-// unscrambled. The lines are split as stored_lines.h splits them: at CR (line
-// feeds right after it are skipped), and byte 26 ends the file.
+// Reads an adventure database file whole, then hands out its lines one at a
+// time, each unscrambled in place as it is taken. Lines end at CR (line feeds
+// right after it are skipped); byte 26 ends the file. A line is checked only
+// when it is taken, so that what lies past the last line the loader needs is
+// never judged.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "database/stored_lines.h"
+#include "files/input_file.h"
 #include "model/adventure_model.h"
 
 namespace fablemoor {
@@ -23,23 +28,36 @@ inline constexpr std::size_t MaxDatabaseBytes = MaxDatabaseLines * (MaxDatabaseL
 
 class ScrambledLineReader {
  public:
-  // Reads the file, up to the most a database can hold; raises a Failure with
-  // the host error's code when it cannot, and with FailureCode::kOtherFileError
-  // when it is no regular file.
+  // Opens the file and reads it, up to MaxDatabaseBytes; raises a Failure with
+  // the host error's code when it cannot be opened, and with
+  // FailureCode::kOtherFileError when it is no regular file. A read that fails
+  // part way keeps what came before it: the failure is raised when a line is
+  // wanted from beyond that point, as a reader going line by line would meet it.
   ScrambledLineReader(const std::string& path, std::uint8_t key);
   ScrambledLineReader(const ScrambledLineReader&) = delete;
   ScrambledLineReader& operator=(const ScrambledLineReader&) = delete;
 
-  // The next line, unscrambled. Raises Failure(kInputPastEnd) when the file has
-  // no further line, and Failure(kBadRecord) for a line longer than 255
-  // characters or a byte above the key.
-  std::string ReadScrambledLine();
+  // The next line, unscrambled; it stays valid while the reader's bytes live
+  // (see TakeBytes). Raises Failure(kInputPastEnd) when the file has no further
+  // line, and Failure(kBadRecord) for a line longer than 255 characters or a
+  // byte above the key.
+  std::string_view ReadScrambledLine();
   // True when the file holds no further line.
-  bool AtEnd() const { return lines_.AtEnd(); }
+  bool AtEnd();
+  // The file's bytes, which the lines read point into; the reader reads no
+  // further line after this.
+  std::unique_ptr<char[]> TakeBytes();
 
  private:
-  std::string bytes_;
-  StoredLineSplitter lines_;
+  // At the end of what was read: raises the failed read's failure, if any
+  // came before the end of the file.
+  void RaiseReadFailure() const;
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;  // the end of the bytes read, or the first end-of-file byte
+  bool end_marked_ = false;
+  std::optional<FileFailure> read_failure_;
   std::uint8_t key_;
 };
 
