@@ -9,16 +9,30 @@ namespace fablemoor {
 
 namespace {
 
-// Unscrambles `length` bytes in place; false when a byte lies above the key.
-// One plain loop, which the compiler can vectorise.
-bool UnscrambleInPlace(unsigned char* run, std::size_t length, unsigned char key) {
-  unsigned char highest = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char stored = run[i];
-    highest = stored > highest ? stored : highest;
-    run[i] = static_cast<unsigned char>(key - stored);
+// Unscrambles `length` bytes in place, a block at a time so that the compiler
+// can vectorise the loop; returns the offset of the first byte that lay above
+// the key, or `length` when none did. The scramble maps bytes one to one, so
+// the line ends and the line feeds after them stay as recognisable as before:
+// the stored byte s becomes key - s.
+std::size_t UnscrambleAll(unsigned char* bytes, std::size_t length, unsigned char key) {
+  constexpr std::size_t kBlock = 256;
+  std::size_t first_above = length;
+  for (std::size_t start = 0; start < length; start += kBlock) {
+    const std::size_t size = length - start < kBlock ? length - start : kBlock;
+    unsigned char* const block = bytes + start;
+    unsigned char highest = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      const unsigned char stored = block[i];
+      highest = stored > highest ? stored : highest;
+      block[i] = static_cast<unsigned char>(key - stored);
+    }
+    if (highest > key && first_above == length) {
+      std::size_t i = 0;
+      while (static_cast<unsigned char>(key - block[i]) <= key) ++i;
+      first_above = start + i;
+    }
   }
-  return highest <= key;
+  return first_above;
 }
 
 }  // namespace
@@ -48,6 +62,20 @@ ScrambledLineReader::ScrambledLineReader(const std::string& path, std::uint8_t k
     end_ = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes_.get());
     end_marked_ = true;
   }
+  first_above_key_ = UnscrambleAll(reinterpret_cast<unsigned char*>(bytes_.get()), end_, key_);
+}
+
+char ScrambledLineReader::Unscrambled(unsigned char stored) const {
+  return static_cast<char>(key_ - stored);
+}
+
+bool ScrambledLineReader::AboveKey(std::size_t start, std::size_t length) const {
+  // With a key of 26 or more, the line ends, line feeds and end-of-file byte lie
+  // at or below the key, so every byte above it belongs to some line's text.
+  if (key_ >= EndOfFileMark) return first_above_key_ >= start && first_above_key_ < start + length;
+  for (std::size_t i = start; i < start + length; ++i)
+    if (static_cast<unsigned char>(bytes_[i]) > key_) return true;
+  return false;
 }
 
 void ScrambledLineReader::RaiseReadFailure() const {
@@ -64,19 +92,16 @@ std::string_view ScrambledLineReader::ReadScrambledLine() {
   if (AtEnd()) throw Failure(FailureCode::kInputPastEnd);
   char* const line = bytes_.get() + position_;
   const std::size_t available = end_ - position_;
-  const void* carriage_return = std::memchr(line, CarriageReturn, available);
+  const void* line_end = std::memchr(line, Unscrambled(CarriageReturn), available);
   const std::size_t length =
-      carriage_return ? static_cast<std::size_t>(static_cast<const char*>(carriage_return) - line)
-                      : available;
-  if (length > MaxDatabaseLine) throw Failure(FailureCode::kBadRecord);
-  if (!UnscrambleInPlace(reinterpret_cast<unsigned char*>(line), length, key_))
-    throw Failure(FailureCode::kBadRecord);
+      line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - line) : available;
+  if (length > MaxDatabaseLine || AboveKey(position_, length)) throw Failure(FailureCode::kBadRecord);
   position_ += length;
-  if (!carriage_return) {
+  if (!line_end) {
     RaiseReadFailure();  // the line may go on past what could be read
   } else {
     ++position_;
-    while (!AtEnd() && bytes_[position_] == static_cast<char>(LineFeed)) ++position_;
+    while (!AtEnd() && bytes_[position_] == Unscrambled(LineFeed)) ++position_;
   }
   return {line, length};
 }

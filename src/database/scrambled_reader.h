@@ -1,5 +1,5 @@
-// Reads an adventure database file whole, then hands out its lines one at a
-// time, each unscrambled in place as it is taken. Lines end at CR (line feeds
+// Reads an adventure database file whole and unscrambles it in place, then
+// hands out its lines one at a time. Lines end at CR (line feeds
 // right after it are skipped); byte 26 ends the file. A line is checked only
 // when it is taken, so that what lies past the last line the loader needs is
 // never judged.
@@ -52,12 +52,17 @@ class ScrambledLineReader {
   // At the end of what was read: raises the failed read's failure, if any
   // came before the end of the file.
   void RaiseReadFailure() const;
+  // What the stored byte reads as once unscrambled.
+  char Unscrambled(unsigned char stored) const;
+  // True when a byte of the line at `start` lay above the key as stored.
+  bool AboveKey(std::size_t start, std::size_t length) const;
 
   std::unique_ptr<char[]> bytes_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;  // the end of the bytes read, or the first end-of-file byte
   bool end_marked_ = false;
   std::optional<FileFailure> read_failure_;
+  std::size_t first_above_key_ = 0;  // the first stored byte above the key, or end_
   std::uint8_t key_;
 };
 

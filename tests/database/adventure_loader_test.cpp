@@ -181,6 +181,25 @@ TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
   }
 }
 
+// Keys so small that the line end, the line feed or the end-of-file byte lies
+// above them: a database of empty lines (every slot used, every field empty)
+// loads, and a line fails by its own characters only.
+TEST(AdventureLoader, SmallKeysJudgeEachLineByItsCharacters) {
+  std::vector<std::string> lines(MaxDatabaseLines, "");
+  lines[0] = "\x05\x01";  // the header, at or below every key here
+  std::vector<std::string> above = lines;
+  above[1] = "\x16";  // 22: above the keys 20, 12 and 9
+  std::vector<std::string> past_end = lines;
+  past_end[MaxDatabaseLines - 1] = "\x16";  // the last line is read too
+  for (const std::uint8_t key : {20, 12, 9}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    EXPECT_EQ(LoadFailure(EncodeDatabase(lines, key), key), std::nullopt);
+    EXPECT_EQ(LoadFailure(EncodeDatabase(above, key), key), FailureCode::kBadRecord);
+    EXPECT_EQ(LoadFailure(EncodeDatabase(past_end, key), key), FailureCode::kBadRecord);
+    EXPECT_EQ(LoadFailure(EncodeDatabase(past_end, key) + "\x1a", key), FailureCode::kBadRecord);
+  }
+}
+
 TEST(AdventureLoader, MapsHostErrorsToFailureCodes) {
   TempDirectory directory;
   const auto code = [](const std::string& path) {
