@@ -2,10 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "console/console.h"
 
 namespace fablemoor {
+
+static_assert(std::is_trivially_copyable_v<PlayState>, "a mark is one plain copy");
 
 void UndoHistory::Mark(const Game& game, std::uint64_t commands_read) {
   const std::size_t slot = Slot(kept_);
@@ -30,7 +33,7 @@ void UndoHistory::KeepIfCommandRead(std::uint64_t commands_read) {
 
 bool UndoHistory::Undo(Game& game) {
   if (kept_ == 0) return false;
-  game.state = slots_[Slot(--kept_)];
+  static_cast<PlayState&>(game.state) = slots_[Slot(--kept_)];
   marked_valid_ = false;
   return true;
 }

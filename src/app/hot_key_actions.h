@@ -31,10 +31,11 @@ class UndoHistory {
   // A ring of kLimit kept states and one more slot, the one after the latest
   // kept, where the marked state is copied: keeping it copies nothing more,
   // and slots are reused as the game goes on, so a turn allocates nothing.
+  // The command's words are not kept: at a prompt they are about to be set.
   static constexpr std::size_t kSlots = kLimit + 1;
   std::size_t Slot(std::size_t index) const { return (first_ + index) % kSlots; }
 
-  std::vector<GameState> slots_;
+  std::vector<PlayState> slots_;
   std::size_t first_ = 0;  // the oldest kept state
   std::size_t kept_ = 0;
   std::uint64_t marked_at_ = 0;

@@ -64,7 +64,9 @@ struct Adventure {
   }
 };
 
-struct GameState {
+// The values of a game that play changes, all but the command's words: what
+// undo keeps and puts back.
+struct PlayState {
   std::int16_t Here = 1;
   std::int16_t PreviousPlace = 0;
   std::int16_t Score = 0;
@@ -76,6 +78,11 @@ struct GameState {
   std::array<std::int16_t, ObjectCount + 1> ObjectPlace{};
   std::array<std::int16_t, RuleCount + 1> RuleFlag{};
   std::array<std::int16_t, PlaceCount + 1> Visited{};
+};
+
+struct GameState : PlayState {
+  // The command being obeyed and its words. Every turn start sets them from
+  // the line it reads before anything reads them.
   std::string InputLine;
   std::string Verb;
   std::string Noun;
