@@ -11,9 +11,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-double NumericValue(std::string_view text) {
+// Every form the syntax allows.
+[[gnu::noinline]] double AnyNumericValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   const std::size_t start = i;
@@ -44,6 +43,24 @@ double NumericValue(std::string_view text) {
   if (plain_integer) return negative ? -whole : whole;
   const std::string copy(text.substr(start, i - start));
   return std::strtod(copy.c_str(), nullptr);
+}
+
+}  // namespace
+
+double NumericValue(std::string_view text) {
+  // The usual forms first: no number at all, or up to 15 digits, then the end
+  // or a character that cannot continue the number.
+  if (text.empty()) return 0.0;
+  if (const char c = text[0];
+      !IsDigit(c) && c != ' ' && c != '\t' && c != '\n' && c != '+' && c != '-' && c != '.')
+    return 0.0;
+  std::size_t i = 0;
+  double whole = 0;
+  while (i < text.size() && i < 15 && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
+  if (i > 0 && (i == text.size() || (!IsDigit(text[i]) && text[i] != '.' && text[i] != 'e' &&
+                                     text[i] != 'E')))
+    return whole;
+  return AnyNumericValue(text);
 }
 
 std::optional<std::int16_t> ToIntegerInRange(double value) {
