@@ -94,9 +94,10 @@ std::unique_ptr<Adventure> PlayedAdventure(const DatabaseImage& image) {
     if (slot != nullptr && !slot->used) return;
     if (std::int16_t* number = NumberOfLine(*adventure, at))
       *number = SlotNumber(line.text).value_or(0);
-    else if (std::string* text = TextOfLine(*adventure, at))
-      *text = line.text;
+    else if (std::string_view* text = TextOfLine(*adventure, at))
+      *text = line.text;  // the image outlives the checker and its adventure
   });
+  FinishTables(*adventure);
   return adventure;
 }
 
@@ -241,7 +242,7 @@ class Checker {
       CheckReference(At(o, ObjectLine::kAppearRule), Section::kRule, {0});
       CheckReference(At(o, ObjectLine::kLinkPlace), Section::kPlace, {0, -1});
       CheckReference(At(o, ObjectLine::kLinkRule), Section::kRule, {0});
-      const std::string& typed = adventure_->Object(o, ObjectLine::kVerb);
+      const std::string_view typed = adventure_->Object(o, ObjectLine::kVerb);
       const std::string verb = UpperCase(typed);
       if (verb.empty()) continue;
       const LineAddress address = At(o, ObjectLine::kVerb);
@@ -277,16 +278,16 @@ class Checker {
   // noun cut to four characters, as typed.
   bool SecondShadowed(int r) const {
     const RuleRecord& rule = adventure_->RuleField[r];
-    const std::string& verb = Field(rule, SecondAction.verb);
-    const std::string& noun = Field(rule, SecondAction.noun);
+    const std::string_view verb = Field(rule, SecondAction.verb);
+    const std::string_view noun = Field(rule, SecondAction.noun);
     if (verb.empty() || noun.empty()) return false;
     return ActionNamed(rule, FirstAction, UpperCase(verb.substr(0, 4)), UpperCase(noun.substr(0, 4)));
   }
 
   // Why an action can never fire, or nothing.
   std::optional<std::string> ActionProblem(int r, const RuleAction& action) const {
-    const std::string& verb = adventure_->Rule(r, action.verb);
-    const std::string& noun = adventure_->Rule(r, action.noun);
+    const std::string_view verb = adventure_->Rule(r, action.verb);
+    const std::string_view noun = adventure_->Rule(r, action.noun);
     if (verb.empty()) return "it has no verb";
     if (auto problem = VerbNeverMatches(verb)) return problem;
     if (noun.empty()) return "it has no noun";
@@ -297,8 +298,8 @@ class Checker {
   }
 
   void CheckAction(int r, const RuleAction& action, std::string_view which) {
-    const std::string& verb = adventure_->Rule(r, action.verb);
-    const std::string& noun = adventure_->Rule(r, action.noun);
+    const std::string_view verb = adventure_->Rule(r, action.verb);
+    const std::string_view noun = adventure_->Rule(r, action.noun);
     if (verb.empty() && noun.empty()) return;  // the rule has no such action
     const LineAddress address = At(r, verb.empty() ? action.noun : action.verb);
     if (auto problem = ActionProblem(r, action))

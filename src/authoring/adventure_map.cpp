@@ -36,10 +36,10 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-bool IsYes(const std::string& flag) { return EqualsUpperCased(flag, "YES"); }
+bool IsYes(std::string_view flag) { return EqualsUpperCased(flag, "YES"); }
 
 // A goal line's slot number: above 0 and within the table, else 0.
-int GoalSlot(const std::string& line, int slots) {
+int GoalSlot(std::string_view line, int slots) {
   const auto number = ToIntegerInRange(NumericValue(line));
   return number && *number >= 1 && *number <= slots ? *number : 0;
 }
@@ -124,7 +124,7 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
                                           : slot.name + " (" + std::to_string(p) + ")";
     if (!slot.used) label += "\nempty slot";
     else if (!adventure.Place(p, PlaceLine::kShort).empty())
-      label += "\n" + adventure.Place(p, PlaceLine::kShort);
+      label += "\n" + std::string(adventure.Place(p, PlaceLine::kShort));
     std::vector<std::string> classes;
     std::string attributes;
     const bool dark = IsYes(adventure.Place(p, PlaceLine::kDark));

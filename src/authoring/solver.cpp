@@ -160,14 +160,14 @@ class StateCodec {
   StateCodec(const Adventure& adventure, const GameState& start) : start_(start) {
     for (int o = 1; o <= ObjectCount; ++o) {
       const auto& field = adventure.ObjectField[o];
-      const bool used = std::any_of(field.begin() + 1, field.end(),
-                                    [](const std::string& text) { return !text.empty(); });
+      const bool used = std::any_of(field.lines.begin() + 1, field.lines.end(),
+                                    [](std::string_view text) { return !text.empty(); });
       object_tracked_[o] = used || start.ObjectPlace[o] != Nowhere;
     }
     for (int r = 1; r <= RuleCount; ++r) {
       const auto& field = adventure.RuleField[r];
-      rule_tracked_[r] = std::any_of(field.begin() + 1, field.end(),
-                                     [](const std::string& text) { return !text.empty(); });
+      rule_tracked_[r] = std::any_of(field.lines.begin() + 1, field.lines.end(),
+                                     [](std::string_view text) { return !text.empty(); });
       // Objects that a rule uses up or hands over are tracked, whatever their slot holds.
       if (!rule_tracked_[r]) continue;
       for (const RuleAction* action : {&FirstAction, &SecondAction}) {
@@ -559,7 +559,7 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
   for (int d = 1; d <= DirectionCount; ++d) add(LowerCase(DirectionName[d]));
   std::vector<std::string> nouns;
   for (int o = 1; o <= ObjectCount; ++o) {
-    const std::string& noun = adventure.Object(o, ObjectLine::kNoun);
+    const std::string_view noun = adventure.Object(o, ObjectLine::kNoun);
     if (Used(noun) && std::find(nouns.begin(), nouns.end(), LowerCase(noun)) == nouns.end())
       nouns.push_back(LowerCase(noun));
   }
@@ -568,10 +568,10 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
   for (int r = 1; r <= RuleCount; ++r) {
     const auto& field = adventure.RuleField[r];
     for (const RuleAction* action : {&FirstAction, &SecondAction}) {
-      std::string verb = Field(field, action->verb);
-      const std::string& noun = Field(field, action->noun);
+      std::string verb(Field(field, action->verb));
+      const std::string_view noun = Field(field, action->noun);
       verb.erase(verb.find_last_not_of(' ') + 1);
-      if (Used(verb) && Used(noun)) add(LowerCase(verb + " " + noun));
+      if (Used(verb) && Used(noun)) add(LowerCase(verb + " " + std::string(noun)));
     }
   }
   return lines;

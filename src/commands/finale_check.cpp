@@ -10,8 +10,7 @@ namespace {
 // A goal number above 0 names a slot that must be in the given state; a number
 // that names no slot of the table can never be met.
 template <typename Table>
-bool GoalHolds(const std::string& line, const Table& table, int wanted) {
-  const double value = NumericValue(line);
+bool GoalHolds(double value, const Table& table, int wanted) {
   if (!(value > 0)) return true;
   const auto* slot = SlotOrNull(table, ToInteger(value));
   return slot != nullptr && *slot == wanted;
@@ -23,9 +22,9 @@ void FinaleCheck(Game& game) {
   GameState& state = game.state;
   const Adventure& adventure = game.adventure;
   state.GameWon = 0;
-  if (NumericValue(adventure.Finale(FinaleField::kPlace)) != state.Here) return;
-  if (!GoalHolds(adventure.Finale(FinaleField::kObject), state.ObjectPlace, Carried)) return;
-  if (!GoalHolds(adventure.Finale(FinaleField::kRule), state.RuleFlag, 1)) return;
+  if (adventure.FinaleNumber(FinaleField::kPlace) != state.Here) return;
+  if (!GoalHolds(adventure.FinaleNumber(FinaleField::kObject), state.ObjectPlace, Carried)) return;
+  if (!GoalHolds(adventure.FinaleNumber(FinaleField::kRule), state.RuleFlag, 1)) return;
   state.GameWon = 1;
   Console& console = game.console;
   console.SetColour(15);

@@ -72,8 +72,8 @@ Stage IntroductionScreen(Game& game) {
 // One non-empty hint line is enough to show both.
 Stage HintLines(Game& game) {
   const int here = PlaceIndex(game.state.Here);
-  const std::string& first = game.adventure.Place(here, PlaceLine::kHint1);
-  const std::string& second = game.adventure.Place(here, PlaceLine::kHint2);
+  const std::string_view first = game.adventure.Place(here, PlaceLine::kHint1);
+  const std::string_view second = game.adventure.Place(here, PlaceLine::kHint2);
   if (first.empty() && second.empty()) {
     game.console.WriteLine("sorry, I can suggest nothing");
   } else {

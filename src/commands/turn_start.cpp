@@ -60,7 +60,7 @@ Stage TurnStart(Game& game) {
   FinaleCheck(game);
   if (game.state.GameWon == 1) return Stage::kEnd;
   game.console.SetColour(kPromptColour);
-  if (EqualsUpperCased(game.adventure.Place(PlaceIndex(game.state.Here), PlaceLine::kDeadly), "YES"))
+  if (game.adventure.PlaceDeadly[PlaceIndex(game.state.Here)])
     return Stage::kDeath;
   game.console.EndLine();
   game.console.WriteItem("What now ? ");

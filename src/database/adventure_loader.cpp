@@ -17,7 +17,7 @@ std::int16_t* NumberOfLine(Adventure& adventure, const LineAddress& at) {
   return &adventure.ExitRuleValue[at.slot][d];
 }
 
-std::string* TextOfLine(Adventure& adventure, const LineAddress& at) {
+std::string_view* TextOfLine(Adventure& adventure, const LineAddress& at) {
   const auto k = static_cast<std::size_t>(at.line);
   switch (at.section) {
     case Section::kPlace:
@@ -36,7 +36,7 @@ std::string* TextOfLine(Adventure& adventure, const LineAddress& at) {
 std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
                                                        std::uint8_t key) {
   ScrambledLineReader reader(path, key);
-  // Default-initialised: every string is about to be built, so nothing is zero-filled first.
+  // Default-initialised: the texts are about to be filled, so nothing is zero-filled first.
   std::unique_ptr<Adventure> adventure(new Adventure);
   Adventure& tables = *adventure;
   WalkDatabase([&](const LineAddress& at) {
@@ -46,13 +46,15 @@ std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
       const std::string_view first = reader.ReadScrambledLine();
       if (first == EmptySlotMarker) return WalkStep::kEmptySlot;
       *TextOfLine(tables, at) = first;
-    } else if (std::string* text = TextOfLine(tables, at)) {
+    } else if (std::string_view* text = TextOfLine(tables, at)) {
       *text = reader.ReadScrambledLine();
     } else {
       reader.ReadScrambledLine();  // the header, ignored
     }
     return WalkStep::kNext;
   });
+  tables.Bytes = reader.TakeBytes();
+  FinishTables(tables);
   return adventure;
 }
 

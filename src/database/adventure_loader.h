@@ -18,6 +18,6 @@ std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, 
 // Where the loader keeps line `at` of a used record: an exit line's number,
 // or the text of any other line; nullptr for the other kind and the header.
 std::int16_t* NumberOfLine(Adventure& adventure, const LineAddress& at);
-std::string* TextOfLine(Adventure& adventure, const LineAddress& at);
+std::string_view* TextOfLine(Adventure& adventure, const LineAddress& at);
 
 }  // namespace fablemoor

@@ -13,21 +13,20 @@ void MakeHereNonNegative(GameState& state) {
 }
 
 void LightCheck(Game& game) {
+  const Adventure& adventure = game.adventure;
   game.state.HaveLight = 0;
-  for (int o = 1; o <= ObjectCount; ++o) {
-    if (game.state.ObjectPlace[o] == Carried && EqualsUpperCased(game.adventure.Object(o, ObjectLine::kKind), "B"))
+  for (int k = 0; k < adventure.LightSourceCount; ++k)
+    if (game.state.ObjectPlace[adventure.LightSources[static_cast<std::size_t>(k)]] == Carried)
       game.state.HaveLight = 1;
-  }
 }
 
 bool DarkWithoutLight(const Game& game) {
-  return EqualsUpperCased(game.adventure.Place(PlaceIndex(game.state.Here), PlaceLine::kDark), "YES") &&
-         game.state.HaveLight == 0;
+  return game.adventure.PlaceDark[PlaceIndex(game.state.Here)] && game.state.HaveLight == 0;
 }
 
 namespace {
 
-void PrintIfNotEmpty(Console& console, const std::string& text) {
+void PrintIfNotEmpty(Console& console, std::string_view text) {
   if (!text.empty()) console.WriteLine(text);
 }
 
@@ -68,9 +67,8 @@ Stage FullPlaceDisplay(Game& game) {
 Stage ListingStage(Game& game) {
   const Adventure& adventure = game.adventure;
   const GameState& state = game.state;
-  for (int r = 1; r <= RuleCount; ++r) {
-    const auto& rule = adventure.RuleField[r];
-    if (!RuleNamesPlace(rule, state.Here)) continue;
+  ForEachRuleNaming(adventure, state.Here, [&](int r) {
+    const RuleRecord& rule = adventure.RuleField[r];
     if (state.RuleFlag[r] == 1) {
       PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOnText1));
       PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOnText2));
@@ -78,7 +76,7 @@ Stage ListingStage(Game& game) {
       PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOffText1));
       PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOffText2));
     }
-  }
+  });
   for (int o = 1; o <= ObjectCount; ++o) {
     if (state.ObjectPlace[o] != state.Here) continue;
     game.console.WriteItem("There is ");

@@ -116,6 +116,18 @@ inline constexpr RuleAction SecondAction = {
 // The lines of the finale: the winning condition, then its text.
 enum class FinaleField : int { kPlace = 1, kObject = 2, kRule = 3, kText = 4 };
 
+// The lines that play reads as numbers. The loader converts each once, as
+// NumericValue reads it, and keeps its text too, for the lines that play also
+// shows or compares as text.
+inline constexpr ObjectLine ObjectNumberLines[] = {ObjectLine::kPlace, ObjectLine::kAppearRule,
+                                                   ObjectLine::kLinkPlace, ObjectLine::kLinkRule,
+                                                   ObjectLine::kLinkSense};
+inline constexpr RuleLine RuleNumberLines[] = {
+    RuleLine::kPlace,     RuleLine::kPlace2,     RuleLine::kNeeds,      RuleLine::kNeeds2,
+    RuleLine::kResult,    RuleLine::kUndoNeeds,  RuleLine::kUndoNeeds2, RuleLine::kUndoResult};
+inline constexpr FinaleField FinaleNumberLines[] = {FinaleField::kPlace, FinaleField::kObject,
+                                                    FinaleField::kRule};
+
 // The line number a name stands for.
 constexpr int Line(PlaceLine line) { return static_cast<int>(line); }
 constexpr int Line(ObjectLine line) { return static_cast<int>(line); }

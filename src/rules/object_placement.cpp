@@ -6,18 +6,18 @@ namespace fablemoor {
 
 std::int16_t NewGamePlace(const Adventure& adventure, const GameState& state, int o) {
   const ObjectRecord& object = adventure.ObjectField[o];
-  const auto number = [&](ObjectLine line) { return NumericValue(Field(object, line)); };
+  const auto number = [&](ObjectLine line) { return Number(object, line); };
   std::int16_t place = Nowhere;
-  if (number(ObjectLine::kAppearRule) == 0) place = IntegerValue(Field(object, ObjectLine::kPlace));
+  if (number(ObjectLine::kAppearRule) == 0) place = ToInteger(number(ObjectLine::kPlace));
   if (number(ObjectLine::kPlace) <= 0) {
     const double link = number(ObjectLine::kLinkRule);
     if (link == 0) {
-      place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
+      place = ToInteger(number(ObjectLine::kLinkPlace));
     } else {
       // A link to a rule outside the table never holds.
       const std::int16_t* flag = SlotOrNull(state.RuleFlag, ToInteger(link));
       if (flag != nullptr && *flag == number(ObjectLine::kLinkSense))
-        place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
+        place = ToInteger(number(ObjectLine::kLinkPlace));
     }
   }
   return place;

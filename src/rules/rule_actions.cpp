@@ -28,21 +28,21 @@ constexpr ActionFields kSecondAction = {
 
 // The place of the object a rule field names, or nullptr when the number names
 // no object (0, or outside the object table).
-std::int16_t* NamedObject(Game& game, const std::string& field) {
-  return SlotOrNull(game.state.ObjectPlace, IntegerValue(field));
+std::int16_t* NamedObject(Game& game, double number) {
+  return SlotOrNull(game.state.ObjectPlace, ToInteger(number));
 }
 
-bool Carries(Game& game, const std::string& field) {
-  const std::int16_t* place = NamedObject(game, field);
+bool Carries(Game& game, double number) {
+  const std::int16_t* place = NamedObject(game, number);
   return place != nullptr && *place == Carried;
 }
 
 bool RequiredObjectsCarried(Game& game, const RuleRecord& rule, const ActionFields& action) {
-  const std::string& first = Field(rule, action.lines.needs);
-  if (NumericValue(first) == 0) return true;
+  const double first = Number(rule, action.lines.needs);
+  if (first == 0) return true;
   if (!Carries(game, first)) return false;
-  const std::string& second = Field(rule, action.lines.needs2);
-  return NumericValue(second) == 0 || Carries(game, second);
+  const double second = Number(rule, action.lines.needs2);
+  return second == 0 || Carries(game, second);
 }
 
 void PrintTexts(Console& console, const RuleRecord& rule, const RuleLine (&lines)[2]) {
@@ -53,10 +53,10 @@ void PrintTexts(Console& console, const RuleRecord& rule, const RuleLine (&lines
 // Uses up the required objects and hands over the result object. The second
 // required object is used up even when the first field is 0.
 void HandOverResult(Game& game, const RuleRecord& rule, const ActionFields& action) {
-  const double result = NumericValue(Field(rule, action.lines.result));
+  const double result = Number(rule, action.lines.result);
   if (result != -1 && !(result > 0)) return;
   for (const RuleLine line : {action.lines.needs, action.lines.needs2})
-    if (std::int16_t* place = NamedObject(game, Field(rule, line))) *place = Nowhere;
+    if (std::int16_t* place = NamedObject(game, Number(rule, line))) *place = Nowhere;
   if (std::int16_t* place = SlotOrNull(game.state.ObjectPlace, ResultObject(rule, action.lines)))
     *place = Carried;
 }
@@ -84,7 +84,7 @@ void PerformAction(Game& game, int r, const ActionFields& action) {
 }  // namespace
 
 int ResultObject(const RuleRecord& rule, const RuleAction& action) {
-  const double result = NumericValue(Field(rule, action.result));
+  const double result = Number(rule, action.result);
   return result > 0 ? ToInteger(result) : 0;
 }
 
@@ -100,13 +100,13 @@ void PlaceLinkedObjects(Game& game, int r, LinkSense sense) {
   for (int o = 1; o <= ObjectCount; ++o) {
     const ObjectRecord& object = game.adventure.ObjectField[o];
     std::int16_t& place = game.state.ObjectPlace[o];
-    if (sense == LinkSense::kForward && NumericValue(Field(object, ObjectLine::kAppearRule)) == r &&
+    if (sense == LinkSense::kForward && Number(object, ObjectLine::kAppearRule) == r &&
         place == Nowhere)
-      place = IntegerValue(Field(object, ObjectLine::kPlace));
-    if (NumericValue(Field(object, ObjectLine::kLinkRule)) != r) continue;
-    const double link = NumericValue(Field(object, ObjectLine::kLinkSense));
+      place = ToInteger(Number(object, ObjectLine::kPlace));
+    if (Number(object, ObjectLine::kLinkRule) != r) continue;
+    const double link = Number(object, ObjectLine::kLinkSense);
     if (link == to_link_place) {
-      place = IntegerValue(Field(object, ObjectLine::kLinkPlace));
+      place = ToInteger(Number(object, ObjectLine::kLinkPlace));
     } else if (link == out_of_play) {
       place = Nowhere;
     }

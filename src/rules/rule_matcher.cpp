@@ -42,16 +42,15 @@ void AnswerFromNoun(Game& game) {
 
 bool ActionNamed(const RuleRecord& rule, const RuleAction& action, std::string_view verb_prefix,
                  std::string_view noun) {
-  const std::string& verb_field = Field(rule, action.verb);
-  const std::string& noun_field = Field(rule, action.noun);
-  return !noun_field.empty() && verb_prefix == UpperCase(verb_field.substr(0, 4)) &&
-         noun.substr(0, 4) == UpperCase(noun_field.substr(0, 4));
+  const std::string_view noun_field = Field(rule, action.noun);
+  return !noun_field.empty() && EqualsUpperCased(Field(rule, action.verb).substr(0, 4), verb_prefix) &&
+         EqualsUpperCased(noun_field.substr(0, 4), noun.substr(0, 4));
 }
 
 bool RuleAppliesHere(const Game& game, int r) {
   const auto* rule = SlotOrNull(game.adventure.RuleField, r);
   if (rule == nullptr) return false;
-  return NumericValue(Field(*rule, RuleLine::kPlace)) == 0 || RuleNamesPlace(*rule, game.state.Here);
+  return Number(*rule, RuleLine::kPlace) == 0 || RuleNamesPlace(*rule, game.state.Here);
 }
 
 // The lowest-numbered rule that applies here and names the command takes it,

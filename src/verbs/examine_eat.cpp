@@ -10,8 +10,8 @@ namespace {
 
 // The two examine texts, each on its own line; an object with neither is ordinary.
 void ShowExamineTexts(Game& game, int object) {
-  const std::string& first = game.adventure.Object(object, ObjectLine::kExamine1);
-  const std::string& second = game.adventure.Object(object, ObjectLine::kExamine2);
+  const std::string_view first = game.adventure.Object(object, ObjectLine::kExamine1);
+  const std::string_view second = game.adventure.Object(object, ObjectLine::kExamine2);
   if (first.empty() && second.empty()) {
     WriteReply(game.console, {"Just an ordinary ", game.adventure.Object(object, ObjectLine::kNoun)});
     return;

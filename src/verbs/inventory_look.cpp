@@ -28,7 +28,7 @@ Stage Look(Game& game) {
     game.console.WriteLine("It is dark here");
     return Stage::kTurnStart;
   }
-  const std::string& short_text = game.adventure.Place(PlaceIndex(state.Here), PlaceLine::kShort);
+  const std::string_view short_text = game.adventure.Place(PlaceIndex(state.Here), PlaceLine::kShort);
   if (!short_text.empty()) WriteReply(game.console, {"You are ", short_text});
   return Stage::kListing;
 }

@@ -11,8 +11,9 @@ namespace {
 // An object whose start place is 0 is fixed at the place its link place
 // names; elsewhere it is like any other object.
 bool FixedHere(const Game& game, int object) {
-  return NumericValue(game.adventure.Object(object, ObjectLine::kPlace)) == 0 &&
-         NumericValue(game.adventure.Object(object, ObjectLine::kLinkPlace)) == game.state.Here;
+  const ObjectRecord& record = game.adventure.ObjectField[object];
+  return Number(record, ObjectLine::kPlace) == 0 &&
+         Number(record, ObjectLine::kLinkPlace) == game.state.Here;
 }
 
 void SayNotCarrying(Game& game) {
