@@ -1,11 +1,15 @@
 // The full place display: the description modes and first visits, the rule
-// texts and objects of the place, and darkness.
+// texts and objects of the place, and darkness; the listing, the light and
+// darkness checks on odd number and flag lines.
 #include "display/place_display.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/new_game.h"
 #include "commands/turn_start.h"
+#include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
 #include "command_replies.h"
@@ -124,6 +128,82 @@ TEST(PlaceDisplay, DarkWithoutACarriedLight) {
   FullPlaceDisplay(fixture.game);
   EXPECT_EQ(fixture.Rows(), "A cave.\n");
   EXPECT_EQ(fixture.game.state.Visited[1], 1);
+}
+
+// The rows the listing stage prints with the game at `here`.
+std::string ListingAt(const Adventure& adventure, int here) {
+  std::istringstream in;
+  std::ostringstream out;
+  PlainConsole console(in, out, false);
+  Game game(adventure, console);
+  game.state.Here = static_cast<std::int16_t>(here);
+  ListingStage(game);
+  return out.str();
+}
+
+TEST(ListingStage, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall");
+  const struct {
+    const char* place;
+    const char* second_place;
+    const char* text;
+  } rules[] = {
+      // An empty second line reads as 0, so most rules here name 9 there.
+      {"2", "9", "plain"},          {"7", "2.0", "second line, as a real"},
+      {" 2", "9", "leading blank"}, {"2abc", "9", "letters after"},
+      {"2.5", "9", "a half"},       {"1E400", "2e0", "overflowing first"},
+      {"02", "9", "leading zero"},  {"2", "2", "both lines, once"},
+      {"", "", "empty lines read as 0"}, {"-2", "9", "negative"},
+      {"250", "9", "outside the table"},  {"250.0", "-0", "outside, as a real"},
+      {"0", "9", "zero"},
+  };
+  for (int r = 1; r <= static_cast<int>(std::size(rules)); ++r)
+    adventure.Rule(r, rules[r - 1].place, rules[r - 1].second_place)
+        .Field(RuleLine::kOffText1, rules[r - 1].text);
+  adventure.Rule(200, "2", "9").Field(RuleLine::kOffText2, "the last rule");
+  adventure.Object(1, "a lamp", "LAMP", 9);
+  const auto loaded = adventure.Load();
+  EXPECT_EQ(ListingAt(*loaded, 2),
+            "plain\nsecond line, as a real\nleading blank\nletters after\noverflowing first\n"
+            "leading zero\nboth lines, once\nthe last rule\n");
+  EXPECT_EQ(ListingAt(*loaded, 250), "outside the table\noutside, as a real\n");
+  EXPECT_EQ(ListingAt(*loaded, 3), "");
+  // Every object lies at 0 until a new game places it: listed at place 0.
+  const std::string at_zero = "empty lines read as 0\noutside, as a real\nzero\nThere is a lamp here.\n";
+  EXPECT_EQ(ListingAt(*loaded, 0).substr(0, at_zero.size()), at_zero);
+}
+
+TEST(LightAndDarkness, TheKindAndFlagLinesCompareInAnyLetterCase) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall").Dark("yes");
+  adventure.Place(2, "in a cave").Dark("Yes ");  // a trailing blank: not dark
+  adventure.Place(3, "in a pit").Dark("YES");
+  const char* kinds[] = {"B", "b", "B ", "BB", "A", ""};
+  for (int o = 1; o <= static_cast<int>(std::size(kinds)); ++o)
+    adventure.Object(o, "a thing", "THING", 1).Field(ObjectLine::kKind, kinds[o - 1]);
+  const auto loaded = adventure.Load();
+  std::istringstream in;
+  std::ostringstream out;
+  PlainConsole console(in, out, false);
+  Game game(*loaded, console);
+  const bool lights[] = {true, true, false, false, false, false};
+  for (int o = 1; o <= static_cast<int>(std::size(kinds)); ++o) {
+    SCOPED_TRACE(kinds[o - 1]);
+    game.state.ObjectPlace.fill(Nowhere);
+    game.state.ObjectPlace[o] = Carried;
+    LightCheck(game);
+    EXPECT_EQ(game.state.HaveLight, lights[o - 1] ? 1 : 0);
+  }
+  game.state.ObjectPlace.fill(1);  // lying in the hall gives no light
+  LightCheck(game);
+  EXPECT_EQ(game.state.HaveLight, 0);
+  const bool dark[] = {false, true, false, true, false};
+  for (int here : {0, 1, 2, 3, 250}) {
+    SCOPED_TRACE(here);
+    game.state.Here = static_cast<std::int16_t>(here);
+    EXPECT_EQ(DarkWithoutLight(game), dark[here == 250 ? 4 : here]);
+  }
 }
 
 }  // namespace
