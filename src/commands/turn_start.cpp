@@ -16,10 +16,7 @@ constexpr int kPromptColour = 14;
 constexpr int kTypingColour = 11;
 
 std::int16_t CountCarried(const GameState& state) {
-  std::int16_t count = 0;
-  for (int o = 1; o <= ObjectCount; ++o)
-    if (state.ObjectPlace[o] == Carried) ++count;
-  return count;
+  return static_cast<std::int16_t>(CountObjectsAt(state, Carried));
 }
 
 // Reads until a line holds more than blanks; upper-cased, trailing blanks removed.
@@ -28,7 +25,8 @@ std::string ReadCommandLine(Game& game) {
   for (;;) {
     game.state.CarriedCount = CountCarried(game.state);
     game.console.SetColour(kTypingColour);
-    std::string line = UpperCase(game.console.ReadLine());
+    std::string line = game.console.ReadLine();
+    UpperCaseInPlace(line);
     line.erase(line.find_last_not_of(' ') + 1);
     if (!line.empty()) return line;
   }
@@ -49,10 +47,11 @@ void SplitCommand(GameState& state, std::string line) {
     state.Verb = state.InputLine;
     state.Noun.clear();
   } else {
-    state.Verb = state.InputLine.substr(0, blank);
-    state.Noun = state.InputLine.substr(blank + 1);
+    state.Verb.assign(state.InputLine, 0, blank);
+    state.Noun.assign(state.InputLine, blank + 1);
   }
-  state.VerbPrefix = FourCharacterPrefix(state.Verb);
+  state.VerbPrefix.assign(state.Verb, 0, 4);
+  state.VerbPrefix.resize(4, ' ');  // as FourCharacterPrefix gives it
 }
 
 Stage TurnStart(Game& game) {

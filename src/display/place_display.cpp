@@ -77,13 +77,12 @@ Stage ListingStage(Game& game) {
       PrintIfNotEmpty(game.console, Field(rule, RuleLine::kOffText2));
     }
   });
-  for (int o = 1; o <= ObjectCount; ++o) {
-    if (state.ObjectPlace[o] != state.Here) continue;
+  ForEachObjectAt(state, state.Here, [&](int o) {
     game.console.WriteItem("There is ");
     game.console.WriteItem(adventure.Object(o, ObjectLine::kDescription));
     game.console.WriteItem(" here.");
     game.console.EndLine();
-  }
+  });
   return Stage::kTurnStart;
 }
 

@@ -154,6 +154,30 @@ struct GameState : PlayState {
   std::string VerbPrefix;
 };
 
+// How many objects 1..ObjectCount have the place `place`.
+inline int CountObjectsAt(const PlayState& state, int place) {
+  // Counted in 16 bits, as the places are, so that each vector step takes eight.
+  const auto wanted = static_cast<std::int16_t>(place);
+  if (wanted != place) return 0;
+  std::uint16_t count = 0;
+  for (int o = 1; o <= ObjectCount; ++o)
+    count = static_cast<std::uint16_t>(count + (state.ObjectPlace[static_cast<std::size_t>(o)] == wanted));
+  return count;
+}
+
+// The objects 1..ObjectCount whose place is `place`: visit(o) for each, in
+// object order. The places are counted first, in a loop compilers turn into
+// a few vector compares, so that the look for them ends at the last one.
+template <typename Visit>
+void ForEachObjectAt(const PlayState& state, int place, Visit&& visit) {
+  int left = CountObjectsAt(state, place);
+  for (int o = 1; left > 0; ++o) {
+    if (state.ObjectPlace[static_cast<std::size_t>(o)] != place) continue;
+    --left;
+    visit(o);
+  }
+}
+
 // The one checked door from a number read from the adventure to a table slot:
 // the element for a slot number 1..N, or nullptr when the number names none.
 template <typename T, std::size_t N>

@@ -27,6 +27,7 @@ inline std::int16_t IntegerValue(std::string_view text) { return ToInteger(Numer
 
 // Only the letters a..z (A..Z) change; every other byte stays as it is.
 std::string UpperCase(std::string_view text);
+void UpperCaseInPlace(std::string& text);
 std::string LowerCase(std::string_view text);
 
 // `text` upper-cased equals `word` (which is upper case already).

@@ -15,8 +15,9 @@ Stage Inventory(Game& game) {
     console.WriteLine("You are carrying nothing.");
   } else {
     console.WriteLine("You are carrying:");
-    for (int o = 1; o <= ObjectCount; ++o)
-      if (state.ObjectPlace[o] == Carried) console.WriteLine(game.adventure.Object(o, ObjectLine::kDescription));
+    ForEachObjectAt(state, Carried, [&](int o) {
+      console.WriteLine(game.adventure.Object(o, ObjectLine::kDescription));
+    });
   }
   return Stage::kTurnStart;
 }
