@@ -90,19 +90,21 @@ bool ScrambledLineReader::AtEnd() {
 
 std::string_view ScrambledLineReader::ReadScrambledLine() {
   if (AtEnd()) throw Failure(FailureCode::kInputPastEnd);
-  char* const line = bytes_.get() + position_;
+  char* const bytes = bytes_.get();
+  char* const line = bytes + position_;
   const std::size_t available = end_ - position_;
   const void* line_end = std::memchr(line, Unscrambled(CarriageReturn), available);
   const std::size_t length =
       line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - line) : available;
   if (length > MaxDatabaseLine || AboveKey(position_, length)) throw Failure(FailureCode::kBadRecord);
-  position_ += length;
-  if (!line_end) {
-    RaiseReadFailure();  // the line may go on past what could be read
-  } else {
-    ++position_;
-    while (!AtEnd() && bytes_[position_] == Unscrambled(LineFeed)) ++position_;
+  std::size_t next = position_ + length;
+  if (line_end) {
+    const char line_feed = Unscrambled(LineFeed);
+    for (++next; next < end_ && bytes[next] == line_feed;) ++next;
   }
+  position_ = next;
+  // The line, or the line feeds after it, may go on past what could be read.
+  if (next == end_) RaiseReadFailure();
   return {line, length};
 }
 
