@@ -44,13 +44,13 @@ ScrambledLineReader::ScrambledLineReader(const std::string& path, std::uint8_t k
   const auto size = file.Status().st_size;
   std::size_t room = size > 0 ? static_cast<std::size_t>(size) + 1 : 4096;
   if (room > MaxDatabaseBytes) room = MaxDatabaseBytes;
-  bytes_ = std::make_unique_for_overwrite<char[]>(room);
+  bytes_ = std::unique_ptr<char[]>(new char[room]);  // not zero-filled: about to be read into
   try {
     for (std::size_t count; (count = file.Read(bytes_.get() + end_, room - end_)) > 0;) {
       end_ += count;
       if (end_ < room || room == MaxDatabaseBytes) continue;
       const std::size_t larger = room * 2 < MaxDatabaseBytes ? room * 2 : MaxDatabaseBytes;
-      auto grown = std::make_unique_for_overwrite<char[]>(larger);
+      auto grown = std::unique_ptr<char[]>(new char[larger]);
       std::memcpy(grown.get(), bytes_.get(), end_);
       bytes_ = std::move(grown);
       room = larger;
