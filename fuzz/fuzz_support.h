@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "recording_console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -47,30 +48,6 @@ void ClearScratchDirectory();
 // Takes the first byte of the input, or 0 when it is empty.
 std::uint8_t TakeByte(std::string_view& input);
 
-// Keeps every line written; reading ends the input at once.
-class RecordingConsole : public Console {
- public:
-  void SetColour(int, std::optional<int>, std::optional<int>) override {}
-  void ClearScreen() override {}
-  void MoveCursor(int, int) override {}
-  void WriteItem(std::string_view text) override { line_ += text; }
-  void EndLine() override {
-    lines_.push_back(line_);
-    line_.clear();
-  }
-  std::string ReadLine() override { throw InputExhausted(); }
-  std::optional<int> PollKey() override { return std::nullopt; }
-  int WaitKey() override { throw InputExhausted(); }
-  // The lines ended since the last call.
-  std::vector<std::string> TakeLines() {
-    std::vector<std::string> lines;
-    lines.swap(lines_);
-    return lines;
-  }
-
- private:
-  std::string line_;
-  std::vector<std::string> lines_;
-};
+using testing::RecordingConsole;
 
 }  // namespace fablemoor::fuzz

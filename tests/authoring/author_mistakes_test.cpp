@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tool_run.h"
 #include "authoring/adventure_check.h"
 #include "authoring/database_tool.h"
 #include "authoring/source_format.h"
@@ -91,18 +92,8 @@ TEST(SourceErrors, AKeywordReadAsMeantKeepsItsBlock) {
   EXPECT_EQ(result.image.PlaceLine(2, 1), "b");
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunDatabaseTool(arguments, out, err);
-  return ToolRun{status, out.str(), err.str()};
-}
+using testing::RunTool;
+using testing::ToolRun;
 
 std::size_t LineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

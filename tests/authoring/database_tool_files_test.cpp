@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "tool_run.h"
 #include "authoring/database_tool.h"
 #include "database/scrambled_reader.h"
 #include "test_adventure.h"
@@ -28,18 +29,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSource = "place 1\n  short: a hall.\n";
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunDatabaseTool(arguments, out, err);
-  return ToolRun{status, out.str(), err.str()};
-}
+using testing::RunTool;
+using testing::ToolRun;
 
 std::set<std::string> Names(const std::string& directory) {
   std::set<std::string> names;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "tool_run.h"
 #include "authoring/adventure_map.h"
 #include "authoring/database_tool.h"
 #include "authoring/solver.h"
@@ -160,16 +161,8 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_LT(result.no_win_within, result.route.size());
 }
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunDatabaseTool(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::RunTool;
+using testing::ToolRun;
 
 TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   TempDirectory directory;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tool_run.h"
 #include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
 #include "authoring/database_tool.h"
@@ -297,18 +298,8 @@ TEST(Check, TheDemoAndTheDocumentedExampleAreClean) {
   EXPECT_EQ(Warnings(doc.substr(start + 7, end - start - 7)), std::vector<std::string>{});
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunDatabaseTool(arguments, out, err);
-  return ToolRun{status, out.str(), err.str()};
-}
+using testing::RunTool;
+using testing::ToolRun;
 
 TEST(DatabaseTool, StatusesOfPackUnpackAndCheck) {
   TempDirectory directory;

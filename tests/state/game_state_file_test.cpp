@@ -18,6 +18,7 @@
 #include "command_replies.h"
 #include "console/console.h"
 #include "database/adventure_loader.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 #include "working_directory.h"
 
@@ -34,31 +35,7 @@ using testing::WriteFile;
 namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
 
-// Keeps every line written, blanks at the ends included.
-class RecordingConsole : public Console {
- public:
-  void SetColour(int, std::optional<int>, std::optional<int>) override {}
-  void ClearScreen() override {}
-  void MoveCursor(int, int) override {}
-  void WriteItem(std::string_view text) override { line_ += text; }
-  void EndLine() override {
-    lines_.push_back(line_);
-    line_.clear();
-  }
-  std::string ReadLine() override { throw InputExhausted(); }
-  std::optional<int> PollKey() override { return std::nullopt; }
-  int WaitKey() override { throw InputExhausted(); }
-  // The lines ended since the last call.
-  Rows TakeLines() {
-    Rows lines;
-    lines.swap(lines_);
-    return lines;
-  }
-
- private:
-  std::string line_;
-  Rows lines_;
-};
+using testing::RecordingConsole;
 
 // A game built by hand in a fresh current directory that also holds the
 // adventure as TEST.ADV; SAVE and LOAD are called directly.
