@@ -124,7 +124,10 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
                                    `after ${upTo} commands`);
     if (upTo === 2) {
       const spoken = await page.locator('#spoken p').last().textContent();
-      assert.match(spoken, /^take lantern\nOk\.\n\nWhat now \?$/, 'the live region reads the reply');
+      // The turn's text as plain mode shows it: the typed line, the reply, the prompt.
+      const turn = plainLines(walkthrough.slice(0, 2)).join('\n');
+      const reply = turn.slice(turn.lastIndexOf(`What now ? ${walkthrough[1]}\n`) + 'What now ? '.length);
+      assert.equal(spoken.trimEnd(), reply.trimEnd(), 'the live region reads the reply');
     }
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus on the game');
@@ -136,7 +139,8 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
 test('a death in the mire and the resurrection show what plain mode shows', async () => {
   const context = await browser.newContext();
   const page = await openPage(context);
-  const toTheBog = walkthrough.slice(0, walkthrough.indexOf('east', walkthrough.indexOf('feed dog')));
+  // The walkthrough crosses from the edge of the bog: one step before that, south is the mire.
+  const toTheBog = walkthrough.slice(0, walkthrough.indexOf('cross') - 1);
   const lines = [...toTheBog, 'south', 'y', 'look'];
   await typeLines(page, lines);
   const plain = plainLines(lines);
