@@ -83,6 +83,19 @@ TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
   EXPECT_NE(run.FindLine("Nothing to undo.", again), -1) << run.TranscriptText();
 }
 
+// Undo goes back at most a hundred commands: of 101, the first stays.
+TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
+  std::vector<std::string> script = {"*COLOUR 3"};
+  script.resize(101, "*COLOUR 9");
+  ScriptedRun run(Hall(), script);
+  for (int k = 0; k < 101; ++k) run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().TextColour, 3);
+  const int last_undone = run.FindLine("Nothing to undo.");
+  ASSERT_NE(last_undone, -1) << run.TranscriptText();
+  EXPECT_EQ(run.FindLine("Nothing to undo.", last_undone + 1), -1);
+}
+
 TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
   ScriptedRun run(Hall(), {"TAKE LAMP", "E"});
   run.Keys().Press(keys::kHotUndo);

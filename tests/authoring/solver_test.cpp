@@ -156,9 +156,27 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.dead_ends.empty());
   EXPECT_EQ(result.route, (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
-  // The first search found every state one command from the new game.
-  EXPECT_GE(result.no_win_within, 1u);
-  EXPECT_LT(result.no_win_within, result.route.size());
+  // The first search found every state up to two commands from the new game
+  // (the lamp taken, then east, before its budget of four ran out), and that
+  // is what the result says, not how deep the second search went.
+  EXPECT_EQ(result.no_win_within, 2u);
+}
+
+// Objects that only a rule hands over, with no text of their own, are part of
+// the state the search keeps: the first action gives object 3, the second
+// object 2, which the finale wants carried.
+TEST(Solver, ObjectsThatOnlyARuleHandsOverAreFollowed) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(1, "1")
+      .Field(8, "PULL").Field(9, "LEVER").Field(12, "3")
+      .Field(17, "WAVE").Field(18, "WAND").Field(21, "2");
+  adventure.Finale("1", "2", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"pull lever", "wave wand"}));
+  EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
 }
 
 using testing::RunTool;
@@ -324,6 +342,28 @@ TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
     EXPECT_EQ(drawn.status, 2);
     EXPECT_NE(drawn.err.find("dot program is not installed"), std::string::npos) << drawn.err;
   }
+}
+
+// The finale's place, where the finale's object also starts, is drawn as the
+// goal alone; an exit to a number past the last place is no way anywhere.
+TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 250);
+  adventure.Place(2, "in the vault.").Exit(kWest, 1);
+  adventure.Object(1, "a crown", "CROWN", 2);
+  adventure.Finale("2", "1", "0", kFinale);
+  const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 2u) << run.out;
+  const auto& goal = graph.nodes.at("p2");
+  EXPECT_TRUE(HasClass(goal, "goal"));
+  EXPECT_TRUE(HasClass(goal, "finale"));
+  EXPECT_EQ(goal.at("fillcolor"), "gold");
+  EXPECT_EQ(goal.count("color"), 0u) << run.out;
+  EXPECT_EQ(graph.edges.size(), 2u) << run.out;
+  EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -264,12 +264,16 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
     const char* gate;
     std::string rule;
     bool reached;
+    bool value_warned;  // the value is one a flag never holds
   };
   const Case cases[] = {
-      {"2 is 1", never_fires, false},  // the flag never becomes 1
-      {"2 is 1", fires, true},
-      {"2 is 0", never_fires, true},   // open from the start
-      {"9 is 1", fires, false},        // rule 9 is an empty slot
+      {"2 is 1", never_fires, false, false},  // the flag never becomes 1
+      {"2 is 1", fires, true, false},
+      {"2 is 0", never_fires, true, false},   // open from the start
+      {"2 is 0", fires, true, false},
+      {"9 is 1", fires, false, false},        // rule 9 is an empty slot
+      {"2 is 2", fires, false, true},
+      {"2 is -1", fires, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.gate) + " / " + c.rule);
@@ -278,6 +282,8 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
                                "place 3\n  short: side\n  west: 1\n" + c.rule;
     const std::vector<std::string> warnings = Warnings(source);
     EXPECT_EQ(HasWarning(warnings, "place 3: cannot be reached from place 1"), !c.reached)
+        << ::testing::PrintToString(warnings);
+    EXPECT_EQ(HasWarning(warnings, "which a flag never holds"), c.value_warned)
         << ::testing::PrintToString(warnings);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "console/hot_keys.h"
 #include "console/plain_console.h"
 
 namespace fablemoor {
@@ -33,6 +34,21 @@ TEST(TranscriptConsole, RecordsWhatIsShownAndTypedAsPlainLines) {
   // The console shown got everything but the typing, which it echoed itself.
   EXPECT_EQ(shown.str(), "What now ? " + std::string(75, 'a') + "\n here.\nHello\nPress space.\n");
   EXPECT_THROW(console.ReadLine(), InputExhausted);
+}
+
+// A hot key typed at the prompt ends the prompt's line in the transcript as it
+// does on screen, so what answers the key starts a line of its own.
+TEST(TranscriptConsole, AHotKeyAtThePromptEndsThePromptsLine) {
+  std::istringstream keys("\\u\n");
+  std::ostringstream shown;
+  std::ostringstream transcript;
+  PlainConsole screen(keys, shown, /*echo=*/false);
+  TranscriptConsole console(screen, transcript);
+  console.SetLineKind(LineKind::kCommand);
+  console.WriteItem("What now ? ");
+  EXPECT_THROW(console.ReadLine(), HotKeyPressed);
+  console.WriteLine("Undone.");
+  EXPECT_EQ(transcript.str(), "What now ? \nUndone.\n");
 }
 
 }  // namespace
