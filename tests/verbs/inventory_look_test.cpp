@@ -56,6 +56,9 @@ TEST(Look, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
       {"LOOK", {"You are in a cellar", "A ladder leads up."}},
       {"DROP SACK", {"Dropped."}},
       {"LOOK", {"You are in a cellar", "A ladder leads up.", "There is a sack here."}},
+      {"DROP TORCH", {"Dropped."}},  // the light goes with it
+      {"LOOK", {"It is dark here"}},
+      {"I", {"It is too dark to see"}},
   };
   const GameState state = PlaySteps(Cellar(), steps);
   // LOOK neither describes the place nor scores: the cellar was only ever dark.
