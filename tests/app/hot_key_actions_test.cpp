@@ -83,6 +83,17 @@ TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
   EXPECT_NE(run.FindLine("Nothing to undo.", again), -1) << run.TranscriptText();
 }
 
+// A move shows the new place after its command: still one command for undo.
+TEST(HotKeys, EachUndoOfAMoveTakesBackOneCommand) {
+  ScriptedRun run(Hall(), {"TAKE LAMP", "N", "S"});
+  run.Keys().Press(keys::kHotUndo);
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().Here, 1);
+  EXPECT_EQ(run.State().Visited[2], 0);
+  EXPECT_EQ(run.State().ObjectPlace[1], -1);  // the lamp taken before the moves
+}
+
 // Undo goes back at most a hundred commands: of 101, the first stays.
 TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
   std::vector<std::string> script = {"*COLOUR 3"};

@@ -78,6 +78,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
       {"quota full while writing", "write", EDQUOT, FailureCode::kDiskFull},
       {"device error while writing", "write", EIO, FailureCode::kDeviceError},
       {"device error while flushing", "fsync", EIO, FailureCode::kDeviceError},
+      {"a write that writes nothing and says no error", "write", 0, FailureCode::kDeviceError},
       {"disk full on closing", "close", ENOSPC, FailureCode::kDiskFull},
       {"the move refused", "rename", EXDEV, FailureCode::kOtherFileError},
       {"no room for the unnamed file", "open_unnamed", ENOSPC, FailureCode::kDiskFull},
@@ -93,7 +94,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
       const int error_number = c.error_number;
       if (call == "write") layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
         errno = error_number;
-        return -1;
+        return error_number == 0 ? 0 : -1;
       };
       if (call == "fsync") layer.fsync = [error_number](int) { errno = error_number; return -1; };
       if (call == "close") layer.close = [error_number](int fd) {

@@ -70,6 +70,23 @@ TEST(OutputFile, OpensANewOrRegularFileAndNothingThatMustBeKept) {
   }
 }
 
+// Far more than the buffer holds, character by character and in blocks: every
+// byte reaches the file once, in order.
+TEST(OutputFile, WritingPastTheBufferKeepsEveryByte) {
+  TempDirectory directory;
+  std::string text;
+  for (int k = 0; text.size() < 30000; ++k) text += "row " + std::to_string(k) + " of the transcript\n";
+  {
+    DescriptorBuffer buffer(OpenOutputFile(directory.File("long"), ""), /*owns=*/true);
+    std::ostream out(&buffer);
+    for (std::size_t k = 0; k < 20000; ++k) out.put(text[k]);
+    out.write(text.data() + 20000, static_cast<std::streamsize>(text.size() - 20000));
+    out.flush();
+    out << "end\n";
+  }
+  EXPECT_EQ(ReadFile(directory.File("long")), text + "end\n");
+}
+
 TEST(OutputFile, AFailedWriteIsKeptAndTheWritingGoesOn) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);

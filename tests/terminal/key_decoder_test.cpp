@@ -51,6 +51,7 @@ TEST(KeyDecoder, TranslatesWhatTerminalsSend) {
       {"UTF-8 leads at the ends of their ranges, each one character",
        "\xdf\xbf\xe0\xa4\x85\xef\xbc\x81\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf!",
        {keys::kOther, keys::kOther, keys::kOther, keys::kOther, keys::kOther, '!'}},
+      {"overlong forms are no characters", "\xc0\xaf\xc1\x81", {keys::kOther, keys::kOther, keys::kOther, keys::kOther}},
       {"a sequence broken off by a control keeps the control",
        "\x1b[2\x03\x1b[1\x1bOA",
        {keys::kOther, terminal_keys::kInterrupt, keys::kOther, keys::kUp}},
@@ -83,6 +84,10 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kEscape);
   pending = "\x1b[1;";
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
+  EXPECT_TRUE(pending.empty());
+  // Esc O and a final byte is whole at once, known or not.
+  pending = "\x1bOx";
+  EXPECT_EQ(decoder.TakeKey(pending, false), keys::kOther);
   EXPECT_TRUE(pending.empty());
 }
 
