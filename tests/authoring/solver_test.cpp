@@ -349,7 +349,7 @@ TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
 TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   TempDirectory directory;
   TestAdventure adventure;
-  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 250);
+  adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
   adventure.Place(2, "in the vault.").Exit(kWest, 1);
   adventure.Object(1, "a crown", "CROWN", 2);
   adventure.Finale("2", "1", "0", kFinale);
@@ -364,6 +364,9 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   EXPECT_EQ(goal.count("color"), 0u) << run.out;
   EXPECT_EQ(graph.edges.size(), 2u) << run.out;
   EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
+  // Quotes and backslashes of a text stay text in the label.
+  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."), std::string::npos)
+      << run.out;
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
       {LineKind::kCommand, "\\h", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\what", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\\\u", std::nullopt, "\\u"},
+      {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\u"},
+      {LineKind::kAnswer, " \\\\x", std::nullopt, " \\x"},
       {LineKind::kCommand, "go \\u", std::nullopt, "go \\u"},
       {LineKind::kAnswer, "\\u", HotKey::kUndo, ""},
       {LineKind::kAnswer, "\\x", std::nullopt, "\\x"},

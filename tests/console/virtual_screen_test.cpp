@@ -75,6 +75,30 @@ TEST(VirtualScreen, ColoursApplyToNewTextOnlyAndClearUsesTheBackground) {
   EXPECT_EQ(screen.CursorColumn(), 1);
 }
 
+// A foreground of 16..31 blinks, a background is one of 0..7, a border one of
+// 0..15: higher bits are dropped.
+TEST(VirtualScreen, ColoursKeepOnlyTheirRange) {
+  struct Case {
+    int foreground, background, border;
+    int shown_foreground, shown_background, shown_border;
+  };
+  const Case cases[] = {
+      {31, 7, 15, 31, 7, 15},
+      {16, 0, 0, 16, 0, 0},
+      {33, 12, 19, 1, 4, 3},
+      {47, 9, 31, 15, 1, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.foreground);
+    VirtualScreen screen;
+    screen.SetColour(c.foreground, c.background, c.border);
+    screen.WriteItem("a");
+    EXPECT_EQ(screen.At(1, 1).foreground, c.shown_foreground);
+    EXPECT_EQ(screen.At(1, 1).background, c.shown_background);
+    EXPECT_EQ(screen.Border(), c.shown_border);
+  }
+}
+
 TEST(VirtualScreen, EraseBackCrossesToTheRowAbove) {
   VirtualScreen screen;
   screen.MoveCursor(3, 1);
