@@ -185,6 +185,7 @@ TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
       {"colour 0", with(5, " 0"), load_error},
       {"colour 16", with(5, " 16"), load_error},
       {"a line far too long", with(10, std::string(5000, '1')), load_error},
+      {"a line of 4097 characters", with(10, std::string(4096, ' ') + "1"), load_error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +233,7 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
   other_forms[3] = "   +3";     // blanks and a plus sign
   other_forms[4] = "9.4";       // rounded
   other_forms[5] = "\t1";       // a tab before the number
+  other_forms[7] = std::string(4096 - valid[7].size(), ' ') + valid[7];  // the longest line
   const Case cases[] = {
       {"CR LF", Joined(valid)},
       {"LF", Joined(valid, "\n")},
