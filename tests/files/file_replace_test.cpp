@@ -117,6 +117,25 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+// Each answer by which a host or file system says it has no unnamed files
+// leads to a named temporary file instead.
+TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
+  for (const int error_number : {EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(error_number);
+    TempDirectory directory;
+    const std::string path = directory.File("GAME.ADV");
+    WriteFile(path, "old");
+    FileLayer layer = HostFileLayer();
+    layer.open_unnamed = [error_number](int, mode_t) {
+      errno = error_number;
+      return -1;
+    };
+    ReplaceFile(path, "new contents", layer);
+    EXPECT_EQ(ReadFile(path), "new contents");
+    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  }
+}
+
 TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
   for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);

@@ -85,6 +85,10 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   pending = "\x1b[1;";
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
   EXPECT_TRUE(pending.empty());
+  // A UTF-8 sequence broken by a byte that cannot go on is done with at once.
+  pending = "\xc3z";
+  EXPECT_EQ(decoder.TakeKey(pending, false), keys::kOther);
+  EXPECT_EQ(pending, "z");
   // Esc O and a final byte is whole at once, known or not.
   pending = "\x1bOx";
   EXPECT_EQ(decoder.TakeKey(pending, false), keys::kOther);

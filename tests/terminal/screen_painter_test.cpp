@@ -69,7 +69,9 @@ TEST(ScreenPainter, TheTerminalEndsUpShowingEveryFrame) {
                         {24, 80, 16, true},
                         {30, 100, 8, true},
                         {25, 80, 0, true},
-                        {26, 81, 256, false}};
+                        {26, 81, 256, false},
+                        {25, 80, 256, false},  // scrolls the whole terminal, erasing in its default
+                        {24, 80, 16, false}};
   const std::function<void(VirtualScreen&)> steps[] = {
       [](VirtualScreen& s) { s.SetColour(15, 1, 0), s.Clear(); },
       [](VirtualScreen& s) { s.WriteItem("You are in a damp cellar."), s.NewLine(); },
@@ -103,6 +105,25 @@ TEST(ScreenPainter, TheTerminalEndsUpShowingEveryFrame) {
     rig.terminal.Write("\x1b[2Jgarbage");
     rig.Paint();
     EXPECT_EQ(rig.terminal.Differences(rig.wanted), "");
+  }
+}
+
+// A frame of another width or height is drawn whole: what is sent alone makes
+// a blank terminal of the new size show it.
+TEST(ScreenPainter, AFrameOfAnotherSizeIsDrawnWhole) {
+  const std::pair<int, int> sizes[] = {{25, 100}, {30, 100}, {30, 80}, {25, 80}};
+  Rig rig(25, 80, 256, true);
+  rig.screen.SetColour(15, 1, 0);
+  rig.screen.Clear();
+  rig.screen.WriteItem("You are in a damp cellar.");
+  rig.Paint();
+  for (const auto& [rows, columns] : sizes) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    rig.rows = rows;
+    rig.columns = columns;
+    AnsiTerminal fresh(rows, columns);
+    fresh.Write(rig.Paint());
+    EXPECT_EQ(fresh.Differences(rig.wanted), "");
   }
 }
 
