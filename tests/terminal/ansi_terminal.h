@@ -2,7 +2,8 @@
 // bytes the painter writes (cursor moves, colours, erasing, scrolling, UTF-8
 // text) and keeps the cells they leave, so a test can compare them with the
 // frame that was wanted. It fills erased and scrolled-in cells with the
-// current background, as terminals with that property do.
+// current background, as terminals with that property do, or else with the
+// default background.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ namespace fablemoor::testing {
 
 class AnsiTerminal {
  public:
-  AnsiTerminal(int rows, int columns) : screen_(rows, columns, FrameCell{}) {}
+  AnsiTerminal(int rows, int columns, bool erase_in_colour = true)
+      : screen_(rows, columns, FrameCell{}), erase_in_colour_(erase_in_colour) {}
 
   void Write(std::string_view bytes) {
     for (std::size_t k = 0; k < bytes.size();) k = Take(bytes, k);
@@ -171,9 +173,12 @@ class AnsiTerminal {
     for (int c = 0; c < screen_.columns; ++c) screen_.At(bottom_, c) = Blank();
   }
 
-  FrameCell Blank() const { return {U' ', {pen_.foreground, pen_.background, false, false}}; }
+  FrameCell Blank() const {
+    return {U' ', {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
+  }
 
   Frame screen_;
+  bool erase_in_colour_;
   CellLook pen_{DefaultColour, DefaultColour, false, false};
   int row_ = 0;
   int column_ = 0;

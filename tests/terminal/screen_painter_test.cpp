@@ -29,7 +29,7 @@ struct Rig {
         columns(terminal_columns),
         palette(TestPalette(colours)),
         painter(erase_in_colour),
-        terminal(terminal_rows, terminal_columns) {}
+        terminal(terminal_rows, terminal_columns, erase_in_colour) {}
   // Paints the screen as it is now and returns the bytes written.
   std::string Paint() {
     wanted = ComposeFrame(screen, palette, rows, columns, view);
