@@ -94,6 +94,18 @@ TEST(HotKeys, EachUndoOfAMoveTakesBackOneCommand) {
   EXPECT_EQ(run.State().ObjectPlace[1], -1);  // the lamp taken before the moves
 }
 
+// A command abandoned by a failure (once LOAD has armed the trap) is still a
+// command: undo takes back that one, not the one before.
+TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackThatCommand) {
+  TestAdventure adventure = Hall();
+  adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
+  ScriptedRun run(adventure, {"LOAD NOSUCHGAME", "*COLOUR 3", "MEND KIT"});
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  EXPECT_EQ(run.State().TextColour, 3);
+  EXPECT_NE(run.FindLine("Undone."), -1) << run.TranscriptText();
+}
+
 // Undo goes back at most a hundred commands: of 101, the first stays.
 TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
   std::vector<std::string> script = {"*COLOUR 3"};
