@@ -179,6 +179,19 @@ TEST(Solver, ObjectsThatOnlyARuleHandsOverAreFollowed) {
   EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
 }
 
+// A command that stops the game with a failure is counted, once a state.
+TEST(Solver, CountsTheCommandsThatFail) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
+  adventure.Finale("3");
+  const SolveResult result = Solve(*adventure.Load());
+  EXPECT_FALSE(result.won);
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.failures, 1u);  // in the hall only, where the rule is
+}
+
 using testing::RunTool;
 using testing::ToolRun;
 
