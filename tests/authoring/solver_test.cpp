@@ -156,6 +156,9 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.dead_ends.empty());
   EXPECT_EQ(result.route, (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
+  // Moves out of the dark corridor without the lamp rest on chance: the 15
+  // directions once in each search.
+  EXPECT_EQ(result.random_steps, 30u);
   // The first search found every state up to two commands from the new game
   // (the lamp taken, then east, before its budget of four ran out), and that
   // is what the result says, not how deep the second search went.
@@ -365,7 +368,8 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
   adventure.Place(2, "in the vault.").Exit(kWest, 1);
   adventure.Object(1, "a crown", "CROWN", 2);
-  adventure.Finale("2", "1", "0", kFinale);
+  adventure.Rule(1, "2", "1").Field(8, "PULL").Field(9, "LEVER");  // done in either place
+  adventure.Finale("2", "1", "1", kFinale);
   const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Graph graph = ParseDot(run.out);
@@ -375,6 +379,7 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   EXPECT_TRUE(HasClass(goal, "finale"));
   EXPECT_EQ(goal.at("fillcolor"), "gold");
   EXPECT_EQ(goal.count("color"), 0u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "finale")) << run.out;  // the rule's second place
   EXPECT_EQ(graph.edges.size(), 2u) << run.out;
   EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
   // Quotes and backslashes of a text stay text in the label.

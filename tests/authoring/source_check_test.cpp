@@ -71,6 +71,17 @@ TEST(SourceFormat, NamesBecomeSlotNumbersAndTextsStayExact) {
   EXPECT_EQ(image.places[1].fields[1].source_line, 3);
 }
 
+// A source saved with CR LF line ends reads as with LF alone.
+TEST(SourceFormat, CarriageReturnsBeforeTheLineEndsAreNotText) {
+  const SourceResult result = ParseAdventureSource(
+      "place 1\r\n  short: in the hall. \r\n  north: 2\r\n"
+      "place 2\r\n  short: \"in the yard\"\r\n  south: 1\r\n");
+  EXPECT_TRUE(result.errors.empty()) << ::testing::PrintToString(result.errors);
+  EXPECT_EQ(result.image.places[1].fields[1].text, "in the hall.");
+  EXPECT_EQ(result.image.places[1].fields[11].text, "2");
+  EXPECT_EQ(result.image.places[2].fields[1].text, "in the yard");
+}
+
 TEST(SourceFormat, LineEndsAndTailAreKept) {
   std::string intro = "intro\n";
   for (int k = 1; k <= 20; ++k) intro += "  text: a\n";
@@ -176,6 +187,8 @@ TEST(Check, ACleanAdventureHasNoWarnings) {
   other.erase(other.find("  object: 1\n"), 12);
   other.insert(other.find("rule 1\n"), "  link-place: carried\n");
   EXPECT_EQ(Warnings(other), std::vector<std::string>{});
+  // Or with a rule that has texts but no action at all.
+  EXPECT_EQ(Warnings(kClean + "rule 2\n  place: 1\n"), std::vector<std::string>{});
 }
 
 TEST(Check, EachWarningNamesItsPlaceInTheSource) {
