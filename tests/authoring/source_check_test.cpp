@@ -131,6 +131,8 @@ TEST(Pack, EachErrorNamesItsLineAndWhatIsWrong) {
       {"place 3\nplace 3\n", "2: place 3 is declared twice"},
       {"place 201\n", "1: place slot 201 is beyond the 200 place slots"},
       {"object 121\n", "1: object slot 121 is beyond the 120 object slots"},
+      {"place 1\n  short: x\nobject 0\n", "3: object slots are numbered from 1"},
+      {"rule 0 lever\n", "1: rule slots are numbered from 1"},
       {"rule 200\nrule\n", "2: rule slot 201 is beyond the 200 rule slots"},
       {"place 1\n  short: caf\xE9 \xFB\n", "2: character 251 (at column 6) cannot be stored"},
       {"place 1\n  short: \"\\xED\"\n", "2: character 237 (at column 1) cannot be stored"},

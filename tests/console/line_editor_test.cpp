@@ -126,6 +126,8 @@ TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
       {LineKind::kCommand, "\\x", HotKey::kExit, ""},
       {LineKind::kCommand, "\\h", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\what", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\undo", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\xn", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\\\u", std::nullopt, "\\u"},
       {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\u"},
       {LineKind::kAnswer, " \\\\x", std::nullopt, " \\x"},
