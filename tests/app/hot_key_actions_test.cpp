@@ -106,6 +106,19 @@ TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackThatCommand) {
   EXPECT_NE(run.FindLine("Undone."), -1) << run.TranscriptText();
 }
 
+// The place shown after an undo is in the text colour the undo brought back.
+TEST(HotKeys, ThePlaceShownAfterUndoIsInTheRestoredTextColour) {
+  ScriptedRun run(Hall(), {"*COLOUR 3", "*COLOUR 12"});
+  run.Keys().Press(keys::kHotUndo);
+  run.UntilScriptEnds();
+  const VirtualScreen& screen = run.Screen();
+  int last = -1;
+  for (int row = 1; row <= ScreenRows; ++row)
+    if (screen.RowText(row).starts_with("A hall.")) last = row;
+  ASSERT_GT(last, screen.FindRow("Undone.")) << screen.Dump();
+  EXPECT_EQ(screen.At(last, 1).foreground, 3);
+}
+
 // Undo goes back at most a hundred commands: of 101, the first stays.
 TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
   std::vector<std::string> script = {"*COLOUR 3"};
