@@ -43,7 +43,7 @@ def build_and_test():
         return "SURVIVED"
     failed = [line.split(" - ")[1].split()[0] for line in open(log)
               if " - " in line and any(word in line for word in ("Failed", "Timeout", "Exception"))]
-    return "CAUGHT " + ",".join(failed[:3])
+    return "CAUGHT " + (",".join(failed[:3]) or "(no failing test named: the run itself failed)")
 
 
 work.mkdir(parents=True, exist_ok=True)
