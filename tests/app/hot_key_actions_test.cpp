@@ -3,6 +3,7 @@
 
 #include "player_process.h"
 #include "scripted_run.h"
+#include "working_directory.h"
 
 namespace fablemoor {
 namespace {
@@ -145,6 +146,7 @@ TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
 
 TEST(HotKeys, UndoBringsBackWhatALoadReplaced) {
   ScriptedRun run(Hall(), {"SAVE ONE", "TAKE LAMP", "N", "LOAD ONE"});
+  testing::InDirectory in_directory(run.Directory());  // the save lands beside the adventure
   run.Keys().Press(keys::kHotUndo);
   run.UntilScriptEnds();
   EXPECT_EQ(run.State().Here, 2);
