@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "SAVE refuses to replace a file that LOAD refuses");
     Expect(fuzz::ReadScratchFile("GAME.ADV") == bytes, "a refused SAVE leaves the file alone");
   }
-  Expect(fuzz::Run(Save, game, flow, console, "COPY", stage) == fuzz::Lines{"ok"}, "SAVE to a new file");
+  Expect(fuzz::Run(Save, game, flow, console, "COPY", stage) == fuzz::Lines{"ok"},
+         "SAVE to a new file");
   Expect(stage == Stage::kTurnStart, "SAVE goes back to the turn start");
   Expect(fuzz::ReadScratchFile("COPY.ADV") == expected, "SAVE writes the game-state text");
 

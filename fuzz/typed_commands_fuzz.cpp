@@ -77,8 +77,12 @@ testing::TestAdventure Build(const Picks& n) {
       .Field(ObjectLine::kLinkPlace, n[10])
       .Field(ObjectLine::kLinkRule, n[11])
       .Field(ObjectLine::kLinkSense, n[12]);
-  adventure.Object(2, "a small key", "KEY", n[13]).Field(ObjectLine::kExamine1, "It is small.").Field(ObjectLine::kKind, "LIGHT");
-  adventure.Object(120, "a gold coin", "COIN", 1).Field(ObjectLine::kVerb, "RUB").Field(ObjectLine::kVerbReply1, "It shines.");
+  adventure.Object(2, "a small key", "KEY", n[13])
+      .Field(ObjectLine::kExamine1, "It is small.")
+      .Field(ObjectLine::kKind, "LIGHT");
+  adventure.Object(120, "a gold coin", "COIN", 1)
+      .Field(ObjectLine::kVerb, "RUB")
+      .Field(ObjectLine::kVerbReply1, "It shines.");
   adventure.Rule(1, n[14], n[15])
       .Field(RuleLine::kOnText1, "The door is open.")
       .Field(RuleLine::kOffText1, "The door is shut.")
@@ -94,7 +98,11 @@ testing::TestAdventure Build(const Picks& n) {
       .Field(RuleLine::kUndoNeeds, n[19])
       .Field(RuleLine::kUndoResult, n[20])
       .Field(RuleLine::kUndoReply1, "It closes.");
-  adventure.Rule(200, "0").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER").Field(RuleLine::kResult, n[21]).Field(RuleLine::kReply1, "Click.");
+  adventure.Rule(200, "0")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, n[21])
+      .Field(RuleLine::kReply1, "Click.");
   adventure.Finale(n[22], n[23], "1", {"You win!"});
   adventure.Intro({"Welcome.", "Type HELP."});
   return adventure;

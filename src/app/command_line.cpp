@@ -66,8 +66,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     std::string name = argument;
     std::optional<std::string> value;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") &&
-                                                      equals != std::string::npos) {
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string::npos) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
@@ -110,8 +110,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return UsageError("fablemoor: option '" + name + "' takes no value");
   }
   if (names.empty() && line.action == CommandLine::Action::kPlay)
-    return UsageError("fablemoor: name the adventure to play\n\n" + UsageText().substr(0, UsageText().size() - 1));
-  for (std::size_t k = 0; k < names.size(); ++k) line.start.command_tail += (k ? " " : "") + names[k];
+    return UsageError("fablemoor: name the adventure to play\n\n" +
+                      UsageText().substr(0, UsageText().size() - 1));
+  for (std::size_t k = 0; k < names.size(); ++k)
+    line.start.command_tail += (k ? " " : "") + names[k];
   return line;
 }
 

@@ -15,7 +15,7 @@ struct CommandLine {
   std::string error;  // for kUsageError: what is wrong, without the last line end
   StartOptions start;
   bool plain = false;
-  bool detect_key = false;          // --key auto
+  bool detect_key = false;                // --key auto
   std::optional<std::string> transcript;  // --transcript FILE
 };
 

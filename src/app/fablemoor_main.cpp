@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -149,7 +149,8 @@ int Play(const CommandLine& line) {
     return 1;
   }
   status = ReportOutputError(status, output_error, "the output");
-  if (transcript) status = ReportOutputError(status, transcript->Error(), "the transcript " + transcript->Path());
+  if (transcript)
+    status = ReportOutputError(status, transcript->Error(), "the transcript " + transcript->Path());
   return status;
 }
 
@@ -159,10 +160,17 @@ int main(int argc, char** argv) {
   try {
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-      case CommandLine::Action::kHelp: std::cout << UsageText(); return 0;
-      case CommandLine::Action::kVersion: std::cout << "fablemoor " FABLEMOOR_VERSION "\n"; return 0;
-      case CommandLine::Action::kUsageError: std::cerr << line.error << "\n"; return 2;
-      case CommandLine::Action::kPlay: break;
+      case CommandLine::Action::kHelp:
+        std::cout << UsageText();
+        return 0;
+      case CommandLine::Action::kVersion:
+        std::cout << "fablemoor " FABLEMOOR_VERSION "\n";
+        return 0;
+      case CommandLine::Action::kUsageError:
+        std::cerr << line.error << "\n";
+        return 2;
+      case CommandLine::Action::kPlay:
+        break;
     }
     return Play(line);
   } catch (const Failure& failure) {

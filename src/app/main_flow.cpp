@@ -14,12 +14,18 @@ namespace fablemoor {
 
 Stage EnterStage(Game& game, Stage stage) {
   switch (stage) {
-    case Stage::kNewGame: return NewGame(game);
-    case Stage::kFullDisplay: return FullPlaceDisplay(game);
-    case Stage::kListing: return ListingStage(game);
-    case Stage::kTurnStart: return TurnStart(game);
-    case Stage::kDeath: return DeathSequence(game);
-    case Stage::kEnd: return Stage::kEnd;
+    case Stage::kNewGame:
+      return NewGame(game);
+    case Stage::kFullDisplay:
+      return FullPlaceDisplay(game);
+    case Stage::kListing:
+      return ListingStage(game);
+    case Stage::kTurnStart:
+      return TurnStart(game);
+    case Stage::kDeath:
+      return DeathSequence(game);
+    case Stage::kEnd:
+      return Stage::kEnd;
   }
   return Stage::kEnd;
 }

@@ -29,9 +29,13 @@ std::optional<int> SlotNumber(std::string_view text) {
   return ToIntegerInRange(NumericValue(text));
 }
 
-bool IsWhole(double value) { return std::floor(value) == value; }
+bool IsWhole(double value) {
+  return std::floor(value) == value;
+}
 
-std::string Shown(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Shown(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
 
 // The player's built-in word that takes the typed verb (upper case, no blanks),
 // or an empty view when the verb reaches the adventure.
@@ -58,7 +62,8 @@ std::optional<std::string> VerbNeverMatches(std::string_view field) {
   std::string stem = key;
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   if (stem.find(' ') != std::string::npos)
-    return "the verb " + Shown(field) + " has a blank inside its first four characters, and a "
+    return "the verb " + Shown(field) +
+           " has a blank inside its first four characters, and a "
            "typed verb never has";
   if (stem.size() == 4) {
     if (TakenAsPrefix(stem))
@@ -77,10 +82,12 @@ std::optional<std::string> VerbPartlyTaken(std::string_view field) {
   const std::string key = UpperCase(field.substr(0, 4));
   if (key.size() < 4 || key.back() == ' ') return std::nullopt;
   for (const BuiltinWord& entry : BuiltinWords())
-    if (const std::string_view word = entry.word; entry.test == WordTest::kWholeWord &&
-                                                  word.size() >= 4 && word.substr(0, 4) == key)
-      return "typing " + std::string(word) + " gives the built-in command, not this rule; only "
-             "other verbs beginning with " + key + " reach it";
+    if (const std::string_view word = entry.word;
+        entry.test == WordTest::kWholeWord && word.size() >= 4 && word.substr(0, 4) == key)
+      return "typing " + std::string(word) +
+             " gives the built-in command, not this rule; only "
+             "other verbs beginning with " +
+             key + " reach it";
   return std::nullopt;
 }
 
@@ -116,7 +123,8 @@ class SilentConsole : public Console {
 
 class Checker {
  public:
-  explicit Checker(const DatabaseImage& image) : image_(image), adventure_(PlayedAdventure(image)) {}
+  explicit Checker(const DatabaseImage& image)
+      : image_(image), adventure_(PlayedAdventure(image)) {}
 
   std::vector<Diagnostic> Run(bool errors_only) {
     CheckExitNumbers();
@@ -133,8 +141,9 @@ class Checker {
     CheckSharedNouns();
     CheckFinale();
     RunPlayabilityChecks();
-    std::stable_sort(diagnostics_.begin(), diagnostics_.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.source_line < b.source_line; });
+    std::stable_sort(
+        diagnostics_.begin(), diagnostics_.end(),
+        [](const Diagnostic& a, const Diagnostic& b) { return a.source_line < b.source_line; });
     return std::move(diagnostics_);
   }
 
@@ -155,9 +164,12 @@ class Checker {
 
   const ImageLine& LineOf(const LineAddress& address) const {
     switch (address.section) {
-      case Section::kHeader: return image_.header;
-      case Section::kFinale: return image_.finale[static_cast<std::size_t>(address.line)];
-      case Section::kIntro: return image_.intro[static_cast<std::size_t>(address.line)];
+      case Section::kHeader:
+        return image_.header;
+      case Section::kFinale:
+        return image_.finale[static_cast<std::size_t>(address.line)];
+      case Section::kIntro:
+        return image_.intro[static_cast<std::size_t>(address.line)];
       default: {
         const ImageSlot& slot = *FindSlot(image_, address.section, address.slot);
         return slot.used ? slot.fields[static_cast<std::size_t>(address.line)] : slot.marker;
@@ -171,7 +183,8 @@ class Checker {
   bool RuleUsed(int r) const { return r >= 1 && r <= RuleCount && image_.rules[r].used; }
 
   // A field that names a slot of `section`; `allowed` are the other values it may hold.
-  void CheckReference(const LineAddress& address, Section section, std::initializer_list<int> allowed) {
+  void CheckReference(const LineAddress& address, Section section,
+                      std::initializer_list<int> allowed) {
     const std::string& text = Text(address);
     const double value = NumericValue(text);
     for (int ok : allowed)
@@ -183,14 +196,14 @@ class Checker {
       Warn(address, Shown(text) + " is not a whole number, so it names no " + kind + " exactly");
       return;
     }
-    const int count = section == Section::kPlace ? PlaceCount
+    const int count = section == Section::kPlace    ? PlaceCount
                       : section == Section::kObject ? ObjectCount
                                                     : RuleCount;
     if (*slot < 1 || *slot > count)
       Warn(address, Shown(text) + " lies outside the " + kind + "s 1.." + std::to_string(count));
     else if (!FindSlot(image_, section, *slot)->used)
-      Warn(address, Shown(text) + " names " + kind + " " + std::to_string(*slot) +
-                        ", an empty slot");
+      Warn(address,
+           Shown(text) + " names " + kind + " " + std::to_string(*slot) + ", an empty slot");
   }
 
   void CheckExitNumbers() {
@@ -200,8 +213,9 @@ class Checker {
         const LineAddress address{Section::kPlace, p, k};
         if (!SlotNumber(Text(address)))
           Report(Diagnostic::Severity::kError, address,
-                 Shown(Text(address)) + " lies outside -32768..32767: the player refuses to load "
-                 "the database");
+                 Shown(Text(address)) +
+                     " lies outside -32768..32767: the player refuses to load "
+                     "the database");
       }
     }
   }
@@ -218,8 +232,9 @@ class Checker {
         const LineAddress value = At(Section::kPlace, p, ExitLine(d, ExitPart::kValue));
         if (const auto destination = SlotNumber(Text(to)); destination && *destination != 0) {
           if (*destination < 0 || *destination > PlaceCount)
-            Warn(to, Shown(Text(to)) + " lies outside the places 1..200: the way shows as "
-                     "blocked");
+            Warn(to, Shown(Text(to)) +
+                         " lies outside the places 1..200: the way shows as "
+                         "blocked");
           else if (!PlaceUsed(*destination))
             Warn(to, Shown(Text(to)) + " leads to place " + std::to_string(*destination) +
                          ", an empty slot");
@@ -247,11 +262,11 @@ class Checker {
       if (verb.empty()) continue;
       const LineAddress address = At(o, ObjectLine::kVerb);
       if (verb.find(' ') != std::string::npos)
-        Warn(address, "the object verb " + Shown(typed) +
-                          " holds a blank, and a typed verb never does");
+        Warn(address,
+             "the object verb " + Shown(typed) + " holds a blank, and a typed verb never does");
       else if (const std::string_view word = TakenBy(verb); !word.empty())
-        Warn(address, "the object verb " + verb + " is taken by the built-in command " +
-                          std::string(word));
+        Warn(address,
+             "the object verb " + verb + " is taken by the built-in command " + std::string(word));
     }
   }
 
@@ -268,8 +283,9 @@ class Checker {
       CheckAction(r, FirstAction, "first");
       CheckAction(r, SecondAction, "second");
       if (SecondShadowed(r))
-        Warn(At(r, SecondAction.verb), "the second action has the verb and noun of the first, "
-                                       "which always answers first: it can never be reached");
+        Warn(At(r, SecondAction.verb),
+             "the second action has the verb and noun of the first, "
+             "which always answers first: it can never be reached");
     }
   }
 
@@ -281,7 +297,8 @@ class Checker {
     const std::string_view verb = Field(rule, SecondAction.verb);
     const std::string_view noun = Field(rule, SecondAction.noun);
     if (verb.empty() || noun.empty()) return false;
-    return ActionNamed(rule, FirstAction, UpperCase(verb.substr(0, 4)), UpperCase(noun.substr(0, 4)));
+    return ActionNamed(rule, FirstAction, UpperCase(verb.substr(0, 4)),
+                       UpperCase(noun.substr(0, 4)));
   }
 
   // Why an action can never fire, or nothing.
@@ -292,7 +309,8 @@ class Checker {
     if (auto problem = VerbNeverMatches(verb)) return problem;
     if (noun.empty()) return "it has no noun";
     if (noun.substr(0, 4).find(' ') != std::string::npos)
-      return "the noun " + Shown(noun) + " has a blank inside its first four characters, and a "
+      return "the noun " + Shown(noun) +
+             " has a blank inside its first four characters, and a "
              "typed noun never has";
     return std::nullopt;
   }
@@ -320,8 +338,9 @@ class Checker {
   void CheckNumbers() {
     const auto check = [&](const LineAddress& address) {
       if (!SlotNumber(Text(address)))
-        Warn(address, Shown(Text(address)) + " lies outside -32768..32767: the player stops on "
-                      "a failure when it uses the number");
+        Warn(address, Shown(Text(address)) +
+                          " lies outside -32768..32767: the player stops on "
+                          "a failure when it uses the number");
     };
     for (int o = 1; o <= ObjectCount; ++o)
       if (image_.objects[o].used)
@@ -421,7 +440,8 @@ class Checker {
       if (image_.objects[o].used && !CanComeIntoPlay(o))
         WarnSlot(Section::kObject, o,
                  "can never come into play: it starts nowhere and no rule that can fire brings "
-                 "it" + CarriedAloneHint(o));
+                 "it" +
+                     CarriedAloneHint(o));
   }
 
   void CheckSharedNouns() {
@@ -448,8 +468,8 @@ class Checker {
     const double goal = NumericValue(Text(place));
     const auto goal_slot = SlotNumber(Text(place));
     if (!IsWhole(goal) || !goal_slot || !PlaceUsed(*goal_slot)) {
-      Warn(place, "the finale can never be met: its place " + Shown(Text(place)) +
-                      " is no used place");
+      Warn(place,
+           "the finale can never be met: its place " + Shown(Text(place)) + " is no used place");
       return;
     }
     if (!reached_[*goal_slot])
@@ -482,7 +502,9 @@ class Checker {
   // nothing but its second action brings back (in play while the flag is 0).
   std::optional<std::pair<int, int>> InPlayOnlyWhile(int o) const {
     const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    const auto object_in = [&](int r, int k) { return SlotNumber(image_.RuleLine(r, k)).value_or(0); };
+    const auto object_in = [&](int r, int k) {
+      return SlotNumber(image_.RuleLine(r, k)).value_or(0);
+    };
     const auto gives = [&](int r, int k) {
       return NumericValue(image_.RuleLine(r, k)) > 0 && object_in(r, k) == o;
     };
@@ -555,8 +577,9 @@ class Checker {
       const LineAddress kind{Section::kObject, o, 10};
       const std::string letter = UpperCase(Text(kind));
       if (!letter.empty() && letter != "A" && letter != "B")
-        Warn(kind, "the kind " + Shown(Text(kind)) + " is neither A (can be eaten) nor B (gives "
-                   "light): it has no effect");
+        Warn(kind, "the kind " + Shown(Text(kind)) +
+                       " is neither A (can be eaten) nor B (gives "
+                       "light): it has no effect");
       const LineAddress sense{Section::kObject, o, 9};
       const std::string& text = Text(sense);
       if (text.empty() || text == "0" || text == "1" || !SlotNumber(text)) continue;
@@ -618,8 +641,7 @@ class Checker {
       if (p > 0 && !unreached) unreached = p;
     }
     if (!unreached) return std::nullopt;  // it never comes into play, reported already
-    return "lies at place " + std::to_string(*unreached) +
-           ", which cannot be reached from place 1";
+    return "lies at place " + std::to_string(*unreached) + ", which cannot be reached from place 1";
   }
 
   void CheckNeededObjects() {
@@ -658,8 +680,12 @@ class Checker {
 
 }  // namespace
 
-std::vector<Diagnostic> CheckAdventure(const DatabaseImage& image) { return Checker(image).Run(false); }
+std::vector<Diagnostic> CheckAdventure(const DatabaseImage& image) {
+  return Checker(image).Run(false);
+}
 
-std::vector<Diagnostic> LoadErrors(const DatabaseImage& image) { return Checker(image).Run(true); }
+std::vector<Diagnostic> LoadErrors(const DatabaseImage& image) {
+  return Checker(image).Run(true);
+}
 
 }  // namespace fablemoor::authoring

@@ -36,7 +36,9 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-bool IsYes(std::string_view flag) { return EqualsUpperCased(flag, "YES"); }
+bool IsYes(std::string_view flag) {
+  return EqualsUpperCased(flag, "YES");
+}
 
 // A goal line's slot number: above 0 and within the table, else 0.
 int GoalSlot(std::string_view line, int slots) {
@@ -91,8 +93,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
     const auto fixed = ToIntegerInRange(NumericValue(Field(field, ObjectLine::kLinkPlace)));
     const int where = start && *start > 0 ? *start : (start && *start == 0 && fixed ? *fixed : 0);
     if (where >= 1 && where <= PlaceCount)
-      finale_notes[where].push_back("the finale's " +
-                                    DescribeSlot(image, Section::kObject, goal_object) + " starts here");
+      finale_notes[where].push_back(
+          "the finale's " + DescribeSlot(image, Section::kObject, goal_object) + " starts here");
   }
   if (goal_rule != 0) {
     std::set<int> places;
@@ -116,13 +118,16 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
 
   std::string dot = "digraph adventure {\n";
   dot += "  graph [rankdir=\"TB\", fontname=\"Helvetica\"];\n";
-  dot += "  node [shape=\"box\", style=\"rounded,filled\", fillcolor=\"white\", fontname=\"Helvetica\"];\n";
+  dot +=
+      "  node [shape=\"box\", style=\"rounded,filled\", fillcolor=\"white\", "
+      "fontname=\"Helvetica\"];\n";
   dot += "  edge [fontname=\"Helvetica\", fontsize=\"10\"];\n";
   for (const int p : drawn) {
     const ImageSlot& slot = image.places[p];
     std::string label = slot.name.empty() ? "place " + std::to_string(p)
                                           : slot.name + " (" + std::to_string(p) + ")";
-    if (!slot.used) label += "\nempty slot";
+    if (!slot.used)
+      label += "\nempty slot";
     else if (!adventure.Place(p, PlaceLine::kShort).empty())
       label += "\n" + std::string(adventure.Place(p, PlaceLine::kShort));
     std::vector<std::string> classes;
@@ -157,8 +162,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
     }
     std::string class_text;
     for (const std::string& word : classes) class_text += (class_text.empty() ? "" : " ") + word;
-    dot += "  p" + std::to_string(p) + " [label=" + Quoted(label) + ", class=" + Quoted(class_text) +
-           attributes + "];\n";
+    dot += "  p" + std::to_string(p) + " [label=" + Quoted(label) +
+           ", class=" + Quoted(class_text) + attributes + "];\n";
   }
 
   // One edge per destination and gate, labelled with every direction that takes it.
@@ -173,7 +178,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
     }
     for (const auto& [exit, directions] : exits) {
       std::string label;
-      for (const std::string& direction : directions) label += (label.empty() ? "" : ", ") + direction;
+      for (const std::string& direction : directions)
+        label += (label.empty() ? "" : ", ") + direction;
       std::string attributes;
       if (exit.rule != 0) {
         const std::string rule = exit.rule >= 1 && exit.rule <= RuleCount
@@ -190,7 +196,9 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
   return dot;
 }
 
-bool DotInstalled() { return !FindOnPath("dot").empty(); }
+bool DotInstalled() {
+  return !FindOnPath("dot").empty();
+}
 
 std::string RenderSvg(const std::string& dot) {
   const std::string program = FindOnPath("dot");
@@ -201,7 +209,8 @@ std::string RenderSvg(const std::string& dot) {
   // The DOT goes in through a temporary file, so that no pipe can fill up both ways.
   char input_path[] = "/tmp/fablemoor-map-XXXXXX";
   const int input = ::mkstemp(input_path);
-  if (input < 0) throw std::runtime_error(std::string("cannot make a temporary file: ") + std::strerror(errno));
+  if (input < 0)
+    throw std::runtime_error(std::string("cannot make a temporary file: ") + std::strerror(errno));
   const bool written = WriteAll(input, dot);
   ::close(input);
   int output[2];
@@ -231,7 +240,8 @@ std::string RenderSvg(const std::string& dot) {
   }
   ::close(output[0]);
   ::unlink(input_path);
-  if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
+  if (spawned != 0)
+    throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

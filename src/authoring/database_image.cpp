@@ -49,12 +49,12 @@ constexpr FieldSpec kRuleFields[] = {
     {"undo-result", Line(RuleLine::kUndoResult), 1, Reference::kObject},
     {"undo-reply", Line(RuleLine::kUndoReply1), 2},
     {"undo-refusal", Line(RuleLine::kUndoRefusal1), 2}};
-constexpr FieldSpec kFinaleFields[] = {{"place", Line(FinaleField::kPlace), 1, Reference::kPlace},
-                                       {"object", Line(FinaleField::kObject), 1, Reference::kObject},
-                                       {"rule", Line(FinaleField::kRule), 1, Reference::kRule},
-                                       {"text", Line(FinaleField::kText), 8}};
+constexpr FieldSpec kFinaleFields[] = {
+    {"place", Line(FinaleField::kPlace), 1, Reference::kPlace},
+    {"object", Line(FinaleField::kObject), 1, Reference::kObject},
+    {"rule", Line(FinaleField::kRule), 1, Reference::kRule},
+    {"text", Line(FinaleField::kText), 8}};
 constexpr FieldSpec kIntroFields[] = {{"text", 1, IntroLineCount}};
-
 
 void InitSlots(auto& table, int lines) {
   for (ImageSlot& slot : table) {
@@ -73,9 +73,15 @@ void VisitLines(Image& image, const Visit& visit) {
   WalkDatabase([&](const LineAddress& at) {
     const auto k = static_cast<std::size_t>(at.line);
     switch (at.section) {
-      case Section::kHeader: visit(image.header, at); break;
-      case Section::kFinale: visit(image.finale[k], at); break;
-      case Section::kIntro: visit(image.intro[k], at); break;
+      case Section::kHeader:
+        visit(image.header, at);
+        break;
+      case Section::kFinale:
+        visit(image.finale[k], at);
+        break;
+      case Section::kIntro:
+        visit(image.intro[k], at);
+        break;
       case Section::kPlace:
       case Section::kObject:
       case Section::kRule: {
@@ -92,7 +98,9 @@ void VisitLines(Image& image, const Visit& visit) {
   });
 }
 
-std::string LowerDirection(int d) { return LowerCase(DirectionName[static_cast<std::size_t>(d)]); }
+std::string LowerDirection(int d) {
+  return LowerCase(DirectionName[static_cast<std::size_t>(d)]);
+}
 
 }  // namespace
 
@@ -117,24 +125,34 @@ const std::string& DatabaseImage::RuleLine(int r, int k) const {
 
 std::span<const FieldSpec> FieldsOf(Section section) {
   switch (section) {
-    case Section::kPlace: return kPlaceFields;
-    case Section::kObject: return kObjectFields;
-    case Section::kRule: return kRuleFields;
-    case Section::kFinale: return kFinaleFields;
-    case Section::kIntro: return kIntroFields;
-    case Section::kHeader: return {};
+    case Section::kPlace:
+      return kPlaceFields;
+    case Section::kObject:
+      return kObjectFields;
+    case Section::kRule:
+      return kRuleFields;
+    case Section::kFinale:
+      return kFinaleFields;
+    case Section::kIntro:
+      return kIntroFields;
+    case Section::kHeader:
+      return {};
   }
   return {};
 }
 
 ImageSlot* FindSlot(DatabaseImage& image, Section section, int slot) {
   switch (section) {
-    case Section::kPlace: return SlotOrNull(image.places, slot);
-    case Section::kObject: return SlotOrNull(image.objects, slot);
-    case Section::kRule: return SlotOrNull(image.rules, slot);
+    case Section::kPlace:
+      return SlotOrNull(image.places, slot);
+    case Section::kObject:
+      return SlotOrNull(image.objects, slot);
+    case Section::kRule:
+      return SlotOrNull(image.rules, slot);
     case Section::kHeader:
     case Section::kFinale:
-    case Section::kIntro: return nullptr;
+    case Section::kIntro:
+      return nullptr;
   }
   return nullptr;
 }
@@ -155,12 +173,18 @@ void ForEachLine(DatabaseImage& image,
 
 std::string_view SectionWord(Section section) {
   switch (section) {
-    case Section::kHeader: return "header";
-    case Section::kPlace: return "place";
-    case Section::kObject: return "object";
-    case Section::kRule: return "rule";
-    case Section::kFinale: return "finale";
-    case Section::kIntro: return "intro";
+    case Section::kHeader:
+      return "header";
+    case Section::kPlace:
+      return "place";
+    case Section::kObject:
+      return "object";
+    case Section::kRule:
+      return "rule";
+    case Section::kFinale:
+      return "finale";
+    case Section::kIntro:
+      return "intro";
   }
   return "";
 }
@@ -214,8 +238,8 @@ std::optional<std::string> UnstorableReason(std::string_view text, std::uint8_t 
     const bool line_feed_first = i == 0 && stored == LineFeed;
     if (code <= key && stored != CarriageReturn && stored != EndOfFileMark && !line_feed_first)
       continue;
-    const std::string shown = "character " + std::to_string(code) + " (at column " +
-                              std::to_string(i + 1) + ")";
+    const std::string shown =
+        "character " + std::to_string(code) + " (at column " + std::to_string(i + 1) + ")";
     if (code > key)
       return shown + " cannot be stored with the scramble constant " + std::to_string(key) +
              ", which stores only codes up to " + std::to_string(key);
@@ -290,8 +314,8 @@ UnpackResult UnpackDatabase(std::string_view bytes, std::uint8_t key) {
       const int character = Unscramble(static_cast<unsigned char>(c), key);
       if (character < 0) {
         failure = "line " + std::to_string(file_line) + " holds the byte " +
-                  std::to_string(static_cast<unsigned char>(c)) +
-                  ", above the scramble constant " + std::to_string(key);
+                  std::to_string(static_cast<unsigned char>(c)) + ", above the scramble constant " +
+                  std::to_string(key);
         return false;
       }
       line.text.push_back(static_cast<char>(character));
@@ -303,9 +327,15 @@ UnpackResult UnpackDatabase(std::string_view bytes, std::uint8_t key) {
     if (!read(line)) return WalkStep::kStop;
     const auto k = static_cast<std::size_t>(at.line);
     switch (at.section) {
-      case Section::kHeader: image.header = std::move(line); break;
-      case Section::kFinale: image.finale[k] = std::move(line); break;
-      case Section::kIntro: image.intro[k] = std::move(line); break;
+      case Section::kHeader:
+        image.header = std::move(line);
+        break;
+      case Section::kFinale:
+        image.finale[k] = std::move(line);
+        break;
+      case Section::kIntro:
+        image.intro[k] = std::move(line);
+        break;
       case Section::kPlace:
       case Section::kObject:
       case Section::kRule: {

@@ -27,9 +27,9 @@ struct ImageLine {
 struct ImageSlot {
   bool used = false;
   ImageLine marker{"*", LineEnd{}, 0};  // the only line of an empty slot
-  std::vector<ImageLine> fields;   // a used slot: fields 1..N at index 1..N
-  std::string name;                // the symbolic name a source gave it
-  int source_line = 0;             // where a source declared it
+  std::vector<ImageLine> fields;        // a used slot: fields 1..N at index 1..N
+  std::string name;                     // the symbolic name a source gave it
+  int source_line = 0;                  // where a source declared it
 };
 
 struct DatabaseImage {
@@ -90,8 +90,8 @@ std::string_view SectionWord(Section section);
 struct Diagnostic {
   enum class Severity { kWarning, kError };
   Severity severity = Severity::kError;
-  int source_line = 0;    // 0 when there is no source line
-  std::string where;      // the record and field, when known
+  int source_line = 0;  // 0 when there is no source line
+  std::string where;    // the record and field, when known
   std::string message;
 };
 

@@ -38,7 +38,7 @@ struct ToolArguments {
   std::optional<std::uint8_t> key;
   std::optional<std::uint64_t> max_states;   // solve
   std::optional<std::uint64_t> full_states;  // solve
-  std::optional<std::string> svg;           // map
+  std::optional<std::string> svg;            // map
 };
 
 // Beyond this the state numbers would not fit the solver's tables.
@@ -132,15 +132,15 @@ void WriteOutput(const std::string& path, const std::string& bytes) {
 bool NamesDatabase(std::string_view path) {
   if (path.size() < 4) return false;
   const std::string_view extension = path.substr(path.size() - 4);
-  return extension.size() == 4 && extension[0] == '.' &&
-         (extension[1] | 0x20) == 'a' && (extension[2] | 0x20) == 'd' &&
-         (extension[3] | 0x20) == 'v';
+  return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'a' &&
+         (extension[2] | 0x20) == 'd' && (extension[3] | 0x20) == 'v';
 }
 
 std::string DefaultDatabaseName(const std::string& source) {
   const std::size_t slash = source.find_last_of('/');
   const std::size_t dot = source.find_last_of('.');
-  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const bool has_extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash);
   return (has_extension ? source.substr(0, dot) : source) + ".ADV";
 }
 
@@ -213,8 +213,10 @@ bool IsDatabaseFile(const std::string& path) {
 // The line that ends a check: the file and how many warnings it gave.
 void PrintSummary(std::ostream& out, const std::string& file, std::size_t warnings) {
   out << file << ": ";
-  if (warnings == 0) out << "clean\n";
-  else out << warnings << (warnings == 1 ? " warning\n" : " warnings\n");
+  if (warnings == 0)
+    out << "clean\n";
+  else
+    out << warnings << (warnings == 1 ? " warning\n" : " warnings\n");
 }
 
 // A database read into an image with the constant given or detected.
@@ -251,8 +253,10 @@ int Pack(const ToolArguments& arguments, std::ostream& err) {
 int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const DatabaseImage image = ReadDatabase(arguments.input, arguments.key, err);
   const std::string source = WriteAdventureSource(image);
-  if (arguments.output) WriteOutput(*arguments.output, source);
-  else out << source;
+  if (arguments.output)
+    WriteOutput(*arguments.output, source);
+  else
+    out << source;
   return kOk;
 }
 
@@ -264,7 +268,8 @@ int Check(const ToolArguments& arguments, std::ostream& out, std::ostream& err) 
   } else {
     image = ReadSource(arguments.input, err);
     if (!image) return kErrors;
-    errors = PrintAll(err, arguments.input, PackDatabase(*image, PackKey(arguments, *image)).errors);
+    errors =
+        PrintAll(err, arguments.input, PackDatabase(*image, PackKey(arguments, *image)).errors);
   }
   const std::vector<Diagnostic> diagnostics = CheckAdventure(*image);
   errors = PrintAll(err, arguments.input, diagnostics) || errors;
@@ -308,9 +313,9 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   options.full_states = arguments.full_states.value_or(DefaultFullStates);
   options.progress = [&err](const SolveProgress& progress) {
     err << "fablemoor-db: solve" << (progress.without_drop ? " without DROP: " : ": ")
-        << progress.states << " states found, " << progress.expanded
-        << " explored, " << progress.depth << " commands deep, "
-        << static_cast<int>(progress.seconds) << " s" << std::endl;
+        << progress.states << " states found, " << progress.expanded << " explored, "
+        << progress.depth << " commands deep, " << static_cast<int>(progress.seconds) << " s"
+        << std::endl;
   };
   SolveResult result;
   try {
@@ -323,8 +328,10 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   if (result.won && !ReplayWins(*read->adventure, result.route))
     throw ToolError(arguments.input + ": the route found does not replay to a win");
   if (result.won) {
-    if (arguments.output) WriteOutput(*arguments.output, WalkthroughText(result.route));
-    else out << WalkthroughText(result.route) << std::flush;
+    if (arguments.output)
+      WriteOutput(*arguments.output, WalkthroughText(result.route));
+    else
+      out << WalkthroughText(result.route) << std::flush;
   }
   err << SolveReport(arguments.input, read->image, result, options.max_states);
   return result.won ? kOk : kWarnings;
@@ -370,9 +377,11 @@ std::string DatabaseToolUsage() {
          "                      source's key line, else 250; unpack and check of a\n"
          "                      database detect it\n"
          "      --max-states N  solve: store at most N states in a search (default " +
-         std::to_string(DefaultMaxStates) + ")\n"
+         std::to_string(DefaultMaxStates) +
+         ")\n"
          "      --full-states N solve: at most N of them in the first search (default " +
-         std::to_string(DefaultFullStates) + ")\n"
+         std::to_string(DefaultFullStates) +
+         ")\n"
          "      --svg FILE      map: also draw the graph as SVG with Graphviz's dot\n"
          "  -h, --help          show this help and exit\n"
          "\n"

@@ -68,10 +68,10 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
   const std::string explored = Plural(result.states, "state", "states");
   if (!result.second_pass) {
     if (result.won) {
-      report += "won in " + Plural(result.route.size(), "command", "commands") +
-                ", the shortest route; explored " + explored +
-                (result.complete ? ", the whole reachable space\n"
-                                 : " before the budget ran out\n");
+      report +=
+          "won in " + Plural(result.route.size(), "command", "commands") +
+          ", the shortest route; explored " + explored +
+          (result.complete ? ", the whole reachable space\n" : " before the budget ran out\n");
     } else {
       report += "no win: explored the whole reachable space, " + explored + ", and none is won\n";
     }
@@ -88,8 +88,10 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     } else if (result.second_complete) {
       report += "no win found within " + std::to_string(max_states) + " states; explored " +
                 std::to_string(result.full_states) + " with every command, then all " +
-                std::to_string(result.states) + " states reachable without dropping anything, "
-                "none of them won\n" + first;
+                std::to_string(result.states) +
+                " states reachable without dropping anything, "
+                "none of them won\n" +
+                first;
     } else {
       report += "no win found within " + std::to_string(max_states) + " states; explored " +
                 std::to_string(result.full_states) + " with every command and " +
@@ -104,12 +106,12 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     report += "  " + Plural(result.failures, "command stops", "commands stop") +
               " the game with a failure\n";
   if (result.death_states > 0)
-    report += "  " + Plural(result.death_states, "state is", "states are") +
-              " in a deadly place\n";
+    report += "  " + Plural(result.death_states, "state is", "states are") + " in a deadly place\n";
 
   if (!result.complete) {
-    report += "The dead ends are not known, and what was never reached is only what the "
-              "searches did not reach: neither explored every reachable state.\n";
+    report +=
+        "The dead ends are not known, and what was never reached is only what the "
+        "searches did not reach: neither explored every reachable state.\n";
   } else if (result.won && result.dead_ends.empty()) {
     report += "No dead ends: the game can be won from every reachable state.\n";
   } else if (result.won) {
@@ -119,15 +121,16 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     std::size_t shown = 0;
     for (const DeadEnd& dead_end : result.dead_ends) {
       if (shown++ == kDeadEndsShown) {
-        report += "  ... and " + Plural(result.dead_ends.size() - kDeadEndsShown, "more way", "more ways") +
-                  "\n";
+        report += "  ... and " +
+                  Plural(result.dead_ends.size() - kDeadEndsShown, "more way", "more ways") + "\n";
         break;
       }
       std::vector<std::string> lost;
       for (const StateChange& change : dead_end.lost) lost.push_back(Change(image, change));
       report += "  after " + Plural(dead_end.route.size(), "command", "commands") + ": " +
                 Joined(dead_end.route, ", ") + "\n";
-      report += "    lost: " + (lost.empty() ? std::string("nothing that the state holds") : Joined(lost, "; ")) +
+      report += "    lost: " +
+                (lost.empty() ? std::string("nothing that the state holds") : Joined(lost, "; ")) +
                 " (" + Plural(dead_end.steps, "such step", "such steps") + ")\n";
     }
   }
@@ -135,9 +138,11 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
   const std::string within = result.complete ? "" : " within the budget";
   const auto list = [&](std::string_view title, const std::vector<std::string>& names) {
     if (names.empty()) return;
-    std::vector<std::string> shown(names.begin(),
-                                   names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kNamesShown)));
-    if (names.size() > kNamesShown) shown.push_back("and " + std::to_string(names.size() - kNamesShown) + " more");
+    std::vector<std::string> shown(
+        names.begin(),
+        names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kNamesShown)));
+    if (names.size() > kNamesShown)
+      shown.push_back("and " + std::to_string(names.size() - kNamesShown) + " more");
     report += std::string(title) + within + ": " + Joined(shown, ", ") + "\n";
   };
   const auto places = NotReached(image, Section::kPlace, result.place_reached);

@@ -133,11 +133,15 @@ class EngineRunner {
   Outcome Follow(Stage stage) {
     for (;;) {
       switch (stage) {
-        case Stage::kTurnStart: return Outcome::kTurn;
-        case Stage::kDeath: return Outcome::kDied;
+        case Stage::kTurnStart:
+          return Outcome::kTurn;
+        case Stage::kDeath:
+          return Outcome::kDied;
         case Stage::kEnd:
-        case Stage::kNewGame: return Outcome::kEnded;
-        default: stage = EnterStage(game_, stage);
+        case Stage::kNewGame:
+          return Outcome::kEnded;
+        default:
+          stage = EnterStage(game_, stage);
       }
     }
   }
@@ -228,8 +232,9 @@ class StateCodec {
     int& code = code_of_[static_cast<std::uint16_t>(value)];
     if (code < 0) {
       if (value_of_.size() == 256)
-        throw std::runtime_error("the objects and the player stand in more than 256 different "
-                                 "places, more than the solver can store");
+        throw std::runtime_error(
+            "the objects and the player stand in more than 256 different "
+            "places, more than the solver can store");
       code = static_cast<int>(value_of_.size());
       value_of_.push_back(value);
     }
@@ -259,7 +264,8 @@ class StateStore {
 
   // The index of the state with this key, or nothing.
   std::optional<std::uint64_t> Find(const std::uint8_t* key) const {
-    for (std::size_t slot = Hash(key) & (table_.size() - 1);; slot = (slot + 1) & (table_.size() - 1)) {
+    for (std::size_t slot = Hash(key) & (table_.size() - 1);;
+         slot = (slot + 1) & (table_.size() - 1)) {
       const std::uint32_t entry = table_[slot];
       if (entry == 0) return std::nullopt;
       if (std::equal(key, key + key_size_, Key(entry - 1))) return entry - 1;
@@ -272,8 +278,10 @@ class StateStore {
       chunks_.push_back(std::make_unique<std::uint8_t[]>(kChunkStates * key_size_));
     const std::uint64_t index = count_++;
     std::copy(key, key + key_size_, chunks_.back().get() + (index % kChunkStates) * key_size_);
-    if (count_ * 2 > table_.size()) Grow();
-    else Insert(index);
+    if (count_ * 2 > table_.size())
+      Grow();
+    else
+      Insert(index);
     return index;
   }
 
@@ -320,8 +328,12 @@ class Search {
   // would be reported.
   Search(const Adventure& adventure, const SolveOptions& options, std::uint64_t max_states,
          bool allow_drop)
-      : adventure_(adventure), options_(options), max_states_(max_states),
-        stop_at_win_(!allow_drop), vocabulary_(SolverVocabulary(adventure)), runner_(adventure) {
+      : adventure_(adventure),
+        options_(options),
+        max_states_(max_states),
+        stop_at_win_(!allow_drop),
+        vocabulary_(SolverVocabulary(adventure)),
+        runner_(adventure) {
     if (!allow_drop) std::erase_if(vocabulary_, Drops);
   }
 
@@ -394,7 +406,8 @@ class Search {
         kind = Kind::kDied;
         ++result_.death_states;
         break;
-      default: break;
+      default:
+        break;
     }
     kind_.push_back(kind);
   }
@@ -503,8 +516,9 @@ class Search {
         ++result_.dead_ends[group->second].steps;
       }
     }
-    std::stable_sort(result_.dead_ends.begin(), result_.dead_ends.end(),
-                     [](const DeadEnd& a, const DeadEnd& b) { return a.route.size() < b.route.size(); });
+    std::stable_sort(
+        result_.dead_ends.begin(), result_.dead_ends.end(),
+        [](const DeadEnd& a, const DeadEnd& b) { return a.route.size() < b.route.size(); });
   }
 
   std::vector<StateChange> Changes(const GameState& before, const GameState& after) const {
@@ -513,7 +527,8 @@ class Search {
       changes.push_back({StateChange::What::kPlace, 0, before.Here, after.Here});
     for (const int o : codec_->Objects())
       if (before.ObjectPlace[o] != after.ObjectPlace[o])
-        changes.push_back({StateChange::What::kObject, o, before.ObjectPlace[o], after.ObjectPlace[o]});
+        changes.push_back(
+            {StateChange::What::kObject, o, before.ObjectPlace[o], after.ObjectPlace[o]});
     for (const int r : codec_->Rules())
       if (before.RuleFlag[r] != after.RuleFlag[r])
         changes.push_back({StateChange::What::kRule, r, before.RuleFlag[r], after.RuleFlag[r]});
@@ -543,7 +558,9 @@ class Search {
   SolveResult result_;
 };
 
-bool Used(std::string_view text) { return !text.empty(); }
+bool Used(std::string_view text) {
+  return !text.empty();
+}
 
 }  // namespace
 

@@ -47,35 +47,35 @@ struct StateChange {
 // One way into the dead ends: a command that takes a state from which the game
 // can still be won to one from which it cannot.
 struct DeadEnd {
-  std::vector<std::string> route;   // the shortest command list that ends with it
-  std::vector<StateChange> lost;    // what that last command changed
-  std::uint64_t steps = 0;          // the steps into dead ends by the same command with the same change
+  std::vector<std::string> route;  // the shortest command list that ends with it
+  std::vector<StateChange> lost;   // what that last command changed
+  std::uint64_t steps = 0;  // the steps into dead ends by the same command with the same change
 };
 
 struct SolveResult {
   bool won = false;
-  std::vector<std::string> route;     // the shortest winning command list, when won
+  std::vector<std::string> route;  // the shortest winning command list, when won
   // The route is the shortest of those that drop nothing: it comes from the second pass.
   bool without_drop = false;
   // When the first pass ran out: no route of at most this many commands wins.
   std::size_t no_win_within = 0;
-  std::uint64_t states = 0;           // distinct states found by the pass that answers
-  std::uint64_t full_states = 0;      // distinct states found by the first pass
-  bool complete = false;              // every reachable state was found and expanded
-  bool second_pass = false;           // the second pass ran
-  bool second_complete = false;       // it explored every state reachable without DROP
-  std::uint64_t random_steps = 0;     // commands not followed: their outcome rests on a draw
-  std::uint64_t failures = 0;         // commands that stop the game with a failure
-  std::uint64_t death_states = 0;     // states in a deadly place
-  std::size_t vocabulary = 0;         // commands tried from every state
+  std::uint64_t states = 0;        // distinct states found by the pass that answers
+  std::uint64_t full_states = 0;   // distinct states found by the first pass
+  bool complete = false;           // every reachable state was found and expanded
+  bool second_pass = false;        // the second pass ran
+  bool second_complete = false;    // it explored every state reachable without DROP
+  std::uint64_t random_steps = 0;  // commands not followed: their outcome rests on a draw
+  std::uint64_t failures = 0;      // commands that stop the game with a failure
+  std::uint64_t death_states = 0;  // states in a deadly place
+  std::size_t vocabulary = 0;      // commands tried from every state
   // Only when complete and won:
   std::uint64_t dead_end_states = 0;  // reachable states from which no win is reachable
   std::vector<DeadEnd> dead_ends;     // shortest first
   // Indexed by slot number; true where some state found reaches it. Complete
   // lists only when `complete`.
-  std::vector<bool> place_reached;    // the player stood there
-  std::vector<bool> object_met;       // it was carried, or lay where the player stood
-  std::vector<bool> rule_done;        // its flag left its new-game value
+  std::vector<bool> place_reached;  // the player stood there
+  std::vector<bool> object_met;     // it was carried, or lay where the player stood
+  std::vector<bool> rule_done;      // its flag left its new-game value
 };
 
 // The commands tried from every state: every direction word, TAKE, DROP and

@@ -23,9 +23,15 @@ struct ReservedWord {
 constexpr ReservedWord kReservedWords[] = {
     {"none", "0"}, {"everywhere", "0"}, {"carried", "-1"}, {"used-up", "-1"}};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '-'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsNameCharacter(char c) {
+  return IsLetter(c) || (c >= '0' && c <= '9') || c == '-';
+}
 
 bool IsName(std::string_view word) {
   if (word.empty() || !IsLetter(word[0])) return false;
@@ -87,9 +93,15 @@ std::string ReadQuoted(std::string_view text, std::size_t& i) {
     }
     if (++i == text.size()) break;
     switch (text[i]) {
-      case '"': result.push_back('"'); break;
-      case '\\': result.push_back('\\'); break;
-      case 't': result.push_back('\t'); break;
+      case '"':
+        result.push_back('"');
+        break;
+      case '\\':
+        result.push_back('\\');
+        break;
+      case 't':
+        result.push_back('\t');
+        break;
       case 'x': {
         const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
         const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
@@ -139,10 +151,14 @@ std::vector<Value> ReadWords(std::string_view rest) {
 
 Section ReferenceSection(Reference reference) {
   switch (reference) {
-    case Reference::kPlace: return Section::kPlace;
-    case Reference::kObject: return Section::kObject;
-    case Reference::kRule: return Section::kRule;
-    case Reference::kNone: return Section::kHeader;
+    case Reference::kPlace:
+      return Section::kPlace;
+    case Reference::kObject:
+      return Section::kObject;
+    case Reference::kRule:
+      return Section::kRule;
+    case Reference::kNone:
+      return Section::kHeader;
   }
   return Section::kHeader;
 }
@@ -152,7 +168,7 @@ struct Statement {
   std::string word;       // the field name or the statement's first word
   std::string_view rest;  // after the colon of a field, or after the word
   bool is_field = false;
-  int block = -1;         // index into blocks_, -1 at the top level
+  int block = -1;  // index into blocks_, -1 at the top level
 };
 
 struct Block {
@@ -246,9 +262,11 @@ class SourceParser {
       const Section section = word == "finale" ? Section::kFinale : Section::kIntro;
       if (!TrimBlanks(statement.rest).empty())
         throw SourceError("'" + word + "' takes nothing after it on its line");
-      int& seen = section == Section::kFinale ? image_.finale_source_line : image_.intro_source_line;
-      if (seen) throw SourceError("a second " + word + " block (the first is at line " +
-                                  std::to_string(seen) + ")");
+      int& seen =
+          section == Section::kFinale ? image_.finale_source_line : image_.intro_source_line;
+      if (seen)
+        throw SourceError("a second " + word + " block (the first is at line " +
+                          std::to_string(seen) + ")");
       seen = statement.line;
       blocks_.push_back(Block{section, 0, statement.line, {}});
       return;
@@ -421,10 +439,10 @@ class SourceParser {
     for (const FieldSpec& field_kind : FieldsOf(block.section)) {
       if (field_kind.name != statement.word) continue;
       if (seen >= field_kind.count)
-        throw SourceError(field_kind.count == 1 ? where + " has the field '" + statement.word + "' twice"
-                                          : where + " has more than " +
-                                                std::to_string(field_kind.count) + " '" +
-                                                statement.word + "' lines");
+        throw SourceError(field_kind.count == 1
+                              ? where + " has the field '" + statement.word + "' twice"
+                              : where + " has more than " + std::to_string(field_kind.count) +
+                                    " '" + statement.word + "' lines");
       ImageLine& line = Line(block, field_kind.first_line + seen++);
       line.text = Resolve(ReadSingleValue(statement.rest), field_kind.reference);
       line.source_line = statement.line;
@@ -436,15 +454,19 @@ class SourceParser {
   }
 
   static std::string WithArticle(std::string_view word) {
-    const bool vowel = !word.empty() && std::string_view("aeiou").find(word[0]) != std::string_view::npos;
+    const bool vowel =
+        !word.empty() && std::string_view("aeiou").find(word[0]) != std::string_view::npos;
     return (vowel ? "an " : "a ") + std::string(word);
   }
 
   ImageLine& Line(const Block& block, int k) {
     switch (block.section) {
-      case Section::kFinale: return image_.finale[static_cast<std::size_t>(k)];
-      case Section::kIntro: return image_.intro[static_cast<std::size_t>(k)];
-      default: return FindSlot(image_, block.section, block.slot)->fields[static_cast<std::size_t>(k)];
+      case Section::kFinale:
+        return image_.finale[static_cast<std::size_t>(k)];
+      case Section::kIntro:
+        return image_.intro[static_cast<std::size_t>(k)];
+      default:
+        return FindSlot(image_, block.section, block.slot)->fields[static_cast<std::size_t>(k)];
     }
   }
 
@@ -533,8 +555,9 @@ class SourceParser {
       const int k = line_number(slot->used ? RecordLines(section) : 1);
       line = slot->used ? &slot->fields[static_cast<std::size_t>(k)] : &slot->marker;
     } else {
-      throw SourceError("a line end belongs to the header, a place, object or rule, the finale "
-                        "or the intro");
+      throw SourceError(
+          "a line end belongs to the header, a place, object or rule, the finale "
+          "or the intro");
     }
     if (next != where.size()) throw SourceError("unexpected '" + word(next) + "' in a line end");
     line->end = ReadLineEndForm(pending.form);
@@ -686,8 +709,10 @@ class SourceWriter {
       if (address.slot) out_ += " " + std::to_string(address.slot);
       if (address.section != Section::kHeader) out_ += " line " + std::to_string(address.line);
       out_ += ":";
-      if (!line.end.carriage_return) out_ += " none";
-      else out_ += " cr";
+      if (!line.end.carriage_return)
+        out_ += " none";
+      else
+        out_ += " cr";
       for (int n = 0; n < line.end.line_feeds; ++n) out_ += " lf";
       out_ += "\n";
     });
@@ -715,8 +740,12 @@ class SourceWriter {
 
 }  // namespace
 
-SourceResult ParseAdventureSource(std::string_view text) { return SourceParser().Parse(text); }
+SourceResult ParseAdventureSource(std::string_view text) {
+  return SourceParser().Parse(text);
+}
 
-std::string WriteAdventureSource(const DatabaseImage& image) { return SourceWriter(image).Write(); }
+std::string WriteAdventureSource(const DatabaseImage& image) {
+  return SourceWriter(image).Write();
+}
 
 }  // namespace fablemoor::authoring

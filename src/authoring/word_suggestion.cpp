@@ -29,7 +29,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> ClosestWord(std::string_view typed, std::span<const std::string_view> known) {
+std::optional<std::string> ClosestWord(std::string_view typed,
+                                       std::span<const std::string_view> known) {
   if (typed.empty() || typed.size() > 40) return std::nullopt;
   const std::string lowered = LowerCase(typed);
   for (std::string_view word : known)

@@ -13,6 +13,7 @@ namespace fablemoor::authoring {
 // The known word closest to `typed`, or nothing when none is close enough to
 // be a likely slip. A word that differs only in letter case always wins; the
 // first of equally close words is chosen.
-std::optional<std::string> ClosestWord(std::string_view typed, std::span<const std::string_view> known);
+std::optional<std::string> ClosestWord(std::string_view typed,
+                                       std::span<const std::string_view> known);
 
 }  // namespace fablemoor::authoring

@@ -126,7 +126,9 @@ constexpr BuiltinWord kBuiltinWords[] = {
 
 }  // namespace
 
-std::span<const BuiltinWord> BuiltinWords() { return kBuiltinWords; }
+std::span<const BuiltinWord> BuiltinWords() {
+  return kBuiltinWords;
+}
 
 namespace {
 
@@ -147,11 +149,14 @@ struct FirstCharacterIndex {
 constexpr FirstCharacterIndex MakeFirstCharacterIndex() {
   FirstCharacterIndex index;
   std::array<std::uint8_t, 257> next{};
-  for (const BuiltinWord& word : kBuiltinWords) ++index.start[static_cast<unsigned char>(word.word[0]) + 1];
-  for (std::size_t c = 1; c <= 256; ++c) index.start[c] = static_cast<std::uint8_t>(index.start[c] + index.start[c - 1]);
+  for (const BuiltinWord& word : kBuiltinWords)
+    ++index.start[static_cast<unsigned char>(word.word[0]) + 1];
+  for (std::size_t c = 1; c <= 256; ++c)
+    index.start[c] = static_cast<std::uint8_t>(index.start[c] + index.start[c - 1]);
   next = index.start;
   for (std::size_t k = 0; k < kWordCount; ++k)
-    index.entry[next[static_cast<unsigned char>(kBuiltinWords[k].word[0])]++] = static_cast<std::uint8_t>(k);
+    index.entry[next[static_cast<unsigned char>(kBuiltinWords[k].word[0])]++] =
+        static_cast<std::uint8_t>(k);
   return index;
 }
 

@@ -59,8 +59,7 @@ Stage TurnStart(Game& game) {
   FinaleCheck(game);
   if (game.state.GameWon == 1) return Stage::kEnd;
   game.console.SetColour(kPromptColour);
-  if (game.adventure.PlaceDeadly[PlaceIndex(game.state.Here)])
-    return Stage::kDeath;
+  if (game.adventure.PlaceDeadly[PlaceIndex(game.state.Here)]) return Stage::kDeath;
   game.console.EndLine();
   game.console.WriteItem("What now ? ");
   std::string line = ReadCommandLine(game);

@@ -6,19 +6,27 @@ namespace fablemoor {
 
 std::optional<HotKey> HotKeyOfKey(int key) {
   switch (key) {
-    case keys::kHotUndo: return HotKey::kUndo;
-    case keys::kHotNewGame: return HotKey::kNewGame;
-    case keys::kHotExit: return HotKey::kExit;
-    case keys::kHotHelp: return HotKey::kHelp;
-    default: return std::nullopt;
+    case keys::kHotUndo:
+      return HotKey::kUndo;
+    case keys::kHotNewGame:
+      return HotKey::kNewGame;
+    case keys::kHotExit:
+      return HotKey::kExit;
+    case keys::kHotHelp:
+      return HotKey::kHelp;
+    default:
+      return std::nullopt;
   }
 }
 
 bool TakesHotKey(LineKind kind, HotKey key) {
   switch (kind) {
-    case LineKind::kCommand: return true;
-    case LineKind::kAnswer: return key == HotKey::kUndo;
-    case LineKind::kOther: return false;
+    case LineKind::kCommand:
+      return true;
+    case LineKind::kAnswer:
+      return key == HotKey::kUndo;
+    case LineKind::kOther:
+      return false;
   }
   return false;
 }
@@ -32,10 +40,17 @@ std::optional<HotKey> HotKeyOfLine(std::string_view line) {
   line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
   if (line.size() == 1) {
     switch (line[0]) {
-      case 'u': case 'U': return HotKey::kUndo;
-      case 'n': case 'N': return HotKey::kNewGame;
-      case 'x': case 'X': return HotKey::kExit;
-      default: break;
+      case 'u':
+      case 'U':
+        return HotKey::kUndo;
+      case 'n':
+      case 'N':
+        return HotKey::kNewGame;
+      case 'x':
+      case 'X':
+        return HotKey::kExit;
+      default:
+        break;
     }
   }
   return HotKey::kHelp;

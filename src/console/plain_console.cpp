@@ -46,7 +46,8 @@ std::string PlainConsole::ReadKeptLine() {
   std::size_t size = 0;
   bool read_any = false;
   try {
-    for (Traits::int_type c = in.sbumpc(); !Traits::eq_int_type(c, Traits::eof()); c = in.sbumpc()) {
+    for (Traits::int_type c = in.sbumpc(); !Traits::eq_int_type(c, Traits::eof());
+         c = in.sbumpc()) {
       read_any = true;
       if (c == '\n') break;
       if (c >= 32 && c <= 126 && size < MaxLineLength) kept[size++] = Traits::to_char_type(c);

@@ -17,8 +17,7 @@ class ScreenConsole : public Console {
  public:
   ScreenConsole(VirtualScreen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
 
-  void SetColour(int foreground, std::optional<int> background,
-                 std::optional<int> border) override;
+  void SetColour(int foreground, std::optional<int> background, std::optional<int> border) override;
   void ClearScreen() override { screen_.Clear(); }
   void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
   void WriteItem(std::string_view text) override { screen_.WriteItem(text); }

@@ -17,7 +17,9 @@ void TranscriptConsole::ClearScreen() {
   plain_.ClearScreen();
 }
 
-void TranscriptConsole::MoveCursor(int row, int column) { shown_.MoveCursor(row, column); }
+void TranscriptConsole::MoveCursor(int row, int column) {
+  shown_.MoveCursor(row, column);
+}
 
 void TranscriptConsole::WriteItem(std::string_view text) {
   shown_.WriteItem(text);
@@ -49,7 +51,9 @@ void TranscriptConsole::SetLineKind(LineKind kind) {
   shown_.SetLineKind(kind);
 }
 
-std::optional<int> TranscriptConsole::PollKey() { return shown_.PollKey(); }
+std::optional<int> TranscriptConsole::PollKey() {
+  return shown_.PollKey();
+}
 
 int TranscriptConsole::WaitKey() {
   transcript_.flush();

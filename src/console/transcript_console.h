@@ -15,8 +15,7 @@ class TranscriptConsole : public Console {
  public:
   TranscriptConsole(Console& shown, std::ostream& transcript);
 
-  void SetColour(int foreground, std::optional<int> background,
-                 std::optional<int> border) override;
+  void SetColour(int foreground, std::optional<int> background, std::optional<int> border) override;
   void ClearScreen() override;
   void MoveCursor(int row, int column) override;
   void WriteItem(std::string_view text) override;

@@ -4,7 +4,9 @@
 
 namespace fablemoor {
 
-VirtualScreen::VirtualScreen() { Clear(); }
+VirtualScreen::VirtualScreen() {
+  Clear();
+}
 
 void VirtualScreen::SetColour(int foreground, std::optional<int> background,
                               std::optional<int> border) {
@@ -75,8 +77,8 @@ void VirtualScreen::Scroll() {
   if (keep_scrolled_) scrolled_.push_back(RowText(1));
   RememberRow(cells_[0]);
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill({' ', static_cast<std::uint8_t>(foreground_),
-                      static_cast<std::uint8_t>(background_)});
+  cells_.back().fill(
+      {' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
 }
 
 const Cell& VirtualScreen::At(int row, int column) const {

@@ -10,9 +10,12 @@ std::int16_t* NumberOfLine(Adventure& adventure, const LineAddress& at) {
   const int from_first = at.line - Line(PlaceLine::kFirstExit);
   const int d = from_first / 3 + 1;
   switch (static_cast<ExitPart>(from_first % 3)) {
-    case ExitPart::kDestination: return &adventure.ExitTo[at.slot][d];
-    case ExitPart::kRule: return &adventure.ExitRule[at.slot][d];
-    case ExitPart::kValue: break;
+    case ExitPart::kDestination:
+      return &adventure.ExitTo[at.slot][d];
+    case ExitPart::kRule:
+      return &adventure.ExitRule[at.slot][d];
+    case ExitPart::kValue:
+      break;
   }
   return &adventure.ExitRuleValue[at.slot][d];
 }
@@ -24,17 +27,21 @@ std::string_view* TextOfLine(Adventure& adventure, const LineAddress& at) {
       return at.line < Line(PlaceLine::kFirstExit)
                  ? &adventure.Place(at.slot, static_cast<PlaceLine>(at.line))
                  : nullptr;
-    case Section::kObject: return &adventure.ObjectField[at.slot][k];
-    case Section::kRule: return &adventure.RuleField[at.slot][k];
-    case Section::kFinale: return &adventure.FinaleLine[k];
-    case Section::kIntro: return &adventure.IntroText[k];
-    case Section::kHeader: break;
+    case Section::kObject:
+      return &adventure.ObjectField[at.slot][k];
+    case Section::kRule:
+      return &adventure.RuleField[at.slot][k];
+    case Section::kFinale:
+      return &adventure.FinaleLine[k];
+    case Section::kIntro:
+      return &adventure.IntroText[k];
+    case Section::kHeader:
+      break;
   }
   return nullptr;
 }
 
-std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path,
-                                                       std::uint8_t key) {
+std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, std::uint8_t key) {
   ScrambledLineReader reader(path, key);
   // Default-initialised: the texts are about to be filled, so nothing is zero-filled first.
   std::unique_ptr<Adventure> adventure(new Adventure);

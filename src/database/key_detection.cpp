@@ -21,9 +21,9 @@ constexpr int kMarkerCode = static_cast<unsigned char>(EmptySlotMarker[0]);
 // the ratios matter; a constant one off turns blanks into '!' or a control code
 // and so scores far lower.
 std::array<double, 256> CharacterLogWeights() {
-  static const double kLetterFrequency[26] = {
-      8.2, 1.5, 2.8, 4.3, 12.7, 2.2, 2.0, 6.1, 7.0, 0.15, 0.8, 4.0, 2.4,
-      6.7, 7.5, 1.9, 0.1, 6.0, 6.3, 9.1, 2.8, 1.0, 2.4, 0.15, 2.0, 0.07};
+  static const double kLetterFrequency[26] = {8.2,  1.5, 2.8, 4.3, 12.7, 2.2,  2.0, 6.1, 7.0,
+                                              0.15, 0.8, 4.0, 2.4, 6.7,  7.5,  1.9, 0.1, 6.0,
+                                              6.3,  9.1, 2.8, 1.0, 2.4,  0.15, 2.0, 0.07};
   std::array<double, 256> weight{};
   for (int c = 0; c < 256; ++c) weight[c] = c < 32 || c == 127 ? 1e-7 : c > 127 ? 1e-5 : 2e-4;
   weight['\t'] = 2e-4;
@@ -49,7 +49,7 @@ std::size_t LinesRead(const std::vector<std::string_view>& lines, int key) {
     const std::string_view line = lines[next++];
     const bool empty = line.size() == 1 && static_cast<unsigned char>(line[0]) == marker;
     return at.line == 1 && SlotCount(at.section) > 0 && empty ? WalkStep::kEmptySlot
-                                                             : WalkStep::kNext;
+                                                              : WalkStep::kNext;
   });
   return complete ? next : 0;
 }
@@ -63,7 +63,8 @@ std::optional<std::uint8_t> DetectScrambleKey(std::string_view bytes) {
   std::vector<std::size_t> longest_before(lines.size() + 1, 0);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     int highest = highest_before[i];
-    for (char c : lines[i]) highest = std::max(highest, static_cast<int>(static_cast<unsigned char>(c)));
+    for (char c : lines[i])
+      highest = std::max(highest, static_cast<int>(static_cast<unsigned char>(c)));
     highest_before[i + 1] = highest;
     longest_before[i + 1] = std::max(longest_before[i], lines[i].size());
   }
@@ -88,7 +89,8 @@ std::optional<std::uint8_t> DetectScrambleKey(std::string_view bytes) {
     for (int key : keys) {
       double score = 0;
       for (int stored = 0; stored <= key; ++stored)
-        if (histogram[stored]) score += static_cast<double>(histogram[stored]) * log_weight[key - stored];
+        if (histogram[stored])
+          score += static_cast<double>(histogram[stored]) * log_weight[key - stored];
       if (characters) score /= static_cast<double>(characters);
       const bool closer = best && std::abs(key - 250) < std::abs(*best - 250);
       if (!best || score > best_score || (score == best_score && closer)) {

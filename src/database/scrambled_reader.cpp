@@ -96,7 +96,8 @@ std::string_view ScrambledLineReader::ReadScrambledLine() {
   const void* line_end = std::memchr(line, Unscrambled(CarriageReturn), available);
   const std::size_t length =
       line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - line) : available;
-  if (length > MaxDatabaseLine || AboveKey(position_, length)) throw Failure(FailureCode::kBadRecord);
+  if (length > MaxDatabaseLine || AboveKey(position_, length))
+    throw Failure(FailureCode::kBadRecord);
   std::size_t next = position_ + length;
   if (line_end) {
     const char line_feed = Unscrambled(LineFeed);

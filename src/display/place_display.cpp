@@ -40,8 +40,7 @@ PlaceView VisitPlace(Game& game) {
   view.place = PlaceIndex(state.Here);
   if (state.Visited[view.place] == 0) state.Score = ToInteger(state.Score + 1.0);
   view.dark = DarkWithoutLight(game);
-  view.short_form =
-      state.TextMode == 2 || (state.TextMode == 3 && state.Visited[view.place] == 1);
+  view.short_form = state.TextMode == 2 || (state.TextMode == 3 && state.Visited[view.place] == 1);
   if (!view.dark) state.Visited[view.place] = 1;
   return view;
 }

@@ -41,7 +41,9 @@ InputFile::InputFile(const std::string& path, std::size_t bound) : path_(path), 
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-InputFile::~InputFile() { ::close(fd_); }
+InputFile::~InputFile() {
+  ::close(fd_);
+}
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   if (size > left_) size = left_;
@@ -60,9 +62,11 @@ std::string ReadFileUpTo(const std::string& path, std::size_t bound) {
   InputFile file(path, bound);
   std::string bytes;
   const auto size = file.Status().st_size;
-  bytes.reserve(size > 0 && static_cast<std::size_t>(size) < bound ? static_cast<std::size_t>(size) : 0);
+  bytes.reserve(size > 0 && static_cast<std::size_t>(size) < bound ? static_cast<std::size_t>(size)
+                                                                   : 0);
   char buffer[65536];
-  for (std::size_t count; (count = file.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, count);
+  for (std::size_t count; (count = file.Read(buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, count);
   return bytes;
 }
 

@@ -52,7 +52,8 @@ int OpenOutputFile(const std::string& path, const std::string& keep) {
   struct stat kept {};
   const bool keeping = ::stat(keep.c_str(), &kept) == 0;
   const auto refuse = [&](const struct stat& file) {
-    if (!S_ISREG(file.st_mode)) throw FileFailure(FailureCode::kOtherFileError, "not a regular file");
+    if (!S_ISREG(file.st_mode))
+      throw FileFailure(FailureCode::kOtherFileError, "not a regular file");
     if (keeping && file.st_dev == kept.st_dev && file.st_ino == kept.st_ino)
       throw FileFailure(FailureCode::kAccessDenied, "the same file as " + keep);
   };

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "model/conversions.h"
-
 #include "model/record_layout.h"
 
 namespace fablemoor {
@@ -23,8 +22,8 @@ inline constexpr int Nowhere = 0;
 
 // The direction names, numbered 1..15; element 0 is unused.
 inline constexpr std::array<std::string_view, DirectionCount + 1> DirectionName = {
-    "",      "North", "Northwest", "South", "Northeast", "East", "Southwest", "West",
-    "Southeast", "Up", "Down",      "Climb", "Jump",      "In",   "Out",       "Cross"};
+    "",          "North", "Northwest", "South", "Northeast", "East", "Southwest", "West",
+    "Southeast", "Up",    "Down",      "Climb", "Jump",      "In",   "Out",       "Cross"};
 
 // The number of each name in `names` at the line it stands for, or -1: the
 // slot of a line's converted number within its record.
@@ -54,8 +53,10 @@ using PlaceInfoRecord = std::array<std::string_view, PlaceInfoFields + 1>;
 using ObjectRecord = Record<ObjectLine, ObjectFields, std::size(ObjectNumberLines)>;
 using RuleRecord = Record<RuleLine, RuleFields, std::size(RuleNumberLines)>;
 
-inline constexpr auto ObjectNumberSlot = NumberSlots<ObjectLine, std::size(ObjectNumberLines), ObjectFields>(ObjectNumberLines);
-inline constexpr auto RuleNumberSlot = NumberSlots<RuleLine, std::size(RuleNumberLines), RuleFields>(RuleNumberLines);
+inline constexpr auto ObjectNumberSlot =
+    NumberSlots<ObjectLine, std::size(ObjectNumberLines), ObjectFields>(ObjectNumberLines);
+inline constexpr auto RuleNumberSlot =
+    NumberSlots<RuleLine, std::size(RuleNumberLines), RuleFields>(RuleNumberLines);
 
 // A named line of one record.
 inline std::string_view Field(const ObjectRecord& record, ObjectLine line) {
@@ -69,11 +70,13 @@ inline std::string_view Field(const RuleRecord& record, RuleLine line) {
 // its text, converted at load for the number lines.
 inline double Number(const ObjectRecord& record, ObjectLine line) {
   const int slot = ObjectNumberSlot[Index(line)];
-  return slot >= 0 ? record.numbers[static_cast<std::size_t>(slot)] : NumericValue(Field(record, line));
+  return slot >= 0 ? record.numbers[static_cast<std::size_t>(slot)]
+                   : NumericValue(Field(record, line));
 }
 inline double Number(const RuleRecord& record, RuleLine line) {
   const int slot = RuleNumberSlot[Index(line)];
-  return slot >= 0 ? record.numbers[static_cast<std::size_t>(slot)] : NumericValue(Field(record, line));
+  return slot >= 0 ? record.numbers[static_cast<std::size_t>(slot)]
+                   : NumericValue(Field(record, line));
 }
 
 struct Adventure {
@@ -161,7 +164,8 @@ inline int CountObjectsAt(const PlayState& state, int place) {
   if (wanted != place) return 0;
   std::uint16_t count = 0;
   for (int o = 1; o <= ObjectCount; ++o)
-    count = static_cast<std::uint16_t>(count + (state.ObjectPlace[static_cast<std::size_t>(o)] == wanted));
+    count = static_cast<std::uint16_t>(count +
+                                       (state.ObjectPlace[static_cast<std::size_t>(o)] == wanted));
   return count;
 }
 

@@ -32,11 +32,13 @@ void IndexRulesByPlace(Adventure& adventure) {
   for (int r = 1; r <= RuleCount; ++r)
     for (const int p : places(r))
       if (p >= 0) ++next[static_cast<std::size_t>(p) + 1];
-  for (std::size_t p = 1; p < next.size(); ++p) next[p] = static_cast<std::uint16_t>(next[p] + next[p - 1]);
+  for (std::size_t p = 1; p < next.size(); ++p)
+    next[p] = static_cast<std::uint16_t>(next[p] + next[p - 1]);
   adventure.RulesNamingStart = next;
   for (int r = 1; r <= RuleCount; ++r)
     for (const int p : places(r))
-      if (p >= 0) adventure.RulesNaming[next[static_cast<std::size_t>(p)]++] = static_cast<std::uint8_t>(r);
+      if (p >= 0)
+        adventure.RulesNaming[next[static_cast<std::size_t>(p)]++] = static_cast<std::uint8_t>(r);
 }
 
 }  // namespace

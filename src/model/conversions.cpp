@@ -9,7 +9,9 @@ namespace fablemoor {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Every form the syntax allows.
 [[gnu::noinline]] double AnyNumericValue(std::string_view text) {
@@ -57,8 +59,8 @@ double NumericValue(std::string_view text) {
   std::size_t i = 0;
   double whole = 0;
   while (i < text.size() && i < 15 && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
-  if (i > 0 && (i == text.size() || (!IsDigit(text[i]) && text[i] != '.' && text[i] != 'e' &&
-                                     text[i] != 'E')))
+  if (i > 0 && (i == text.size() ||
+                (!IsDigit(text[i]) && text[i] != '.' && text[i] != 'e' && text[i] != 'E')))
     return whole;
   return AnyNumericValue(text);
 }
@@ -108,6 +110,8 @@ std::string FileNumber(int value) {
   return (value < 0 ? "-" : " ") + std::to_string(std::abs(value));
 }
 
-std::string ScreenNumber(int value) { return FileNumber(value) + " "; }
+std::string ScreenNumber(int value) {
+  return FileNumber(value) + " ";
+}
 
 }  // namespace fablemoor

@@ -23,7 +23,9 @@ std::int16_t ToInteger(double value);
 std::optional<std::int16_t> ToIntegerInRange(double value);
 
 // ToInteger(NumericValue(text)).
-inline std::int16_t IntegerValue(std::string_view text) { return ToInteger(NumericValue(text)); }
+inline std::int16_t IntegerValue(std::string_view text) {
+  return ToInteger(NumericValue(text));
+}
 
 // Only the letters a..z (A..Z) change; every other byte stays as it is.
 std::string UpperCase(std::string_view text);

@@ -6,38 +6,62 @@
 
 namespace fablemoor {
 
-const char* Failure::what() const noexcept { return FailureName(code_).data(); }
+const char* Failure::what() const noexcept {
+  return FailureName(code_).data();
+}
 
 std::string_view FailureName(FailureCode code) {
   switch (code) {
-    case FailureCode::kOverflow: return "overflow";
-    case FailureCode::kBadFileName: return "bad file name";
-    case FailureCode::kFileNotFound: return "file not found";
-    case FailureCode::kDeviceError: return "device input/output error";
-    case FailureCode::kDiskFull: return "disk full";
-    case FailureCode::kInputPastEnd: return "input past end of file";
-    case FailureCode::kBadRecord: return "bad record in file";
-    case FailureCode::kTooManyFiles: return "too many files open";
-    case FailureCode::kDeviceNotPresent: return "device not present";
-    case FailureCode::kWriteProtected: return "disk write-protected";
-    case FailureCode::kDriveNotReady: return "drive not ready";
-    case FailureCode::kAccessDenied: return "access denied";
-    case FailureCode::kPathNotFound: return "path not found";
-    case FailureCode::kNotAGameFile: return "not a game-state file";
-    case FailureCode::kOtherFileError: return "file error";
+    case FailureCode::kOverflow:
+      return "overflow";
+    case FailureCode::kBadFileName:
+      return "bad file name";
+    case FailureCode::kFileNotFound:
+      return "file not found";
+    case FailureCode::kDeviceError:
+      return "device input/output error";
+    case FailureCode::kDiskFull:
+      return "disk full";
+    case FailureCode::kInputPastEnd:
+      return "input past end of file";
+    case FailureCode::kBadRecord:
+      return "bad record in file";
+    case FailureCode::kTooManyFiles:
+      return "too many files open";
+    case FailureCode::kDeviceNotPresent:
+      return "device not present";
+    case FailureCode::kWriteProtected:
+      return "disk write-protected";
+    case FailureCode::kDriveNotReady:
+      return "drive not ready";
+    case FailureCode::kAccessDenied:
+      return "access denied";
+    case FailureCode::kPathNotFound:
+      return "path not found";
+    case FailureCode::kNotAGameFile:
+      return "not a game-state file";
+    case FailureCode::kOtherFileError:
+      return "file error";
   }
   return "unknown failure";
 }
 
 std::string_view FileFailureMessage(FailureCode code) {
   switch (code) {
-    case FailureCode::kDriveNotReady: return "Drive not ready ";
-    case FailureCode::kFileNotFound: return "File not found ";
-    case FailureCode::kDeviceError: return "Device error";
-    case FailureCode::kDiskFull: return "Disk full";
-    case FailureCode::kTooManyFiles: return "Too many files";
-    case FailureCode::kWriteProtected: return "Write protected";
-    case FailureCode::kDeviceNotPresent: return "Device not present";
+    case FailureCode::kDriveNotReady:
+      return "Drive not ready ";
+    case FailureCode::kFileNotFound:
+      return "File not found ";
+    case FailureCode::kDeviceError:
+      return "Device error";
+    case FailureCode::kDiskFull:
+      return "Disk full";
+    case FailureCode::kTooManyFiles:
+      return "Too many files";
+    case FailureCode::kWriteProtected:
+      return "Write protected";
+    case FailureCode::kDeviceNotPresent:
+      return "Device not present";
     case FailureCode::kOverflow:
     case FailureCode::kBadFileName:
     case FailureCode::kInputPastEnd:
@@ -45,7 +69,8 @@ std::string_view FileFailureMessage(FailureCode code) {
     case FailureCode::kAccessDenied:
     case FailureCode::kPathNotFound:
     case FailureCode::kNotAGameFile:
-    case FailureCode::kOtherFileError: return "";
+    case FailureCode::kOtherFileError:
+      return "";
   }
   return "";
 }
@@ -73,20 +98,29 @@ FailureCode FailureFromErrno(int error_number, std::string_view path) {
   switch (error_number) {
     case ENOENT:
       return DirectoryOfExists(path) ? FailureCode::kFileNotFound : FailureCode::kPathNotFound;
-    case ENOTDIR: return FailureCode::kPathNotFound;
-    case EIO: return FailureCode::kDeviceError;
+    case ENOTDIR:
+      return FailureCode::kPathNotFound;
+    case EIO:
+      return FailureCode::kDeviceError;
     case ENOSPC:
-    case EDQUOT: return FailureCode::kDiskFull;
+    case EDQUOT:
+      return FailureCode::kDiskFull;
     case EMFILE:
-    case ENFILE: return FailureCode::kTooManyFiles;
-    case EROFS: return FailureCode::kWriteProtected;
+    case ENFILE:
+      return FailureCode::kTooManyFiles;
+    case EROFS:
+      return FailureCode::kWriteProtected;
     case ENODEV:
-    case ENXIO: return FailureCode::kDeviceNotPresent;
+    case ENXIO:
+      return FailureCode::kDeviceNotPresent;
     case EACCES:
-    case EPERM: return FailureCode::kAccessDenied;
+    case EPERM:
+      return FailureCode::kAccessDenied;
     case ENAMETOOLONG:
-    case EINVAL: return FailureCode::kBadFileName;
-    default: return FailureCode::kOtherFileError;
+    case EINVAL:
+      return FailureCode::kBadFileName;
+    default:
+      return FailureCode::kOtherFileError;
   }
 }
 

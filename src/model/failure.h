@@ -11,21 +11,21 @@ namespace fablemoor {
 // The failure codes the game knows. The file codes with a message of their own
 // are those listed first; the others have no text in any report.
 enum class FailureCode : int {
-  kOverflow = 6,            // a number outside the 16-bit range
-  kBadFileName = 52,        // a name the file system does not accept
+  kOverflow = 6,      // a number outside the 16-bit range
+  kBadFileName = 52,  // a name the file system does not accept
   kFileNotFound = 53,
-  kDeviceError = 57,        // an input/output error
+  kDeviceError = 57,  // an input/output error
   kDiskFull = 61,
-  kInputPastEnd = 62,       // a file that ends before the lines it must hold
-  kBadRecord = 63,          // a database line that is too long or cannot be unscrambled
+  kInputPastEnd = 62,  // a file that ends before the lines it must hold
+  kBadRecord = 63,     // a database line that is too long or cannot be unscrambled
   kTooManyFiles = 67,
   kDeviceNotPresent = 68,
-  kWriteProtected = 70,     // a read-only file system
+  kWriteProtected = 70,  // a read-only file system
   kDriveNotReady = 71,
-  kAccessDenied = 75,       // access to the file refused
-  kPathNotFound = 76,       // a missing directory in the path
-  kNotAGameFile = 90,       // a game-state save refused to replace another kind of file
-  kOtherFileError = 99,     // any other host error
+  kAccessDenied = 75,    // access to the file refused
+  kPathNotFound = 76,    // a missing directory in the path
+  kNotAGameFile = 90,    // a game-state save refused to replace another kind of file
+  kOtherFileError = 99,  // any other host error
 };
 
 class Failure : public std::exception {

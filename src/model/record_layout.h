@@ -31,8 +31,8 @@ enum class PlaceLine : int {
   kDeadly = 10,  // YES in any letter case: the player dies there
   kFirstExit = 11,
 };
-inline constexpr int PlaceTextFields = 6;   // PlaceText[p][1..6]: lines 1..6
-inline constexpr int PlaceInfoFields = 4;   // PlaceInfo[p][1..4]: lines 7..10
+inline constexpr int PlaceTextFields = 6;                   // PlaceText[p][1..6]: lines 1..6
+inline constexpr int PlaceInfoFields = 4;                   // PlaceInfo[p][1..4]: lines 7..10
 inline constexpr int PlaceLines = 10 + 3 * DirectionCount;  // 55
 
 // The three lines of an exit, in file order.
@@ -49,13 +49,13 @@ enum class ObjectLine : int {
   kNoun = 2,
   kExamine1 = 3,
   kExamine2 = 4,
-  kPlace = 5,        // the starting place; 0 makes the object fixed at kLinkPlace
-  kAppearRule = 6,   // 0, or the rule whose first action brings it to kPlace
+  kPlace = 5,       // the starting place; 0 makes the object fixed at kLinkPlace
+  kAppearRule = 6,  // 0, or the rule whose first action brings it to kPlace
   kLinkPlace = 7,
-  kLinkRule = 8,     // 0, or the rule whose actions move it to or from kLinkPlace
-  kLinkSense = 9,    // 1: the first action brings it, 0: the second
-  kKind = 10,        // A edible, B a light
-  kVerb = 11,        // the object's own verb
+  kLinkRule = 8,   // 0, or the rule whose actions move it to or from kLinkPlace
+  kLinkSense = 9,  // 1: the first action brings it, 0: the second
+  kKind = 10,      // A edible, B a light
+  kVerb = 11,      // the object's own verb
   kVerbReply1 = 12,
   kVerbReply2 = 13,
 };
@@ -65,7 +65,7 @@ inline constexpr int ObjectFields = 13;
 // display, then the first action (8..16) and the second (17..25).
 enum class RuleLine : int {
   kNote = 1,
-  kPlace = 2,   // 0 makes the rule's actions apply everywhere
+  kPlace = 2,  // 0 makes the rule's actions apply everywhere
   kPlace2 = 3,
   kOnText1 = 4,  // shown at the place while the flag is 1
   kOnText2 = 5,
@@ -102,16 +102,20 @@ struct RuleAction {
   RuleLine replies[2];
   RuleLine refusals[2];
 };
-inline constexpr RuleAction FirstAction = {
-    RuleLine::kVerb,   RuleLine::kNoun,
-    RuleLine::kNeeds,  RuleLine::kNeeds2,
-    RuleLine::kResult, {RuleLine::kReply1, RuleLine::kReply2},
-    {RuleLine::kRefusal1, RuleLine::kRefusal2}};
-inline constexpr RuleAction SecondAction = {
-    RuleLine::kUndoVerb,   RuleLine::kUndoNoun,
-    RuleLine::kUndoNeeds,  RuleLine::kUndoNeeds2,
-    RuleLine::kUndoResult, {RuleLine::kUndoReply1, RuleLine::kUndoReply2},
-    {RuleLine::kUndoRefusal1, RuleLine::kUndoRefusal2}};
+inline constexpr RuleAction FirstAction = {RuleLine::kVerb,
+                                           RuleLine::kNoun,
+                                           RuleLine::kNeeds,
+                                           RuleLine::kNeeds2,
+                                           RuleLine::kResult,
+                                           {RuleLine::kReply1, RuleLine::kReply2},
+                                           {RuleLine::kRefusal1, RuleLine::kRefusal2}};
+inline constexpr RuleAction SecondAction = {RuleLine::kUndoVerb,
+                                            RuleLine::kUndoNoun,
+                                            RuleLine::kUndoNeeds,
+                                            RuleLine::kUndoNeeds2,
+                                            RuleLine::kUndoResult,
+                                            {RuleLine::kUndoReply1, RuleLine::kUndoReply2},
+                                            {RuleLine::kUndoRefusal1, RuleLine::kUndoRefusal2}};
 
 // The lines of the finale: the winning condition, then its text.
 enum class FinaleField : int { kPlace = 1, kObject = 2, kRule = 3, kText = 4 };
@@ -123,20 +127,36 @@ inline constexpr ObjectLine ObjectNumberLines[] = {ObjectLine::kPlace, ObjectLin
                                                    ObjectLine::kLinkPlace, ObjectLine::kLinkRule,
                                                    ObjectLine::kLinkSense};
 inline constexpr RuleLine RuleNumberLines[] = {
-    RuleLine::kPlace,     RuleLine::kPlace2,     RuleLine::kNeeds,      RuleLine::kNeeds2,
-    RuleLine::kResult,    RuleLine::kUndoNeeds,  RuleLine::kUndoNeeds2, RuleLine::kUndoResult};
+    RuleLine::kPlace,  RuleLine::kPlace2,    RuleLine::kNeeds,      RuleLine::kNeeds2,
+    RuleLine::kResult, RuleLine::kUndoNeeds, RuleLine::kUndoNeeds2, RuleLine::kUndoResult};
 inline constexpr FinaleField FinaleNumberLines[] = {FinaleField::kPlace, FinaleField::kObject,
                                                     FinaleField::kRule};
 
 // The line number a name stands for.
-constexpr int Line(PlaceLine line) { return static_cast<int>(line); }
-constexpr int Line(ObjectLine line) { return static_cast<int>(line); }
-constexpr int Line(RuleLine line) { return static_cast<int>(line); }
-constexpr int Line(FinaleField line) { return static_cast<int>(line); }
-constexpr std::size_t Index(PlaceLine line) { return static_cast<std::size_t>(line); }
-constexpr std::size_t Index(ObjectLine line) { return static_cast<std::size_t>(line); }
-constexpr std::size_t Index(RuleLine line) { return static_cast<std::size_t>(line); }
-constexpr std::size_t Index(FinaleField line) { return static_cast<std::size_t>(line); }
+constexpr int Line(PlaceLine line) {
+  return static_cast<int>(line);
+}
+constexpr int Line(ObjectLine line) {
+  return static_cast<int>(line);
+}
+constexpr int Line(RuleLine line) {
+  return static_cast<int>(line);
+}
+constexpr int Line(FinaleField line) {
+  return static_cast<int>(line);
+}
+constexpr std::size_t Index(PlaceLine line) {
+  return static_cast<std::size_t>(line);
+}
+constexpr std::size_t Index(ObjectLine line) {
+  return static_cast<std::size_t>(line);
+}
+constexpr std::size_t Index(RuleLine line) {
+  return static_cast<std::size_t>(line);
+}
+constexpr std::size_t Index(FinaleField line) {
+  return static_cast<std::size_t>(line);
+}
 
 // The sections of the file, in file order.
 enum class Section { kHeader, kPlace, kObject, kRule, kFinale, kIntro };
@@ -153,12 +173,18 @@ struct LineAddress {
 // one record each).
 constexpr int RecordLines(Section section) {
   switch (section) {
-    case Section::kHeader: return 1;
-    case Section::kPlace: return PlaceLines;
-    case Section::kObject: return ObjectFields;
-    case Section::kRule: return RuleFields;
-    case Section::kFinale: return FinaleLineCount;
-    case Section::kIntro: return IntroLineCount;
+    case Section::kHeader:
+      return 1;
+    case Section::kPlace:
+      return PlaceLines;
+    case Section::kObject:
+      return ObjectFields;
+    case Section::kRule:
+      return RuleFields;
+    case Section::kFinale:
+      return FinaleLineCount;
+    case Section::kIntro:
+      return IntroLineCount;
   }
   return 0;
 }
@@ -166,12 +192,16 @@ constexpr int RecordLines(Section section) {
 // The slots of the section, or 0 for the sections that have none.
 constexpr int SlotCount(Section section) {
   switch (section) {
-    case Section::kPlace: return PlaceCount;
-    case Section::kObject: return ObjectCount;
-    case Section::kRule: return RuleCount;
+    case Section::kPlace:
+      return PlaceCount;
+    case Section::kObject:
+      return ObjectCount;
+    case Section::kRule:
+      return RuleCount;
     case Section::kHeader:
     case Section::kFinale:
-    case Section::kIntro: return 0;
+    case Section::kIntro:
+      return 0;
   }
   return 0;
 }

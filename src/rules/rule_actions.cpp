@@ -21,10 +21,10 @@ struct ActionFields {
   LinkSense sense;
 };
 
-constexpr ActionFields kFirstAction = {
-    FirstAction, 1, "You have already done that!", 1, 10.0, LinkSense::kForward};
-constexpr ActionFields kSecondAction = {
-    SecondAction, 0, "You can't do that yet.", 0, -9.0, LinkSense::kBackward};
+constexpr ActionFields kFirstAction = {FirstAction, 1,    "You have already done that!",
+                                       1,           10.0, LinkSense::kForward};
+constexpr ActionFields kSecondAction = {SecondAction,        0, "You can't do that yet.", 0, -9.0,
+                                        LinkSense::kBackward};
 
 // The place of the object a rule field names, or nullptr when the number names
 // no object (0, or outside the object table).
@@ -88,9 +88,13 @@ int ResultObject(const RuleRecord& rule, const RuleAction& action) {
   return result > 0 ? ToInteger(result) : 0;
 }
 
-void PerformFirstAction(Game& game, int r) { PerformAction(game, r, kFirstAction); }
+void PerformFirstAction(Game& game, int r) {
+  PerformAction(game, r, kFirstAction);
+}
 
-void PerformSecondAction(Game& game, int r) { PerformAction(game, r, kSecondAction); }
+void PerformSecondAction(Game& game, int r) {
+  PerformAction(game, r, kSecondAction);
+}
 
 void PlaceLinkedObjects(Game& game, int r, LinkSense sense) {
   // The link sense whose link puts the object at its link place in this sense;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/noun_lookup.h"
 #include "console/console.h"
+#include "lookup/noun_lookup.h"
 #include "lookup/reply.h"
 #include "model/conversions.h"
 #include "model/rule_places.h"
@@ -13,7 +13,6 @@
 namespace fablemoor {
 
 namespace {
-
 
 // The replies when no rule took the command, by what the noun names.
 void AnswerFromNoun(Game& game) {
@@ -43,7 +42,8 @@ void AnswerFromNoun(Game& game) {
 bool ActionNamed(const RuleRecord& rule, const RuleAction& action, std::string_view verb_prefix,
                  std::string_view noun) {
   const std::string_view noun_field = Field(rule, action.noun);
-  return !noun_field.empty() && EqualsUpperCased(Field(rule, action.verb).substr(0, 4), verb_prefix) &&
+  return !noun_field.empty() &&
+         EqualsUpperCased(Field(rule, action.verb).substr(0, 4), verb_prefix) &&
          EqualsUpperCased(noun_field.substr(0, 4), noun.substr(0, 4));
 }
 

@@ -41,7 +41,8 @@ class TextLines {
       ++position_;
     const std::string_view line = bytes_.substr(start, position_ - start);
     if (position_ < bytes_.size()) {
-      if (bytes_[position_] == '\r' && position_ + 1 < bytes_.size() && bytes_[position_ + 1] == '\n')
+      if (bytes_[position_] == '\r' && position_ + 1 < bytes_.size() &&
+          bytes_[position_ + 1] == '\n')
         ++position_;
       ++position_;
     }

@@ -40,7 +40,8 @@ const char* ReplaceRefusal(const std::string& target, std::string_view adventure
   if (!adventure_path.empty() && ::stat(std::string(adventure_path).c_str(), &adventure) == 0 &&
       SameFile(file, adventure))
     return "That name belongs to the adventure itself.";
-  if (!S_ISREG(file.st_mode) || !HoldsGameState(target, file)) return "That file is not a saved game.";
+  if (!S_ISREG(file.st_mode) || !HoldsGameState(target, file))
+    return "That file is not a saved game.";
   return nullptr;
 }
 

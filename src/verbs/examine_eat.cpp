@@ -13,7 +13,8 @@ void ShowExamineTexts(Game& game, int object) {
   const std::string_view first = game.adventure.Object(object, ObjectLine::kExamine1);
   const std::string_view second = game.adventure.Object(object, ObjectLine::kExamine2);
   if (first.empty() && second.empty()) {
-    WriteReply(game.console, {"Just an ordinary ", game.adventure.Object(object, ObjectLine::kNoun)});
+    WriteReply(game.console,
+               {"Just an ordinary ", game.adventure.Object(object, ObjectLine::kNoun)});
     return;
   }
   if (!first.empty()) game.console.WriteLine(first);
@@ -36,7 +37,8 @@ Stage Examine(Game& game) {
   } else if (found == NounFixtureHere) {
     console.WriteLine("It's not important.");
   } else if (state.ObjectPlace[found] != Carried && state.ObjectPlace[found] != state.Here) {
-    WriteReply(console, {"I dont see the ", game.adventure.Object(found, ObjectLine::kNoun), " here."});
+    WriteReply(console,
+               {"I dont see the ", game.adventure.Object(found, ObjectLine::kNoun), " here."});
   } else {
     ShowExamineTexts(game, found);
   }
@@ -53,7 +55,8 @@ Stage Eat(Game& game) {
   } else if (found < 0) {
     console.WriteLine("You don't have it!");
   } else if (state.ObjectPlace[found] != Carried) {
-    WriteReply(console, {"You don't have the ", game.adventure.Object(found, ObjectLine::kNoun), "."});
+    WriteReply(console,
+               {"You don't have the ", game.adventure.Object(found, ObjectLine::kNoun), "."});
   } else if (EqualsUpperCased(game.adventure.Object(found, ObjectLine::kKind), "A")) {
     console.WriteLine("That was just what you needed!");
     state.ObjectPlace[found] = Nowhere;

@@ -1,8 +1,8 @@
 #include "verbs/inventory_look.h"
 
-#include "lookup/reply.h"
 #include "display/place_display.h"
 #include "lookup/place_index.h"
+#include "lookup/reply.h"
 
 namespace fablemoor {
 
@@ -29,7 +29,8 @@ Stage Look(Game& game) {
     game.console.WriteLine("It is dark here");
     return Stage::kTurnStart;
   }
-  const std::string_view short_text = game.adventure.Place(PlaceIndex(state.Here), PlaceLine::kShort);
+  const std::string_view short_text =
+      game.adventure.Place(PlaceIndex(state.Here), PlaceLine::kShort);
   if (!short_text.empty()) WriteReply(game.console, {"You are ", short_text});
   return Stage::kListing;
 }

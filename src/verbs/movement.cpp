@@ -41,7 +41,7 @@ Stage Move(Game& game, int direction) {
     return Stage::kTurnStart;
   }
   if (!ExitGateOpen(state, game.adventure.ExitRule[here][direction],
-                game.adventure.ExitRuleValue[here][direction])) {
+                    game.adventure.ExitRuleValue[here][direction])) {
     console.WriteLine("You cannot move in that direction....yet!");
     return Stage::kTurnStart;
   }

@@ -1,7 +1,8 @@
 // Which file a name given to the player opens.
+#include "app/adventure_name.h"
+
 #include <gtest/gtest.h>
 
-#include "app/adventure_name.h"
 #include "player_process.h"
 #include "scripted_run.h"
 
@@ -22,14 +23,14 @@ TEST(AdventureName, TheUsualNameFirstThenTheNameItselfThenAnotherCase) {
     const char* opened;
   };
   const Case cases[] = {
-      {"castle", "castle.ADV"},         // the name the game has always opened
+      {"castle", "castle.ADV"},  // the name the game has always opened
       {"CASTLE", "CASTLE.ADV"},
-      {"Castle", "CASTLE.ADV"},         // another case: the first in sorted order
+      {"Castle", "CASTLE.ADV"},  // another case: the first in sorted order
       {"TOWER", "Tower.adv"},
-      {"KEEP.ADV", "KEEP.ADV.ADV"},     // NAME.ADV exists: it is opened, as always
-      {"moat.adv", "moat.adv"},         // no moat.adv.ADV: the name itself
-      {"MOAT.adv", "MOAT.ADV.ADV"},     // not there by this case, but in another
-      {"gate", "gate.ADV"},             // nothing fits: the usual name, to fail as always
+      {"KEEP.ADV", "KEEP.ADV.ADV"},  // NAME.ADV exists: it is opened, as always
+      {"moat.adv", "moat.adv"},      // no moat.adv.ADV: the name itself
+      {"MOAT.adv", "MOAT.ADV.ADV"},  // not there by this case, but in another
+      {"gate", "gate.ADV"},          // nothing fits: the usual name, to fail as always
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

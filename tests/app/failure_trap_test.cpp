@@ -1,9 +1,8 @@
 // The general failure trap: untrapped until the first SAVE or LOAD, then a
 // failure abandons the command and play goes on at the turn start, across new
 // games, unless the turn start itself fails again.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -32,8 +31,14 @@ TestAdventure TrapAdventure() {
   adventure.Place(1, "a hall", {"A hall."}).Exit(5, 3).Exit(7, 4);
   adventure.Place(3, "a tower", {"A tower."});
   adventure.Place(4, "a pit", {"A pit."}).Deadly();
-  adventure.Rule(1, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, "99999");
-  adventure.Rule(2, "0").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "ding");
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "mend")
+      .Field(RuleLine::kNoun, "kit")
+      .Field(RuleLine::kNeeds, "99999");
+  adventure.Rule(2, "0")
+      .Field(RuleLine::kVerb, "ring")
+      .Field(RuleLine::kNoun, "bell")
+      .Field(RuleLine::kReply1, "ding");
   adventure.Finale("3", "99999");
   return adventure;
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/new_game.h"
+#include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
-#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -31,10 +31,16 @@ TEST(LastSlots, ThePlaceObjectAndRuleInTheLastSlotsPlay) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."}).Exit(1, 200);
   adventure.Place(200, "at the end", {"The end of the world."}).Exit(3, 1).Hints("Pull it.", "");
-  adventure.Object(120, "a golden chain", "CHAIN", 200).Field(ObjectLine::kExamine1, "It glitters.");
-  adventure.Rule(200, "200").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "CHAIN").Field(RuleLine::kNeeds, "120").Field(RuleLine::kReply1, "Ding.")
+  adventure.Object(120, "a golden chain", "CHAIN", 200)
+      .Field(ObjectLine::kExamine1, "It glitters.");
+  adventure.Rule(200, "200")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "CHAIN")
+      .Field(RuleLine::kNeeds, "120")
+      .Field(RuleLine::kReply1, "Ding.")
       .Field(RuleLine::kRefusal1, "You need to hold it.")
-      .Field(RuleLine::kOffText1, "A bell hangs here.").Field(RuleLine::kOnText1, "The bell still rings.");
+      .Field(RuleLine::kOffText1, "A bell hangs here.")
+      .Field(RuleLine::kOnText1, "The bell still rings.");
   const std::vector<testing::Step> steps = {
       {"N", {"The end of the world.", "A bell hangs here.", "There is a golden chain here."}},
       {"EXAMINE CHAIN", {"It glitters."}},

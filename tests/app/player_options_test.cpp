@@ -1,7 +1,6 @@
 // The player's --key auto and --transcript, as a user starts the program.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -25,8 +24,8 @@ TEST(PlayerOptions, KeyAutoPlaysADatabaseOfAnyConstantAndTheTranscriptRecordsIt)
   const std::string name = adventure.Write(directory.Path(), "HALL", 199);
   const std::string transcript = directory.File("transcript.txt");
 
-  const Outcome played =
-      RunPlayer("--plain --seed 1 --key auto --transcript " + transcript + " " + name, "look\nquit\n");
+  const Outcome played = RunPlayer(
+      "--plain --seed 1 --key auto --transcript " + transcript + " " + name, "look\nquit\n");
   EXPECT_EQ(played.status, 0);
   EXPECT_NE(played.out.find("You are in a long hall."), std::string::npos) << played.out;
   EXPECT_NE(played.out.find("What now ? look\nYou are in a hall.\n"), std::string::npos);
@@ -35,7 +34,8 @@ TEST(PlayerOptions, KeyAutoPlaysADatabaseOfAnyConstantAndTheTranscriptRecordsIt)
   // The default constant cannot read it; a missing file still fails to load.
   EXPECT_EQ(RunPlayer("--plain " + name, "").out.substr(0, 18), "ERROR DURING LOAD!");
   EXPECT_EQ(RunPlayer("--plain --key auto " + directory.File("NONE"), "").status, 1);
-  EXPECT_EQ(RunPlayer("--plain --key auto --transcript /nonexistent/dir/t.txt " + name, "").status, 1);
+  EXPECT_EQ(RunPlayer("--plain --key auto --transcript /nonexistent/dir/t.txt " + name, "").status,
+            1);
 }
 
 // --key auto reads the adventure's file as the loader does: a FIFO or an
@@ -47,7 +47,8 @@ TEST(PlayerOptions, KeyAutoAndTheLoadTakeOnlyARegularFile) {
   for (const char* name : {"PIPE", "ZERO"}) {
     for (const char* key : {"--key auto", "--key 250"}) {
       SCOPED_TRACE(std::string(name) + " " + key);
-      const Outcome outcome = RunPlayer(std::string("--plain ") + key + " " + directory.File(name), "\n");
+      const Outcome outcome =
+          RunPlayer(std::string("--plain ") + key + " " + directory.File(name), "\n");
       EXPECT_EQ(outcome.status, 1);
       EXPECT_EQ(outcome.out, "ERROR DURING LOAD!\nPress space.\n");
     }

@@ -1,7 +1,6 @@
 // The player program as a user starts it: options, exit statuses and plain mode.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -27,11 +26,16 @@ TEST(Program, OptionsAndExitStatuses) {
     const char* out_starts;
   };
   const Case cases[] = {
-      {"--help", 0, "Usage: fablemoor"},      {"-h", 0, "Usage: fablemoor"},
-      {"--version", 0, "fablemoor "},         {"--seed", 2, ""},
-      {"--seed 4294967296 X", 2, ""},         {"--seed=-1 X", 2, ""},
-      {"--key 256 X", 2, ""},                 {"--bogus", 2, ""},
-      {"--plain=yes X", 2, ""},               {"--version=2", 2, ""},
+      {"--help", 0, "Usage: fablemoor"},
+      {"-h", 0, "Usage: fablemoor"},
+      {"--version", 0, "fablemoor "},
+      {"--seed", 2, ""},
+      {"--seed 4294967296 X", 2, ""},
+      {"--seed=-1 X", 2, ""},
+      {"--key 256 X", 2, ""},
+      {"--bogus", 2, ""},
+      {"--plain=yes X", 2, ""},
+      {"--version=2", 2, ""},
       {"--plain /nonexistent/X", 1, "ERROR DURING LOAD!\n"},
       {"--plain -", 1, "ERROR DURING LOAD!\nFile not found - "},  // a lone - is a name
   };
@@ -109,17 +113,28 @@ TEST(Program, TheTranscriptNeverReplacesTheAdventureNorWhatIsNoRegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(directory.File("pipe")));
   // The adventure's file as the name found it, in another case.
-  EXPECT_EQ(RunPlayer("--plain --transcript " + name + ".ADV " + directory.File("hall"), "quit\n").status, 1);
+  EXPECT_EQ(
+      RunPlayer("--plain --transcript " + name + ".ADV " + directory.File("hall"), "quit\n").status,
+      1);
   EXPECT_EQ(testing::ReadFile(name + ".ADV"), database);
   // The transcript is opened only once the adventure has loaded: a failed load
   // leaves an existing file as it was and creates none.
   testing::WriteFile(directory.File("old.txt"), "old");
-  EXPECT_EQ(RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + directory.File("NONE"), "").status, 1);
-  EXPECT_EQ(RunPlayer("--plain --transcript " + directory.File("new.txt") + " " + directory.File("NONE"), "").status, 1);
+  EXPECT_EQ(
+      RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + directory.File("NONE"),
+                "")
+          .status,
+      1);
+  EXPECT_EQ(
+      RunPlayer("--plain --transcript " + directory.File("new.txt") + " " + directory.File("NONE"),
+                "")
+          .status,
+      1);
   EXPECT_EQ(testing::ReadFile(directory.File("old.txt")), "old");
   EXPECT_FALSE(fs::exists(directory.File("new.txt")));
   // A new file is created, an old one replaced from its start.
-  const Outcome played = RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + name, "quit\n");
+  const Outcome played =
+      RunPlayer("--plain --transcript " + directory.File("old.txt") + " " + name, "quit\n");
   EXPECT_EQ(played.status, 0);
   EXPECT_EQ(played.out, "\nA hall.\n\nWhat now ? quit\n");
   EXPECT_EQ(testing::ReadFile(directory.File("old.txt")), played.out);
@@ -137,18 +152,25 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
   input += "score\nquit\n";
   const std::string transcript = directory.File("t.txt");
   // Files of at most 1024 bytes, and no signal when one would grow past that.
-  const Outcome limited = RunPlayer("--plain --transcript " + transcript + " " + name, input,
-                                    {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = ""});
+  const Outcome limited = RunPlayer(
+      "--plain --transcript " + transcript + " " + name, input,
+      {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = ""});
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
+  EXPECT_EQ(limited.err,
+            "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
   EXPECT_NE(limited.out.find("What now ? score\n"), std::string::npos);  // played to the end
   EXPECT_EQ(fs::file_size(transcript), 1024u);
   EXPECT_EQ(limited.out.substr(0, 1024), testing::ReadFile(transcript));
 
-  const Outcome full = RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = ""});
+  const Outcome full =
+      RunPlayer("--plain " + name, input,
+                {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = ""});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "fablemoor: cannot write the output: No space left on device\n");
-  EXPECT_EQ(RunPlayer("--plain " + name, input, {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = ""}).status, 0);
+  EXPECT_EQ(RunPlayer("--plain " + name, input,
+                      {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = ""})
+                .status,
+            0);
 }
 
 // Plain mode keeps what the line editor would of a line, whatever its length,
@@ -162,14 +184,16 @@ TEST(Program, PlainInputLinesOfAnyLengthTakeNoMoreMemory) {
   adventure.Place(1, "a hall", {"A hall."});
   const std::string name = adventure.Write(directory.Path(), "HALL");
   // A line of 100 MB, with 60 MB of address space for the whole program.
-  const Outcome outcome =
-      RunPlayer("--plain " + name, "",
-                {.setup = "ulimit -v 60000", .out_to = "", .in_from = "",
-                 .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }"});
+  const Outcome outcome = RunPlayer(
+      "--plain " + name, "",
+      {.setup = "ulimit -v 60000",
+       .out_to = "",
+       .in_from = "",
+       .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   // The first 255 characters, echoed in rows of 80 after the prompt.
-  const std::string kept = "What now ? " + std::string(69, 'x') + "\n" + std::string(80, 'x') + "\n" +
-                           std::string(80, 'x') + "\n" + std::string(26, 'x') + "\n";
+  const std::string kept = "What now ? " + std::string(69, 'x') + "\n" + std::string(80, 'x') +
+                           "\n" + std::string(80, 'x') + "\n" + std::string(26, 'x') + "\n";
   EXPECT_NE(outcome.out.find(kept), std::string::npos) << outcome.out.substr(0, 500);
   EXPECT_EQ(outcome.out.substr(outcome.out.size() - 16), "What now ? quit\n");
 }
@@ -180,7 +204,8 @@ TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
   adventure.Place(1, "a hall", {"A hall."});
   const std::string name = adventure.Write(directory.Path(), "HALL");
   const Outcome outcome =
-      RunPlayer("--plain " + name, "", {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = ""});
+      RunPlayer("--plain " + name, "",
+                {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = ""});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "fablemoor: cannot read the input: Is a directory\n");
   EXPECT_EQ(outcome.out, "\nA hall.\n\nWhat now ? ");

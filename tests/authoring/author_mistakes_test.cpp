@@ -8,12 +8,12 @@
 #include <optional>
 #include <sstream>
 
-#include "tool_run.h"
 #include "authoring/adventure_check.h"
 #include "authoring/database_tool.h"
 #include "authoring/source_format.h"
 #include "authoring/word_suggestion.h"
 #include "test_adventure.h"
+#include "tool_run.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -36,10 +36,18 @@ TEST(WordSuggestion, CaseSlipsAndSwapsFindTheWordButStrangersDoNot) {
     std::optional<std::string> meant;
   };
   const Case cases[] = {
-      {"PLACE", "place"},       {"Object", "object"},      {"plac", "place"},
-      {"palce", "place"},       {"rules", "rule"},         {"descripton", "description"},
-      {"desciption", "description"}, {"nortwest", "northwest"}, {"nroth", "north"},
-      {"room", std::nullopt},   {"colour", std::nullopt},  {"", std::nullopt},
+      {"PLACE", "place"},
+      {"Object", "object"},
+      {"plac", "place"},
+      {"palce", "place"},
+      {"rules", "rule"},
+      {"descripton", "description"},
+      {"desciption", "description"},
+      {"nortwest", "northwest"},
+      {"nroth", "north"},
+      {"room", std::nullopt},
+      {"colour", std::nullopt},
+      {"", std::nullopt},
       {"xy", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -106,7 +114,9 @@ TEST(DatabaseTool, PackRefusesADatabaseOrABinaryFileInOneLine) {
   // The database under its own name, under a source's name, and a binary file.
   const std::string database = fablemoor::testing::ReadFile(directory.File("a.ADV"));
   WriteFile(directory.File("copy.fab"), database);
-  WriteFile(directory.File("junk.fab"), std::string("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10));
+  WriteFile(directory.File("junk.fab"), std::string("\x7F"
+                                                    "ELF\x02\x01\x01\x00\x00\x00",
+                                                    10));
   struct Case {
     std::string file;
     std::string expected;
@@ -125,23 +135,27 @@ TEST(DatabaseTool, PackRefusesADatabaseOrABinaryFileInOneLine) {
     for (char ch : run.err) EXPECT_TRUE(ch == '\n' || (ch >= 32 && ch <= 126)) << run.err;
   }
   // check reads the database whatever its name.
-  EXPECT_EQ(RunTool({"check", directory.File("copy.fab")}).out, directory.File("copy.fab") + ": clean\n");
+  EXPECT_EQ(RunTool({"check", directory.File("copy.fab")}).out,
+            directory.File("copy.fab") + ": clean\n");
 }
 
 TEST(DatabaseTool, CheckEndsWithOneSummaryLine) {
   TempDirectory directory;
-  const std::string two_places = "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n";
+  const std::string two_places =
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n";
   WriteFile(directory.File("clean.fab"), two_places + "finale\n  place: 2\n");
   WriteFile(directory.File("one.fab"), two_places + "place 3\n  short: c\nfinale\n  place: 2\n");
-  WriteFile(directory.File("two.fab"), two_places + "place 3\n  short: c\n  dark: maybe\nfinale\n  place: 2\n");
+  WriteFile(directory.File("two.fab"),
+            two_places + "place 3\n  short: c\n  dark: maybe\nfinale\n  place: 2\n");
   struct Case {
     std::string file;
     int status;
     std::string summary;
     std::size_t warning_lines;
   };
-  const Case cases[] = {
-      {"clean.fab", 0, ": clean\n", 0}, {"one.fab", 1, ": 1 warning\n", 1}, {"two.fab", 1, ": 2 warnings\n", 2}};
+  const Case cases[] = {{"clean.fab", 0, ": clean\n", 0},
+                        {"one.fab", 1, ": 1 warning\n", 1},
+                        {"two.fab", 1, ": 2 warnings\n", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const ToolRun run = RunTool({"check", directory.File(c.file)});
@@ -164,11 +178,11 @@ std::vector<std::string> Warnings(const std::string& source) {
 // Place 1 and 2 joined both ways, a lamp at 1, a rule at 2 that needs it, and
 // the finale at 2: clean, and each case below spoils it in one way.
 const std::string kClean =
-    "place 1\n  short: start\n  north: 2\n"                              // lines 1-3
-    "place 2\n  short: end\n  south: 1\n"                                // 4-6
-    "object 1 lamp\n  noun: lamp\n  place: 1\n"                               // 7-9
-    "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"    // 10-14
-    "finale\n  place: 2\n  rule: 1\n";                                   // 15-17
+    "place 1\n  short: start\n  north: 2\n"                            // lines 1-3
+    "place 2\n  short: end\n  south: 1\n"                              // 4-6
+    "object 1 lamp\n  noun: lamp\n  place: 1\n"                        // 7-9
+    "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"  // 10-14
+    "finale\n  place: 2\n  rule: 1\n";                                 // 15-17
 
 TEST(Check, TheSharperWarnings) {
   ASSERT_EQ(Warnings(kClean), std::vector<std::string>{});
@@ -185,15 +199,18 @@ TEST(Check, TheSharperWarnings) {
        "'true' is neither yes nor no: the place counts as not deadly"},
       {kClean + "object 2\n  noun: cup\n  place: 1\n  kind: light\n",
        "21: object 2, line 10 (kind): the kind 'light' is neither A (can be eaten) nor B"},
-      {kClean + "object 2\n  noun: cup\n  place: none\n  link-place: 1\n  link-rule: 1\n  link-sense: 2\n",
-       "23: object 2, line 9 (link-sense): the link sense '2' is not 0 or 1: the link moves nothing"},
+      {kClean + "object 2\n  noun: cup\n  place: none\n  link-place: 1\n  link-rule: 1\n  "
+                "link-sense: 2\n",
+       "23: object 2, line 9 (link-sense): the link sense '2' is not 0 or 1: the link moves "
+       "nothing"},
       // A cellar that leads only to itself, and one whose only way out opens
       // with a rule that can never fire.
       {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
        "place 3\n  short: cellar\n  up: 3\nfinale\n  place: 2\n",
        "8: place 3: can be entered but never left: no exit out of it can open"},
       {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
-       "place 3\n  short: cellar\n  up: 1 if 1 is 1\nrule 1\n  place: 3\n  verb: cut\n  noun: rope\n"
+       "place 3\n  short: cellar\n  up: 1 if 1 is 1\nrule 1\n  place: 3\n  verb: cut\n  noun: "
+       "rope\n"
        "finale\n  place: 2\n",
        "8: place 3: can be entered but never left"},
       {kClean + "object 2\n  noun: cup\n  place: carried\n",
@@ -207,7 +224,8 @@ TEST(Check, TheSharperWarnings) {
       {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
        "place 3\n  short: island\n  west: 1\n"
        "object 1 lamp\n  noun: lamp\n  place: 3\n"
-       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\nfinale\n  place: 2\n  object: lamp\n",
+       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\nfinale\n  place: 2\n  "
+       "object: lamp\n",
        "17: rule 1, line 10 (needs): needs object 1 (lamp), which lies at place 3, which cannot be "
        "reached from place 1"},
       {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
@@ -241,10 +259,14 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
       "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n  result: used-up\n"
       "  undo-verb: untie\n  undo-noun: rope\n  undo-result: coil\n";
   const std::string coil = "object coil\n  noun: rope\n  place: 1\n";
-  const std::string tied = "object tied\n  noun: rope\n  place: none\n  link-place: 2\n  link-rule: tie\n  link-sense: 1\n";
+  const std::string tied =
+      "object tied\n  noun: rope\n  place: none\n  link-place: 2\n  link-rule: tie\n  link-sense: "
+      "1\n";
   const std::string gates =
-      "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
-      "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 1\n"
+      "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: "
+      "0\n"
+      "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: "
+      "1\n"
       "rule open\n  place: 1\n  verb: open\n  noun: gate\n";
   const std::string finale = "finale\n  place: 2\n";
   struct Case {
@@ -259,17 +281,24 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
        true},
       // The coil comes back by another rule than the one that used it up.
       {places + coil + tied + rope_rule +
-           "rule find\n  place: 1\n  verb: dig\n  noun: sand\n  undo-verb: fill\n  undo-noun: sand\n"
-           "  undo-result: coil\n" + finale,
+           "rule find\n  place: 1\n  verb: dig\n  noun: sand\n  undo-verb: fill\n  undo-noun: "
+           "sand\n"
+           "  undo-result: coil\n" +
+           finale,
        true},
       // The tied rope lies there from the start.
-      {places + coil + "object tied\n  noun: rope\n  place: 2\n  link-rule: tie\n  link-sense: 1\n" +
+      {places + coil +
+           "object tied\n  noun: rope\n  place: 2\n  link-rule: tie\n  link-sense: 1\n" +
            rope_rule + finale,
        true},
       // Both gates follow the flag the same way.
-      {places + "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
-           "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: 0\n"
-           "rule open\n  place: 1\n  verb: open\n  noun: gate\n" + finale,
+      {places +
+           "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  "
+           "link-sense: 0\n"
+           "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  "
+           "link-sense: 0\n"
+           "rule open\n  place: 1\n  verb: open\n  noun: gate\n" +
+           finale,
        true},
   };
   for (const Case& c : cases) {

@@ -1,22 +1,21 @@
 // The files fablemoor-db reads and writes: only regular files are read, at
 // once and no further than their format holds, and a file written replaces
 // the old one only once it is complete.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <set>
 #include <sstream>
 
-#include "tool_run.h"
 #include "authoring/database_tool.h"
 #include "database/scrambled_reader.h"
 #include "test_adventure.h"
+#include "tool_run.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -91,28 +90,37 @@ int RunToolWithFileLimit(const std::vector<std::string>& arguments, rlim_t limit
 TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
   TempDirectory directory;
   WriteFile(directory.File("hall.fab"), kSource);
-  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("HALL.ADV")}).status, 0);
+  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("HALL.ADV")}).status,
+            0);
   const std::string database = ReadFile(directory.File("HALL.ADV"));
   WriteFile(directory.File("old.fab"), "# an older source\n");
   WriteFile(directory.File("OLD.ADV"), "old");
   // The new database and the new source are each longer than the limit.
   ASSERT_GT(database.size(), 1000u);
-  EXPECT_EQ(RunToolWithFileLimit({"pack", directory.File("hall.fab"), "-o", directory.File("OLD.ADV")}, 1000), 2);
-  EXPECT_EQ(RunToolWithFileLimit({"unpack", directory.File("HALL.ADV"), "-o", directory.File("old.fab")}, 100), 2);
+  EXPECT_EQ(RunToolWithFileLimit(
+                {"pack", directory.File("hall.fab"), "-o", directory.File("OLD.ADV")}, 1000),
+            2);
+  EXPECT_EQ(RunToolWithFileLimit(
+                {"unpack", directory.File("HALL.ADV"), "-o", directory.File("old.fab")}, 100),
+            2);
   EXPECT_EQ(ReadFile(directory.File("OLD.ADV")), "old");
   EXPECT_EQ(ReadFile(directory.File("old.fab")), "# an older source\n");
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"HALL.ADV", "OLD.ADV", "hall.fab", "old.fab"}));
+  EXPECT_EQ(Names(directory.Path()),
+            (std::set<std::string>{"HALL.ADV", "OLD.ADV", "hall.fab", "old.fab"}));
   // A link is followed, and the file it leads to replaced.
   fs::create_symlink("OLD.ADV", directory.File("LINK.ADV"));
-  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("LINK.ADV")}).status, 0);
+  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("LINK.ADV")}).status,
+            0);
   EXPECT_EQ(ReadFile(directory.File("OLD.ADV")), database);
   EXPECT_TRUE(fs::is_symlink(directory.File("LINK.ADV")));
   // What is no regular file is not replaced.
   ASSERT_EQ(::mkfifo(directory.File("PIPE.fab").c_str(), 0600), 0);
-  const ToolRun to_pipe = RunTool({"unpack", directory.File("HALL.ADV"), "-o", directory.File("PIPE.fab")});
+  const ToolRun to_pipe =
+      RunTool({"unpack", directory.File("HALL.ADV"), "-o", directory.File("PIPE.fab")});
   EXPECT_EQ(to_pipe.status, 2);
   EXPECT_NE(to_pipe.err.find("cannot write " + directory.File("PIPE.fab") + ": not a regular file"),
-            std::string::npos) << to_pipe.err;
+            std::string::npos)
+      << to_pipe.err;
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.fab")));
 }
 

@@ -38,7 +38,8 @@ DatabaseImage Parsed(const std::string& source) {
 
 std::string Packed(const DatabaseImage& image, std::uint8_t key) {
   PackResult packed = PackDatabase(image, key);
-  for (const Diagnostic& error : packed.errors) ADD_FAILURE() << error.where << ": " << error.message;
+  for (const Diagnostic& error : packed.errors)
+    ADD_FAILURE() << error.where << ": " << error.message;
   return packed.bytes;
 }
 
@@ -82,10 +83,13 @@ class OddDatabase {
     const int ending = Pick(4);
     std::string last = Text();
     if (last.empty()) last = "x";
-    if (ending == 0) return bytes + Scrambled(last);                    // the file ends there
-    if (ending == 1) return bytes + Scrambled(last) + "\x1A" "after";  // byte 26 ends it
+    if (ending == 0) return bytes + Scrambled(last);  // the file ends there
+    if (ending == 1)
+      return bytes + Scrambled(last) +
+             "\x1A"
+             "after";  // byte 26 ends it
     Line(bytes, last);
-    if (ending == 2) bytes += std::string("\x00\x0D\x1A\xFF", 4);      // never read
+    if (ending == 2) bytes += std::string("\x00\x0D\x1A\xFF", 4);  // never read
     return bytes;
   }
 
@@ -108,9 +112,9 @@ class OddDatabase {
   }
 
   std::string Text(bool first = false) {
-    static const char* const kOdd[] = {"",   "2.5",  "12abc", "trailing  ", "  7", "-1",
-                                       "*",  "* ",   " *",   "\"quoted",   "a\\b", "3.5",
-                                       "1e2", "#not a comment", "-0", "if is"};
+    static const char* const kOdd[] = {
+        "",     "2.5", "12abc", "trailing  ",     "  7", "-1",   "*", "* ", " *", "\"quoted",
+        "a\\b", "3.5", "1e2",   "#not a comment", "-0",  "if is"};
     if (Pick(3) > 0) return kOdd[Pick(sizeof kOdd / sizeof kOdd[0])];
     std::string text;
     const int length = Pick(3) == 0 ? 255 : Pick(20);

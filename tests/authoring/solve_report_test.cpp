@@ -28,11 +28,15 @@ TEST(SolveReport, ARouteOneLongerThanTheFirstSearchsReachIsTheShortest) {
     const char* first_line;
   };
   const Case cases[] = {
-      {5, 4, "A.ADV: won in 5 commands, the shortest route; the search that never drops explored 40 states\n"},
-      {5, 3, "A.ADV: won in 5 commands, the shortest route that drops nothing; the search that never "
-             "drops explored 40 states\n"},
-      {5, 5, "A.ADV: won in 5 commands, the shortest route that drops nothing; the search that never "
-             "drops explored 40 states\n"},
+      {5, 4,
+       "A.ADV: won in 5 commands, the shortest route; the search that never drops explored 40 "
+       "states\n"},
+      {5, 3,
+       "A.ADV: won in 5 commands, the shortest route that drops nothing; the search that never "
+       "drops explored 40 states\n"},
+      {5, 5,
+       "A.ADV: won in 5 commands, the shortest route that drops nothing; the search that never "
+       "drops explored 40 states\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.no_win_within);
@@ -57,7 +61,9 @@ TEST(SolveReport, ThirtyDeadEndsAreListedAndTheRestCounted) {
          at = report.find("  after 1 command: west\n", at + 1))
       ++listed;
     EXPECT_EQ(listed, 30u) << report;
-    const std::string more = count == 30 ? "" : count == 31 ? "  ... and 1 more way\n" : "  ... and 3 more ways\n";
+    const std::string more = count == 30   ? ""
+                             : count == 31 ? "  ... and 1 more way\n"
+                                           : "  ... and 3 more ways\n";
     EXPECT_EQ(report.find("  ... and") == std::string::npos, more.empty()) << report;
     if (!more.empty()) {
       EXPECT_NE(report.find(more), std::string::npos) << report;

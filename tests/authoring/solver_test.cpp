@@ -2,21 +2,22 @@
 // a dark corridor, a dead end, a deadly pit, one that cannot be won), the
 // routes it finds replayed by the player with different seeds, the demo solved
 // by the built tool, and the map's DOT parsed.
+#include "authoring/solver.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
 
-#include "tool_run.h"
 #include "authoring/adventure_map.h"
 #include "authoring/database_tool.h"
-#include "authoring/solver.h"
 #include "database/adventure_loader.h"
 #include "player_process.h"
 #include "scripted_run.h"
 #include "test_adventure.h"
+#include "tool_run.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -39,7 +40,11 @@ TestAdventure DeadEndAdventure() {
   adventure.Place(2, "in the yard.").Exit(kWest, 1);
   adventure.Place(3, "in a pit.").Deadly();
   adventure.Object(1, "a sugar key", "KEY", 1).Field(ObjectLine::kKind, "A");
-  adventure.Rule(1, "1").Field(RuleLine::kVerb, "UNLOCK").Field(RuleLine::kNoun, "DOOR").Field(RuleLine::kNeeds, "1").Field(RuleLine::kReply1, "Click.");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "1")
+      .Field(RuleLine::kReply1, "Click.");
   adventure.Finale("2", "0", "0", kFinale);
   return adventure;
 }
@@ -53,7 +58,10 @@ TestAdventure GatedAdventure() {
   adventure.Place(3, "at the door.").Exit(kWest, 2).Exit(kSouth, "4", "1", "1");
   adventure.Place(4, "outside.");
   adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
-  adventure.Rule(1, "3").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER").Field(RuleLine::kReply1, "The door opens.");
+  adventure.Rule(1, "3")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kReply1, "The door opens.");
   adventure.Finale("4", "0", "1", kFinale);
   return adventure;
 }
@@ -98,7 +106,8 @@ TEST(Solver, FindsTheShortestRouteThroughAGateAndAroundTheDark) {
   EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kPlace);
   EXPECT_EQ(result.dead_ends[1].lost[0].before, 3);
   EXPECT_EQ(result.dead_ends[1].lost[0].after, 2);
-  for (const std::uint32_t seed : {1u, 2u, 4000000000u}) EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
+  for (const std::uint32_t seed : {1u, 2u, 4000000000u})
+    EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
   EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
   EXPECT_FALSE(ReplayWins(*adventure.Load(), {"east", "east", "pull lever", "south"}));
 }
@@ -155,7 +164,8 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_TRUE(result.without_drop);
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.dead_ends.empty());
-  EXPECT_EQ(result.route, (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
+  EXPECT_EQ(result.route,
+            (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
   // Moves out of the dark corridor without the lamp rest on chance: the 15
   // directions once in each search.
   EXPECT_EQ(result.random_steps, 30u);
@@ -172,8 +182,12 @@ TEST(Solver, ObjectsThatOnlyARuleHandsOverAreFollowed) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
   adventure.Rule(1, "1")
-      .Field(8, "PULL").Field(9, "LEVER").Field(12, "3")
-      .Field(17, "WAVE").Field(18, "WAND").Field(21, "2");
+      .Field(8, "PULL")
+      .Field(9, "LEVER")
+      .Field(12, "3")
+      .Field(17, "WAVE")
+      .Field(18, "WAND")
+      .Field(21, "2");
   adventure.Finale("1", "2", "0", kFinale);
   const SolveResult result = Solve(*adventure.Load());
   ASSERT_TRUE(result.won);
@@ -301,7 +315,8 @@ Graph ParseDot(const std::string& dot) {
       rest.remove_prefix(4);
       const std::string to = NodeName(rest);
       rest.remove_prefix(to.size());
-      if (!to.empty() && rest.starts_with(" [")) graph.edges[{from, to}] = Attributes(rest.substr(2));
+      if (!to.empty() && rest.starts_with(" ["))
+        graph.edges[{from, to}] = Attributes(rest.substr(2));
     } else if (rest.starts_with(" [")) {
       graph.nodes[from] = Attributes(rest.substr(2));
     }
@@ -319,7 +334,8 @@ bool HasClass(const std::map<std::string, std::string>& attributes, const std::s
 TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
   TempDirectory directory;
   const std::string path = directory.File("map.fab");
-  fablemoor::testing::WriteFile(path,
+  fablemoor::testing::WriteFile(
+      path,
       "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
       "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
       "  south: vault if pull-lever is 1\n"
@@ -345,7 +361,8 @@ TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
   const auto& gated = graph.edges.at({"p2", "p4"});
   EXPECT_EQ(gated.at("style"), "dashed");
   EXPECT_NE(gated.at("label").find("south"), std::string::npos);
-  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos) << gated.at("label");
+  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos)
+      << gated.at("label");
   EXPECT_EQ(graph.edges.count({"p3", "p1"}), 0u);
 
   const std::string svg = directory.File("map.svg");
@@ -383,7 +400,8 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   EXPECT_EQ(graph.edges.size(), 2u) << run.out;
   EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
   // Quotes and backslashes of a text stay text in the label.
-  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."), std::string::npos)
+  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."),
+            std::string::npos)
       << run.out;
 }
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "tool_run.h"
 #include "authoring/adventure_check.h"
 #include "authoring/database_image.h"
 #include "authoring/database_tool.h"
 #include "authoring/source_format.h"
 #include "test_adventure.h"
+#include "tool_run.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -44,8 +44,8 @@ TEST(SourceFormat, NamesBecomeSlotNumbersAndTextsStayExact) {
       "finale\n"
       "  place: cellar\n"
       "  text: \"tab\\there, quote \\\" and \\xE9\"\n");
-  ASSERT_TRUE(result.errors.empty()) << result.errors[0].source_line << ": "
-                                     << result.errors[0].message;
+  ASSERT_TRUE(result.errors.empty())
+      << result.errors[0].source_line << ": " << result.errors[0].message;
   const DatabaseImage& image = result.image;
   EXPECT_EQ(image.PlaceLine(1, 1), "in the hall.");
   EXPECT_EQ(image.PlaceLine(1, 2), "first");
@@ -252,7 +252,8 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
 }
 
 TEST(Check, TheFinaleThatCanNeverBeMet) {
-  const std::string places = "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\nplace 3\n  short: c\n";
+  const std::string places =
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\nplace 3\n  short: c\n";
   struct Case {
     std::string finale;
     std::string expected;
@@ -284,9 +285,9 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
   const Case cases[] = {
       {"2 is 1", never_fires, false, false},  // the flag never becomes 1
       {"2 is 1", fires, true, false},
-      {"2 is 0", never_fires, true, false},   // open from the start
+      {"2 is 0", never_fires, true, false},  // open from the start
       {"2 is 0", fires, true, false},
-      {"9 is 1", fires, false, false},        // rule 9 is an empty slot
+      {"9 is 1", fires, false, false},  // rule 9 is an empty slot
       {"2 is 2", fires, false, true},
       {"2 is -1", fires, false, true},
   };
@@ -344,7 +345,8 @@ TEST(DatabaseTool, StatusesOfPackUnpackAndCheck) {
   EXPECT_NE(unpacked.err.find("scramble constant 190 (detected)"), std::string::npos);
   EXPECT_NE(unpacked.out.find("key: 190\n"), std::string::npos);
   WriteFile(directory.File("again.fab"), unpacked.out);
-  ASSERT_EQ(RunTool({"pack", directory.File("again.fab"), "-o", directory.File("again.ADV")}).status, 0);
+  ASSERT_EQ(
+      RunTool({"pack", directory.File("again.fab"), "-o", directory.File("again.ADV")}).status, 0);
   EXPECT_EQ(ReadFile(directory.File("again.ADV")), packed);
   EXPECT_EQ(RunTool({"check", directory.File("again.ADV")}).status, 0);
   // A wrong constant given by hand is used as given, and fails.

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/new_game.h"
+#include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
-#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -48,8 +48,9 @@ TEST(Finale, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
     ScriptedRun run(adventure, {"y"}, {.title = false});
     run.Keys().Press('k');
     EXPECT_EQ(run.UntilScriptEnds(), 0);
-    const std::vector<std::string> won = {"", "A hall.",    "There is a ring here.", "", "You have won!",
-                                          "Well done.", "",                      "Press any key."};
+    const std::vector<std::string> won = {"", "A hall.",       "There is a ring here.",
+                                          "", "You have won!", "Well done.",
+                                          "", "Press any key."};
     if (c.won) {
       EXPECT_EQ(run.Transcript(), won) << run.TranscriptText();
       EXPECT_EQ(run.State().GameWon, 1);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/new_game.h"
+#include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
-#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -27,7 +27,7 @@ TEST(TurnStart, SplitsTheLineIntoVerbNounAndPrefix) {
   };
   const Case cases[] = {
       {"TAKE LAMP", "TAKE", "LAMP", "TAKE"}, {"NORTH", "NORTH", "", "NORT"},
-      {" LAMP", "", "LAMP", "    "},        {"I", "I", "", "I   "},
+      {" LAMP", "", "LAMP", "    "},         {"I", "I", "", "I   "},
       {"EXAMINE", "EXAMINE", "", "EXAM"},    {"CUT ROPE", "CUT", "ROPE", "CUT "},
   };
   for (const Case& c : cases) {
@@ -78,10 +78,12 @@ TEST(TurnStart, TheLineEditorKeys) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."});
   ScriptedRun run(adventure, {}, {.title = false});
-  for (int key : std::initializer_list<int>{'a', 'b', keys::kBackspace, 'c', keys::kLeft, keys::kLeft, keys::kLeft, 'q',
-                  'r', 's', keys::kEscape, 'x', 200, 127, 7, 'y', keys::kEnter})
+  for (int key : std::initializer_list<int>{'a', 'b', keys::kBackspace, 'c', keys::kLeft,
+                                            keys::kLeft, keys::kLeft, 'q', 'r', 's', keys::kEscape,
+                                            'x', 200, 127, 7, 'y', keys::kEnter})
     run.Keys().Press(key);
-  for (int key : std::initializer_list<int>{'n', 'o', 'p', keys::kLeft, keys::kLeft, 'e', keys::kEnter})
+  for (int key :
+       std::initializer_list<int>{'n', 'o', 'p', keys::kLeft, keys::kLeft, 'e', keys::kEnter})
     run.Keys().Press(key);
   run.Keys().Type(std::string(300, 'z'));
   run.UntilScriptEnds();

@@ -12,28 +12,29 @@ namespace {
 // The whole PC character set, sixteen codes a row; code 0 shows as a blank and
 // code 255 as a no-break space.
 constexpr std::u32string_view kPcCharacterSet =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  //   0.. 15
-    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"  //  16.. 31
-    U" !\"#$%&'()*+,-./"  //  32.. 47
-    U"0123456789:;<=>?"  //  48.. 63
-    U"@ABCDEFGHIJKLMNO"  //  64.. 79
-    U"PQRSTUVWXYZ[\\]^_"  //  80.. 95
-    U"`abcdefghijklmno"  //  96..111
-    U"pqrstuvwxyz{|}~⌂"  // 112..127
-    U"ÇüéâäàåçêëèïîìÄÅ"  // 128..143
-    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"  // 144..159
-    U"áíóúñÑªº¿⌐¬½¼¡«»"  // 160..175
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"  // 176..191
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"  // 192..207
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"  // 208..223
-    U"αßΓπΣσµτΦΘΩδ∞φε∩"  // 224..239
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"        //   0.. 15
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"        //  16.. 31
+    U" !\"#$%&'()*+,-./"       //  32.. 47
+    U"0123456789:;<=>?"        //  48.. 63
+    U"@ABCDEFGHIJKLMNO"        //  64.. 79
+    U"PQRSTUVWXYZ[\\]^_"       //  80.. 95
+    U"`abcdefghijklmno"        //  96..111
+    U"pqrstuvwxyz{|}~⌂"        // 112..127
+    U"ÇüéâäàåçêëèïîìÄÅ"        // 128..143
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"        // 144..159
+    U"áíóúñÑªº¿⌐¬½¼¡«»"        // 160..175
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"        // 176..191
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"        // 192..207
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"        // 208..223
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"        // 224..239
     U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";  // 240..255
 
 TEST(Cp437Glyph, ShowsThePcCharacterSet) {
   ASSERT_EQ(kPcCharacterSet.size(), 256u);
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE(code);
-    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(code)), kPcCharacterSet[static_cast<std::size_t>(code)]);
+    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(code)),
+              kPcCharacterSet[static_cast<std::size_t>(code)]);
   }
 }
 
@@ -51,7 +52,8 @@ TEST(Cp437Glyph, EveryCodeHasItsOwnPrintableGlyph) {
 }
 
 TEST(TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
-  const std::u32string ascii_only = std::u32string(32, U'?') + std::u32string(kPcCharacterSet.substr(32, 95)) +
+  const std::u32string ascii_only = std::u32string(32, U'?') +
+                                    std::u32string(kPcCharacterSet.substr(32, 95)) +
                                     std::u32string(129, U'?');
   ASSERT_EQ(ascii_only.substr(32, 3), U" !\"");
   ASSERT_EQ(ascii_only.substr(124, 4), U"|}~?");

@@ -101,7 +101,8 @@ TEST(PlainConsole, ALongLineIsCutAsItComesAndAReadErrorIsNoEndOfInput) {
         console.ReadLine();
         ADD_FAILURE() << "no failure";
       } catch (const InputFailed& failed) {
-        EXPECT_EQ(std::string(failed.what()), std::error_code(EIO, std::generic_category()).message());
+        EXPECT_EQ(std::string(failed.what()),
+                  std::error_code(EIO, std::generic_category()).message());
       }
     } else {
       EXPECT_EQ(console.ReadLine(), "next");

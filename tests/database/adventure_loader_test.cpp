@@ -1,9 +1,8 @@
 #include "database/adventure_loader.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -137,8 +136,9 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
        FailureCode::kInputPastEnd},
       {"empty file", "", FailureCode::kInputPastEnd},
       // An empty last line must be there: the end right after a line end is the end.
-      {"empty last line missing", EncodeDatabase(TestAdventure().Lines(), 250).substr(
-                                      0, EncodeDatabase(TestAdventure().Lines(), 250).size() - 2),
+      {"empty last line missing",
+       EncodeDatabase(TestAdventure().Lines(), 250)
+           .substr(0, EncodeDatabase(TestAdventure().Lines(), 250).size() - 2),
        FailureCode::kInputPastEnd},
   };
   for (const Case& c : cases) {

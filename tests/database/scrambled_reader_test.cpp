@@ -36,7 +36,8 @@ std::vector<std::string> SplitterLines(const std::string& bytes) {
   std::vector<std::string> lines;
   for (const std::string_view stored : SplitStoredLines(bytes)) {
     std::string line;
-    for (const char c : stored) line.push_back(static_cast<char>(Unscramble(static_cast<unsigned char>(c), kKey)));
+    for (const char c : stored)
+      line.push_back(static_cast<char>(Unscramble(static_cast<unsigned char>(c), kKey)));
     lines.push_back(line);
   }
   return lines;
@@ -47,14 +48,14 @@ TEST(ScrambledLineReader, SplitsAsTheStoredLineSplitterDoes) {
   const std::string lf = "\n";
   const std::string cases[] = {
       a + "\r\n" + a + "\r\n",
-      a + "\r" + a,                       // CR alone ends a line; no line end at the last
-      a + "\r\n\n\n" + a + "\r\n",        // line feeds after a CR belong to the line end
-      a + lf + a + "\r\n",                // a line feed inside a line is one of its bytes
-      lf + a + "\r\n",                    // ... also at the very start of the file
-      a + "\r\n\r\n\r\n" + a,             // empty lines
-      a + "\x1a" + a + "\r\n",            // byte 26 ends the file inside a line
-      a + "\r\n\x1a" + a + "\r\n",        // ... and at the start of a line
-      a + "\r\n\n\x1a\n" + a,             // ... and among the line feeds
+      a + "\r" + a,                 // CR alone ends a line; no line end at the last
+      a + "\r\n\n\n" + a + "\r\n",  // line feeds after a CR belong to the line end
+      a + lf + a + "\r\n",          // a line feed inside a line is one of its bytes
+      lf + a + "\r\n",              // ... also at the very start of the file
+      a + "\r\n\r\n\r\n" + a,       // empty lines
+      a + "\x1a" + a + "\r\n",      // byte 26 ends the file inside a line
+      a + "\r\n\x1a" + a + "\r\n",  // ... and at the start of a line
+      a + "\r\n\n\x1a\n" + a,       // ... and among the line feeds
       "\r\n",
       "",
   };

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "app/new_game.h"
+#include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
-#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -53,14 +53,20 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
     const char* rows;
   };
   const Case cases[] = {
-      {1, 1, 0, "Long one.\nLong three.\n"}, {1, 1, 1, "Long one.\nLong three.\n"},
-      {1, 2, 0, "a hall\n"},                 {1, 2, 1, "a hall\n"},
-      {1, 3, 0, "Long one.\nLong three.\n"}, {1, 3, 1, "a hall\n"},
+      {1, 1, 0, "Long one.\nLong three.\n"},
+      {1, 1, 1, "Long one.\nLong three.\n"},
+      {1, 2, 0, "a hall\n"},
+      {1, 2, 1, "a hall\n"},
+      {1, 3, 0, "Long one.\nLong three.\n"},
+      {1, 3, 1, "a hall\n"},
       // A loaded game may hold other marks: only 0 scores, only 1 is a visit.
-      {1, 1, 2, "Long one.\nLong three.\n"}, {1, 3, 2, "Long one.\nLong three.\n"},
+      {1, 1, 2, "Long one.\nLong three.\n"},
+      {1, 3, 2, "Long one.\nLong three.\n"},
       // The short forms print an empty short description as an empty line.
-      {2, 2, 0, "\n"},                       {2, 3, 1, "\n"},
-      {2, 3, 0, "Long of two.\nLong six.\n"}, {2, 1, 1, "Long of two.\nLong six.\n"},
+      {2, 2, 0, "\n"},
+      {2, 3, 1, "\n"},
+      {2, 3, 0, "Long of two.\nLong six.\n"},
+      {2, 1, 1, "Long of two.\nLong six.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.place) + " mode " + std::to_string(c.mode) + " visited " +
@@ -79,7 +85,11 @@ TEST(PlaceDisplay, DescriptionModesAndFirstVisits) {
 TEST(PlaceDisplay, RuleTextsByFlagThenObjectsInSlotOrder) {
   TestAdventure adventure;
   adventure.Place(3, "a yard", {"A yard."});
-  adventure.Rule(1, "3").Field(RuleLine::kOnText1, "on four").Field(RuleLine::kOnText2, "on five").Field(RuleLine::kOffText1, "off six").Field(RuleLine::kOffText2, "");
+  adventure.Rule(1, "3")
+      .Field(RuleLine::kOnText1, "on four")
+      .Field(RuleLine::kOnText2, "on five")
+      .Field(RuleLine::kOffText1, "off six")
+      .Field(RuleLine::kOffText2, "");
   adventure.Rule(2, "0", "3").Field(RuleLine::kOffText1, "second rule, by its field 3");
   adventure.Rule(3, "0", "4").Field(RuleLine::kOffText1, "field 2 of 0 is not every place");
   adventure.Rule(4, "3.5").Field(RuleLine::kOffText1, "3.5 is no place");
@@ -150,12 +160,18 @@ TEST(ListingStage, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
     const char* text;
   } rules[] = {
       // An empty second line reads as 0, so most rules here name 9 there.
-      {"2", "9", "plain"},          {"7", "2.0", "second line, as a real"},
-      {" 2", "9", "leading blank"}, {"2abc", "9", "letters after"},
-      {"2.5", "9", "a half"},       {"1E400", "2e0", "overflowing first"},
-      {"02", "9", "leading zero"},  {"2", "2", "both lines, once"},
-      {"", "", "empty lines read as 0"}, {"-2", "9", "negative"},
-      {"250", "9", "outside the table"},  {"250.0", "-0", "outside, as a real"},
+      {"2", "9", "plain"},
+      {"7", "2.0", "second line, as a real"},
+      {" 2", "9", "leading blank"},
+      {"2abc", "9", "letters after"},
+      {"2.5", "9", "a half"},
+      {"1E400", "2e0", "overflowing first"},
+      {"02", "9", "leading zero"},
+      {"2", "2", "both lines, once"},
+      {"", "", "empty lines read as 0"},
+      {"-2", "9", "negative"},
+      {"250", "9", "outside the table"},
+      {"250.0", "-0", "outside, as a real"},
       {"0", "9", "zero"},
   };
   for (int r = 1; r <= static_cast<int>(std::size(rules)); ++r)
@@ -170,7 +186,8 @@ TEST(ListingStage, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
   EXPECT_EQ(ListingAt(*loaded, 250), "outside the table\noutside, as a real\n");
   EXPECT_EQ(ListingAt(*loaded, 3), "");
   // Every object lies at 0 until a new game places it: listed at place 0.
-  const std::string at_zero = "empty lines read as 0\noutside, as a real\nzero\nThere is a lamp here.\n";
+  const std::string at_zero =
+      "empty lines read as 0\noutside, as a real\nzero\nThere is a lamp here.\n";
   EXPECT_EQ(ListingAt(*loaded, 0).substr(0, at_zero.size()), at_zero);
 }
 

@@ -4,12 +4,11 @@
 #include "files/file_replace.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -63,7 +62,9 @@ FileLayer UnlinkableLayer() {
 }
 
 std::vector<Route> EveryRoute() {
-  return {{"unnamed", HostFileLayer()}, {"named", NamedOnlyLayer()}, {"unnamed, not linkable", UnlinkableLayer()}};
+  return {{"unnamed", HostFileLayer()},
+          {"named", NamedOnlyLayer()},
+          {"unnamed, not linkable", UnlinkableLayer()}};
 }
 
 TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
@@ -92,24 +93,32 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
       FileLayer layer = route.layer;
       const std::string call = c.call;
       const int error_number = c.error_number;
-      if (call == "write") layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
-        errno = error_number;
-        return error_number == 0 ? 0 : -1;
-      };
-      if (call == "fsync") layer.fsync = [error_number](int) { errno = error_number; return -1; };
-      if (call == "close") layer.close = [error_number](int fd) {
-        ::close(fd);
-        errno = error_number;
-        return -1;
-      };
-      if (call == "rename") layer.rename = [error_number](int, const char*, const char*) {
-        errno = error_number;
-        return -1;
-      };
-      if (call == "open_unnamed") layer.open_unnamed = [error_number](int, mode_t) {
-        errno = error_number;
-        return -1;
-      };
+      if (call == "write")
+        layer.write = [error_number](int, const void*, std::size_t) -> ssize_t {
+          errno = error_number;
+          return error_number == 0 ? 0 : -1;
+        };
+      if (call == "fsync")
+        layer.fsync = [error_number](int) {
+          errno = error_number;
+          return -1;
+        };
+      if (call == "close")
+        layer.close = [error_number](int fd) {
+          ::close(fd);
+          errno = error_number;
+          return -1;
+        };
+      if (call == "rename")
+        layer.rename = [error_number](int, const char*, const char*) {
+          errno = error_number;
+          return -1;
+        };
+      if (call == "open_unnamed")
+        layer.open_unnamed = [error_number](int, mode_t) {
+          errno = error_number;
+          return -1;
+        };
       EXPECT_EQ(testing::FailureOf([&] { ReplaceFile(path, "new contents", layer); }), c.code);
       EXPECT_EQ(ReadFile(path), "old");
       EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
@@ -161,7 +170,8 @@ TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
     TempDirectory directory;
     const long longest = ::pathconf(directory.Path().c_str(), _PC_NAME_MAX);
     ASSERT_GT(longest, 20);
-    const std::string path = directory.File(std::string(static_cast<std::size_t>(longest) - 4, 'N') + ".ADV");
+    const std::string path =
+        directory.File(std::string(static_cast<std::size_t>(longest) - 4, 'N') + ".ADV");
     ReplaceFile(path, "first", route.layer);
     ReplaceFile(path, "second", route.layer);
     EXPECT_EQ(ReadFile(path), "second");

@@ -2,10 +2,9 @@
 // name leads to, and reading stops at the bound.
 #include "files/input_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 

@@ -3,10 +3,9 @@
 #include "files/output_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -75,7 +74,8 @@ TEST(OutputFile, OpensANewOrRegularFileAndNothingThatMustBeKept) {
 TEST(OutputFile, WritingPastTheBufferKeepsEveryByte) {
   TempDirectory directory;
   std::string text;
-  for (int k = 0; text.size() < 30000; ++k) text += "row " + std::to_string(k) + " of the transcript\n";
+  for (int k = 0; text.size() < 30000; ++k)
+    text += "row " + std::to_string(k) + " of the transcript\n";
   {
     DescriptorBuffer buffer(OpenOutputFile(directory.File("long"), ""), /*owns=*/true);
     std::ostream out(&buffer);

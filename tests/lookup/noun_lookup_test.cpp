@@ -32,7 +32,7 @@ TEST(NounLookup, TheFirstObjectInPlayWinsElseTheLastOneOutOfPlay) {
       {"2", "1", {"I dont see the lamp here."}},  // 5 lies elsewhere, 9 here: 5 wins
       {"1", "1", {"five"}},
       {"-1", "1", {"five"}},  // carried is in play too
-      {"0", "1", {"nine"}},  // 5 out of play, 9 in play
+      {"0", "1", {"nine"}},   // 5 out of play, 9 in play
       {"0", "2", {"I dont see the LAMP here."}},
       {"0", "0", {"I dont see the LAMP here."}},  // both out of play: the higher one
   };
@@ -84,7 +84,9 @@ TEST(NounLookup, RuleNounsAreHereOnlyWhenAPlaceFieldNamesThePlace) {
     SCOPED_TRACE(c.place + "," + c.place2 + " " + c.field9 + "/" + c.field18);
     TestAdventure adventure;
     adventure.Place(1, "in a shed", {"A shed."});
-    adventure.Rule(12, c.place, c.place2).Field(RuleLine::kNoun, c.field9).Field(RuleLine::kUndoNoun, c.field18);
+    adventure.Rule(12, c.place, c.place2)
+        .Field(RuleLine::kNoun, c.field9)
+        .Field(RuleLine::kUndoNoun, c.field18);
     const auto replies = RepliesTo(adventure, {"TAKE DOOR"});
     ASSERT_GE(replies.size(), 1u);
     EXPECT_EQ(replies[0], std::vector<std::string>{c.reply});

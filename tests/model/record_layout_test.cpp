@@ -14,7 +14,7 @@ std::vector<LineAddress> Walk(bool slots_used) {
   WalkDatabase([&](const LineAddress& at) {
     lines.push_back(at);
     return !slots_used && at.line == 1 && SlotCount(at.section) > 0 ? WalkStep::kEmptySlot
-                                                                   : WalkStep::kNext;
+                                                                    : WalkStep::kNext;
   });
   return lines;
 }
@@ -41,9 +41,8 @@ TEST(RecordLayout, TheWalkVisitsEveryLineInFileOrder) {
 
 TEST(RecordLayout, WalkStopsWhenTheVisitorSaysSo) {
   int visited = 0;
-  EXPECT_FALSE(WalkDatabase([&](const LineAddress&) {
-    return ++visited == 3 ? WalkStep::kStop : WalkStep::kNext;
-  }));
+  EXPECT_FALSE(WalkDatabase(
+      [&](const LineAddress&) { return ++visited == 3 ? WalkStep::kStop : WalkStep::kNext; }));
   EXPECT_EQ(visited, 3);
 }
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/new_game.h"
+#include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
-#include "command_replies.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -27,21 +27,25 @@ TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
     int place;
   };
   const Case cases[] = {
-      {"4", "0", "9", "3", "1", 4},     // above 0, no bringing rule: field 5
-      {"4", "7", "9", "0", "0", 0},     // brought into play by rule 7 later
-      {"0", "5", "9", "0", "1", 9},     // 0 or less, no link: field 7
-      {"-1", "0", "9", "3", "0", 9},    // linked, sense 0 holds at the start: field 7
-      {"-1", "0", "9", "3", "1", -1},   // linked, sense 1: field 5, carried
-      {"0", "2", "9", "3", "1", 0},     // linked, sense 1 and a bringing rule: nowhere
-      {"", "", "", "", "", 0},          // an empty record starts nowhere
-      {"2.5", "0", "", "", "", 2},      // rounded to even
-      {"0", "0", "-1", "0", "", -1},    // field 7 of -1: carried
-      {"0", "0", "9", "999", "0", 0},   // a link to a rule outside the table never holds
+      {"4", "0", "9", "3", "1", 4},    // above 0, no bringing rule: field 5
+      {"4", "7", "9", "0", "0", 0},    // brought into play by rule 7 later
+      {"0", "5", "9", "0", "1", 9},    // 0 or less, no link: field 7
+      {"-1", "0", "9", "3", "0", 9},   // linked, sense 0 holds at the start: field 7
+      {"-1", "0", "9", "3", "1", -1},  // linked, sense 1: field 5, carried
+      {"0", "2", "9", "3", "1", 0},    // linked, sense 1 and a bringing rule: nowhere
+      {"", "", "", "", "", 0},         // an empty record starts nowhere
+      {"2.5", "0", "", "", "", 2},     // rounded to even
+      {"0", "0", "-1", "0", "", -1},   // field 7 of -1: carried
+      {"0", "0", "9", "999", "0", 0},  // a link to a rule outside the table never holds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.f5) + "/" + c.f6 + "/" + c.f7 + "/" + c.f8 + "/" + c.f9);
     TestAdventure adventure;
-    adventure.Object(1, "thing", "THING", c.f5).Field(ObjectLine::kAppearRule, c.f6).Field(ObjectLine::kLinkPlace, c.f7).Field(ObjectLine::kLinkRule, c.f8).Field(ObjectLine::kLinkSense, c.f9);
+    adventure.Object(1, "thing", "THING", c.f5)
+        .Field(ObjectLine::kAppearRule, c.f6)
+        .Field(ObjectLine::kLinkPlace, c.f7)
+        .Field(ObjectLine::kLinkRule, c.f8)
+        .Field(ObjectLine::kLinkSense, c.f9);
     GameState state;
     PlaceObjectsForNewGame(*adventure.Load(), state);
     EXPECT_EQ(state.ObjectPlace[1], c.place);

@@ -23,16 +23,24 @@ Played Play(const TestAdventure& adventure, const std::vector<std::string>& line
 
 // An object that starts at `place`, carried for -1: a start place of 0 or less
 // is taken from field 7.
-void Carriable(TestAdventure& adventure, int o, std::string description, std::string noun, int place) {
-  adventure.Object(o, std::move(description), std::move(noun), place).Field(ObjectLine::kLinkPlace, std::to_string(place));
+void Carriable(TestAdventure& adventure, int o, std::string description, std::string noun,
+               int place) {
+  adventure.Object(o, std::move(description), std::move(noun), place)
+      .Field(ObjectLine::kLinkPlace, std::to_string(place));
 }
 
 // A box at every place that OPEN BOX opens and SHUT BOX shuts again.
 TestAdventure BoxAdventure() {
   TestAdventure adventure;
   adventure.Place(1, "a cellar", {"A cellar."});
-  adventure.Rule(1, "0").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "box").Field(RuleLine::kReply1, "Opened.").Field(RuleLine::kReply2, "Creak.")
-      .Field(RuleLine::kUndoVerb, "shut").Field(RuleLine::kUndoNoun, "box").Field(RuleLine::kUndoReply1, "Shut.");
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "open")
+      .Field(RuleLine::kNoun, "box")
+      .Field(RuleLine::kReply1, "Opened.")
+      .Field(RuleLine::kReply2, "Creak.")
+      .Field(RuleLine::kUndoVerb, "shut")
+      .Field(RuleLine::kUndoNoun, "box")
+      .Field(RuleLine::kUndoReply1, "Shut.");
   return adventure;
 }
 
@@ -48,7 +56,10 @@ TEST(RuleActions, FlagTestsTextsAndScore) {
       {{"OPEN BOX", "OPEN BOX"}, {{"Opened.", "Creak."}, {"You have already done that!"}}, 11, 1},
       {{"SHUT BOX"}, {{"You can't do that yet."}}, 1, 0},
       {{"OPEN BOX", "SHUT BOX"}, {{"Opened.", "Creak."}, {"Shut."}}, 2, 0},
-      {{"OPEN BOX", "SHUT BOX", "OPEN BOX"}, {{"Opened.", "Creak."}, {"Shut."}, {"Opened.", "Creak."}}, 12, 1},
+      {{"OPEN BOX", "SHUT BOX", "OPEN BOX"},
+       {{"Opened.", "Creak."}, {"Shut."}, {"Opened.", "Creak."}},
+       12,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.back() + " after " + std::to_string(c.lines.size() - 1));
@@ -78,10 +89,34 @@ TEST(RuleActions, RequiredObjectsAndTheResultObject) {
       {"second required object missing", "3", "4", "-1", {-1, 1, 1, 1}, refused, {-1, 1, 1, 1}},
       {"the result is a required object", "3", "0", "3", {-1, 1, 1, 1}, done, {-1, 1, 1, 1}},
       {"result 0 changes nothing", "3", "4", "0", {-1, -1, 1, 1}, done, {-1, -1, 1, 1}},
-      {"a real number names the rounded object", "3.4", "", "-1", {-1, 1, 1, 1}, done, {0, 1, 1, 1}},
-      {"an object above the table is never carried", "150", "", "-1", {-1, -1, 1, 1}, refused, {-1, -1, 1, 1}},
-      {"a negative object is never carried", "-1", "", "-1", {-1, -1, 1, 1}, refused, {-1, -1, 1, 1}},
-      {"objects outside the table are not set", "0", "150", "500", {-1, -1, 1, 1}, done, {-1, -1, 1, 1}},
+      {"a real number names the rounded object",
+       "3.4",
+       "",
+       "-1",
+       {-1, 1, 1, 1},
+       done,
+       {0, 1, 1, 1}},
+      {"an object above the table is never carried",
+       "150",
+       "",
+       "-1",
+       {-1, -1, 1, 1},
+       refused,
+       {-1, -1, 1, 1}},
+      {"a negative object is never carried",
+       "-1",
+       "",
+       "-1",
+       {-1, -1, 1, 1},
+       refused,
+       {-1, -1, 1, 1}},
+      {"objects outside the table are not set",
+       "0",
+       "150",
+       "500",
+       {-1, -1, 1, 1},
+       done,
+       {-1, -1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,11 +127,19 @@ TEST(RuleActions, RequiredObjectsAndTheResultObject) {
       Carriable(adventure, objects[i], "thing", "THING" + std::to_string(objects[i]), c.before[i]);
     // Six more carried objects: handing over knows no carrying limit.
     for (int o = 10; o < 16; ++o) Carriable(adventure, o, "pebble", "PEBBLE", -1);
-    adventure.Rule(1, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, c.f10).Field(RuleLine::kNeeds2, c.f11)
-        .Field(RuleLine::kResult, c.f12).Field(RuleLine::kReply1, "Done.").Field(RuleLine::kRefusal1, "You lack something.").Field(RuleLine::kRefusal2, "Look around.");
+    adventure.Rule(1, "0")
+        .Field(RuleLine::kVerb, "mend")
+        .Field(RuleLine::kNoun, "kit")
+        .Field(RuleLine::kNeeds, c.f10)
+        .Field(RuleLine::kNeeds2, c.f11)
+        .Field(RuleLine::kResult, c.f12)
+        .Field(RuleLine::kReply1, "Done.")
+        .Field(RuleLine::kRefusal1, "You lack something.")
+        .Field(RuleLine::kRefusal2, "Look around.");
     const Played played = Play(adventure, {"MEND KIT"});
     EXPECT_EQ(played.replies.at(0), c.reply);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(played.state.ObjectPlace[objects[i]], c.after[i]) << objects[i];
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(played.state.ObjectPlace[objects[i]], c.after[i]) << objects[i];
     const bool succeeded = c.reply == done;
     EXPECT_EQ(played.state.RuleFlag[1], succeeded ? 1 : 0);
     EXPECT_EQ(played.state.Score, succeeded ? 11 : 1);
@@ -115,8 +158,15 @@ TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
     SCOPED_TRACE(c.object_4);
     TestAdventure adventure = BoxAdventure();
     Carriable(adventure, 4, "a lock", "LOCK", c.object_4);
-    adventure.Rule(2, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "gate").Field(RuleLine::kReply1, "Open.").Field(RuleLine::kUndoVerb, "lock")
-        .Field(RuleLine::kUndoNoun, "gate").Field(RuleLine::kUndoNeeds, "4").Field(RuleLine::kUndoResult, "-1").Field(RuleLine::kUndoReply1, "Locked again.")
+    adventure.Rule(2, "1")
+        .Field(RuleLine::kVerb, "open")
+        .Field(RuleLine::kNoun, "gate")
+        .Field(RuleLine::kReply1, "Open.")
+        .Field(RuleLine::kUndoVerb, "lock")
+        .Field(RuleLine::kUndoNoun, "gate")
+        .Field(RuleLine::kUndoNeeds, "4")
+        .Field(RuleLine::kUndoResult, "-1")
+        .Field(RuleLine::kUndoReply1, "Locked again.")
         .Field(RuleLine::kUndoRefusal2, "You need the lock.");
     const Played played = Play(adventure, {"OPEN GATE", "LOCK GATE"});
     EXPECT_EQ(played.replies.at(1), c.reply);
@@ -128,7 +178,11 @@ TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
 
 TEST(RuleActions, ARefusalWithoutTextsPrintsNothing) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(2, "1").Field(RuleLine::kVerb, "lift").Field(RuleLine::kNoun, "lid").Field(RuleLine::kNeeds, "3").Field(RuleLine::kReply1, "Lifted.");
+  adventure.Rule(2, "1")
+      .Field(RuleLine::kVerb, "lift")
+      .Field(RuleLine::kNoun, "lid")
+      .Field(RuleLine::kNeeds, "3")
+      .Field(RuleLine::kReply1, "Lifted.");
   EXPECT_EQ(Play(adventure, {"LIFT LID"}).replies.at(0), Rows{});
 }
 
@@ -143,7 +197,10 @@ TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
       {"brought into play at field 5", {"12", "1", "", "", ""}, {"OPEN BOX"}, 12},
       {"backward leaves a brought object", {"12", "1", "", "", ""}, {"OPEN BOX", "SHUT BOX"}, 12},
       {"brought only when nowhere", {"12", "1", "", "", ""}, {"GIVE COIN", "OPEN BOX"}, -1},
-      {"sense 0 vanishes forward, from the hands", {"3", "0", "5", "1", "0"}, {"GIVE COIN", "OPEN BOX"}, 0},
+      {"sense 0 vanishes forward, from the hands",
+       {"3", "0", "5", "1", "0"},
+       {"GIVE COIN", "OPEN BOX"},
+       0},
       {"sense 0 goes to field 7 backward", {"3", "0", "5", "1", "0"}, {"OPEN BOX", "SHUT BOX"}, 5},
       {"sense 1 goes to field 7 forward", {"3", "0", "5", "1", "1"}, {"OPEN BOX"}, 5},
       {"sense 1 vanishes backward", {"3", "0", "5", "1", "1"}, {"OPEN BOX", "SHUT BOX"}, 0},
@@ -159,21 +216,33 @@ TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
     auto& object = adventure.Object(1, "a coin", "COIN", c.fields[0]);
     for (int k = 6; k <= 9; ++k) object.Field(k, c.fields[static_cast<std::size_t>(k - 5)]);
     // GIVE COIN hands the coin over, wherever it is.
-    adventure.Rule(2, "0").Field(RuleLine::kVerb, "give").Field(RuleLine::kNoun, "coin").Field(RuleLine::kResult, "1");
+    adventure.Rule(2, "0")
+        .Field(RuleLine::kVerb, "give")
+        .Field(RuleLine::kNoun, "coin")
+        .Field(RuleLine::kResult, "1");
     EXPECT_EQ(Play(adventure, c.lines).state.ObjectPlace[1], c.place);
   }
 }
 
 TEST(RuleActions, ALinkRunsAfterTheResultObjectAndOverridesIt) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(1, "0").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "box").Field(RuleLine::kResult, "2");
-  adventure.Object(2, "a gem", "GEM", 3).Field(ObjectLine::kLinkRule, "1").Field(ObjectLine::kLinkSense, "0").Field(ObjectLine::kLinkPlace, "4");
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "open")
+      .Field(RuleLine::kNoun, "box")
+      .Field(RuleLine::kResult, "2");
+  adventure.Object(2, "a gem", "GEM", 3)
+      .Field(ObjectLine::kLinkRule, "1")
+      .Field(ObjectLine::kLinkSense, "0")
+      .Field(ObjectLine::kLinkPlace, "4");
   EXPECT_EQ(Play(adventure, {"OPEN BOX"}).state.ObjectPlace[2], 0);
 }
 
 TEST(RuleActions, AnObjectNumberBeyondSixteenBitsIsAFailure) {
   TestAdventure adventure = BoxAdventure();
-  adventure.Rule(2, "0").Field(RuleLine::kVerb, "mend").Field(RuleLine::kNoun, "kit").Field(RuleLine::kNeeds, "99999");
+  adventure.Rule(2, "0")
+      .Field(RuleLine::kVerb, "mend")
+      .Field(RuleLine::kNoun, "kit")
+      .Field(RuleLine::kNeeds, "99999");
   ScriptedRun run(adventure, {"MEND KIT"}, {.title = false});
   EXPECT_EQ(testing::FailureOf([&] { run.UntilScriptEnds(); }), FailureCode::kOverflow);
 }

@@ -24,7 +24,10 @@ std::vector<Rows> RepliesTo(const TestAdventure& adventure, const std::vector<st
 // A rule at place 1 whose first action prints `text`.
 void SayingRule(TestAdventure& adventure, int r, std::string verb, std::string noun,
                 std::string text, std::string place = "1") {
-  adventure.Rule(r, std::move(place)).Field(RuleLine::kVerb, std::move(verb)).Field(RuleLine::kNoun, std::move(noun)).Field(RuleLine::kReply1, std::move(text));
+  adventure.Rule(r, std::move(place))
+      .Field(RuleLine::kVerb, std::move(verb))
+      .Field(RuleLine::kNoun, std::move(noun))
+      .Field(RuleLine::kReply1, std::move(text));
 }
 
 TEST(RuleMatching, VerbsMatchOnFourPaddedCharactersAndNounsOnFourCutOnes) {
@@ -67,12 +70,27 @@ TEST(RuleMatching, TheFirstRuleThatMatchesWinsEvenWhenItRefuses) {
   adventure.Place(1, "a hall", {"A hall."});
   adventure.Object(3, "a key", "KEY", 1);  // lies here, is not carried
   // Rule 1 needs the key; rule 2 would open the door at once.
-  adventure.Rule(1, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "door").Field(RuleLine::kNeeds, "3").Field(RuleLine::kRefusal1, "You need the key.");
-  adventure.Rule(2, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "door").Field(RuleLine::kReply1, "rule two");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "open")
+      .Field(RuleLine::kNoun, "door")
+      .Field(RuleLine::kNeeds, "3")
+      .Field(RuleLine::kRefusal1, "You need the key.");
+  adventure.Rule(2, "1")
+      .Field(RuleLine::kVerb, "open")
+      .Field(RuleLine::kNoun, "door")
+      .Field(RuleLine::kReply1, "rule two");
   // Rule 3's second action has the verb and noun of its first: never reached.
-  adventure.Rule(3, "0").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "ding")
-      .Field(RuleLine::kUndoVerb, "ring").Field(RuleLine::kUndoNoun, "bell").Field(RuleLine::kUndoReply1, "second action");
-  adventure.Rule(4, "1").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "rule four");
+  adventure.Rule(3, "0")
+      .Field(RuleLine::kVerb, "ring")
+      .Field(RuleLine::kNoun, "bell")
+      .Field(RuleLine::kReply1, "ding")
+      .Field(RuleLine::kUndoVerb, "ring")
+      .Field(RuleLine::kUndoNoun, "bell")
+      .Field(RuleLine::kUndoReply1, "second action");
+  adventure.Rule(4, "1")
+      .Field(RuleLine::kVerb, "ring")
+      .Field(RuleLine::kNoun, "bell")
+      .Field(RuleLine::kReply1, "rule four");
   EXPECT_EQ(RepliesTo(adventure, {"OPEN DOOR", "RING BELL", "RING BELL"}),
             (std::vector<Rows>{{"You need the key."}, {"ding"}, {"You have already done that!"}}));
 }
@@ -96,9 +114,8 @@ TEST(RuleMatching, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
     bool applies;
   };
   const Case cases[] = {
-      {1, 3, true},  {1, 5, true},  {2, 7, true},   {2, 9, true},  {2, 8, false},
-      {3, 2, true},  {4, 4, false}, {5, -3, true},  {5, 3, false}, {0, 1, false},
-      {201, 1, false},
+      {1, 3, true},  {1, 5, true},  {2, 7, true},  {2, 9, true},  {2, 8, false},   {3, 2, true},
+      {4, 4, false}, {5, -3, true}, {5, 3, false}, {0, 1, false}, {201, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("rule " + std::to_string(c.rule) + " at " + std::to_string(c.here));
@@ -110,13 +127,22 @@ TEST(RuleMatching, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
 TEST(RuleMatching, WithoutARuleTheNounDecidesTheReply) {
   TestAdventure adventure;
   adventure.Place(1, "a study", {"A study."});
-  adventure.Object(1, "a red book", "book", -1).Field(ObjectLine::kLinkPlace, "-1").Field(ObjectLine::kVerb, "read").Field(ObjectLine::kVerbReply1, "Once upon a time")
+  adventure.Object(1, "a red book", "book", -1)
+      .Field(ObjectLine::kLinkPlace, "-1")
+      .Field(ObjectLine::kVerb, "read")
+      .Field(ObjectLine::kVerbReply1, "Once upon a time")
       .Field(ObjectLine::kVerbReply2, "The end.");
-  adventure.Object(2, "a lamp", "Lamp", -1).Field(ObjectLine::kLinkPlace, "-1").Field(ObjectLine::kVerbReply1, "It glows.");  // its verb is empty
-  adventure.Object(3, "a stone", "stone", 1).Field(ObjectLine::kVerb, "read").Field(ObjectLine::kVerbReply1, "never printed");
+  adventure.Object(2, "a lamp", "Lamp", -1)
+      .Field(ObjectLine::kLinkPlace, "-1")
+      .Field(ObjectLine::kVerbReply1, "It glows.");  // its verb is empty
+  adventure.Object(3, "a stone", "stone", 1)
+      .Field(ObjectLine::kVerb, "read")
+      .Field(ObjectLine::kVerbReply1, "never printed");
   adventure.Rule(1, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "door");
   adventure.Rule(2, "2").Field(RuleLine::kVerb, "open").Field(RuleLine::kUndoNoun, "gate");
-  adventure.Rule(3, "0", "5").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "hatch");  // everywhere, but not present
+  adventure.Rule(3, "0", "5")
+      .Field(RuleLine::kVerb, "open")
+      .Field(RuleLine::kNoun, "hatch");  // everywhere, but not present
   struct Case {
     const char* line;
     Rows reply;

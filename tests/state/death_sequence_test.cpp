@@ -139,11 +139,29 @@ TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   run.UntilScriptEnds();
   const std::vector<std::string> rows = run.Transcript();
   const std::vector<std::string> expected = {
-      "", "A pit of snakes.", "", "You are dead.", "", "Do you wish me to try and resurrect you ?",
-      "maybe", "", "You are dead.", "", "Do you wish me to try and resurrect you ?", " y", "",
-      "You are dead.", "", "Do you wish me to try and resurrect you ?", "Yes please",
+      "",
+      "A pit of snakes.",
+      "",
+      "You are dead.",
+      "",
+      "Do you wish me to try and resurrect you ?",
+      "maybe",
+      "",
+      "You are dead.",
+      "",
+      "Do you wish me to try and resurrect you ?",
+      " y",
+      "",
+      "You are dead.",
+      "",
+      "Do you wish me to try and resurrect you ?",
+      "Yes please",
       "You enter into a swirling vortex and after a while the mists begin to clear",
-      "A pit of snakes.", "", "You are dead.", "", "Do you wish me to try and resurrect you ?"};
+      "A pit of snakes.",
+      "",
+      "You are dead.",
+      "",
+      "Do you wish me to try and resurrect you ?"};
   EXPECT_EQ(rows, expected) << run.TranscriptText();
   EXPECT_EQ(run.State().ObjectPlace[1], 0);
   EXPECT_EQ(run.Screen().At(run.Screen().FindRow("You are dead."), 1).foreground, 14);
@@ -160,9 +178,15 @@ TEST(Death, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
   const int sorry = run.FindLine("Sorry, but I am unable to revive you.");
   ASSERT_NE(sorry, -1) << run.TranscriptText();
   const std::vector<std::string> after(rows.begin() + sorry, rows.end());
-  const std::vector<std::string> expected = {
-      "Sorry, but I am unable to revive you.", "", "Do you wish to play again ?", "", "what", "",
-      "Do you wish to play again ?", "", "Y"};
+  const std::vector<std::string> expected = {"Sorry, but I am unable to revive you.",
+                                             "",
+                                             "Do you wish to play again ?",
+                                             "",
+                                             "what",
+                                             "",
+                                             "Do you wish to play again ?",
+                                             "",
+                                             "Y"};
   ASSERT_GE(after.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 9), expected);
   // The new game shows the introduction again on a cleared screen, and place 1

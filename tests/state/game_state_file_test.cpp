@@ -4,10 +4,9 @@
 #include "state/game_state_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -94,7 +93,8 @@ GameState DistinctState() {
   state.TextColour = 9;
   for (int p = 1; p <= PlaceCount; ++p) state.Visited[p] = static_cast<std::int16_t>(p % 3);
   for (int r = 1; r <= RuleCount; ++r) state.RuleFlag[r] = static_cast<std::int16_t>(r % 2);
-  for (int o = 1; o <= ObjectCount; ++o) state.ObjectPlace[o] = static_cast<std::int16_t>(o * 250 - 15000);
+  for (int o = 1; o <= ObjectCount; ++o)
+    state.ObjectPlace[o] = static_cast<std::int16_t>(o * 250 - 15000);
   return state;
 }
 
@@ -176,7 +176,9 @@ TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
       {"ends after line 100", Joined(Rows(valid.begin(), valid.begin() + 100)), load_error},
       {"ends after line 524", Joined(Rows(valid.begin(), valid.end() - 1)), load_error},
       {"a blank first line", with(1, " "), {"File is not for this adventure!"}},
-      {"a text first line, and nothing after", std::string("x"), {"File is not for this adventure!"}},
+      {"a text first line, and nothing after",
+       std::string("x"),
+       {"File is not for this adventure!"}},
       {"a number beyond 16 bits", with(300, "99999"), load_error},
       {"place 0", with(3, " 0"), load_error},
       {"place 201", with(3, " 201"), load_error},
@@ -229,10 +231,10 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
   };
   const std::string unended = Joined(valid).substr(0, Joined(valid).size() - 2);
   Rows other_forms = valid;
-  other_forms[1] = "1234abc";   // the number at the start counts
-  other_forms[3] = "   +3";     // blanks and a plus sign
-  other_forms[4] = "9.4";       // rounded
-  other_forms[5] = "\t1";       // a tab before the number
+  other_forms[1] = "1234abc";  // the number at the start counts
+  other_forms[3] = "   +3";    // blanks and a plus sign
+  other_forms[4] = "9.4";      // rounded
+  other_forms[5] = "\t1";      // a tab before the number
   other_forms[7] = std::string(4096 - valid[7].size(), ' ') + valid[7];  // the longest line
   const Case cases[] = {
       {"CR LF", Joined(valid)},
@@ -250,7 +252,8 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     ExpectSavedValuesEqual(fixture.game.state, DistinctState());
   }
   // Places 1 and 200, and their negatives, are the current place as saved.
-  const std::pair<const char*, int> places[] = {{" 200", 200}, {"-200", -200}, {" 1", 1}, {"-1", -1}};
+  const std::pair<const char*, int> places[] = {
+      {" 200", 200}, {"-200", -200}, {" 1", 1}, {"-1", -1}};
   for (const auto& [text, here] : places) {
     SCOPED_TRACE(text);
     FileFixture fixture;
@@ -283,10 +286,18 @@ TEST(GameStateFile, LoadOfADamagedFileIsAllOrNothing) {
     for (int change = 0, changes = 1 + static_cast<int>(below(4)); change < changes; ++change) {
       const std::size_t at = below(bytes.size());
       switch (below(4)) {
-        case 0: bytes.resize(at); break;
-        case 1: bytes[at] = alphabet[below(alphabet.size())]; break;
-        case 2: bytes.insert(at, std::string(1 + below(8), alphabet[below(alphabet.size())])); break;
-        case 3: bytes.erase(at, 1 + below(6)); break;
+        case 0:
+          bytes.resize(at);
+          break;
+        case 1:
+          bytes[at] = alphabet[below(alphabet.size())];
+          break;
+        case 2:
+          bytes.insert(at, std::string(1 + below(8), alphabet[below(alphabet.size())]));
+          break;
+        case 3:
+          bytes.erase(at, 1 + below(6));
+          break;
       }
       if (bytes.empty()) break;
     }
@@ -308,7 +319,8 @@ TEST(GameStateFile, LoadOfADamagedFileIsAllOrNothing) {
 }
 
 TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
-  const Rows adventure_refusal = {"Error during write to disk.", "That name belongs to the adventure itself."};
+  const Rows adventure_refusal = {"Error during write to disk.",
+                                  "That name belongs to the adventure itself."};
   const Rows other_refusal = {"Error during write to disk.", "That file is not a saved game."};
   struct Case {
     const char* name;
@@ -343,7 +355,8 @@ TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
        [](const FileFixture& f) { ASSERT_EQ(::mkfifo(f.Path("PIPE.ADV").c_str(), 0600), 0); },
        other_refusal},
       {"a short file of numbers", "DATA",
-       [](const FileFixture& f) { WriteFile(f.Path("DATA.ADV"), "\r\n 1\r\n 2\r\n"); }, other_refusal},
+       [](const FileFixture& f) { WriteFile(f.Path("DATA.ADV"), "\r\n 1\r\n 2\r\n"); },
+       other_refusal},
       {"a save cut short", "CUT",
        [](const FileFixture& f) {
          const Rows lines = DistinctLines();
@@ -384,7 +397,8 @@ TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
   const Case cases[] = {
       {"a new file", std::nullopt, false},
       {"an empty file", "", false},
-      {"an old save with other line ends and a cut last line", lf_save.substr(0, lf_save.size() - 1), false},
+      {"an old save with other line ends and a cut last line",
+       lf_save.substr(0, lf_save.size() - 1), false},
       {"a link to an old save", Joined(DistinctLines()), true},
       {"a link to a file not yet there", std::nullopt, true},
   };
@@ -392,7 +406,8 @@ TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
     SCOPED_TRACE(c.name);
     FileFixture fixture;
     fs::create_directory(fixture.Path("saves"));
-    const std::string target = c.through_link ? fixture.Path("saves/GAME.ADV") : fixture.Path("GAME.ADV");
+    const std::string target =
+        c.through_link ? fixture.Path("saves/GAME.ADV") : fixture.Path("GAME.ADV");
     if (c.old_bytes) WriteFile(target, *c.old_bytes);
     if (c.through_link) fs::create_symlink("saves/GAME.ADV", fixture.Path("GAME.ADV"));
     fixture.game.state = DistinctState();
@@ -481,9 +496,12 @@ TEST(GameStateFile, APlayedGameSavedAndLoadedAgain) {
   adventure.Place(1, "a hall", {"A hall."}).Exit(5, 2);
   adventure.Place(2, "a yard", {"A yard."});
   adventure.Object(1, "a lamp", "LAMP", -1).Field(ObjectLine::kLinkPlace, "-1");  // carried
-  adventure.Object(2, "a coin", "COIN", 0);                   // out of play
+  adventure.Object(2, "a coin", "COIN", 0);                                       // out of play
   adventure.Object(3, "a stone", "STONE", 1);
-  adventure.Rule(1, "0").Field(RuleLine::kVerb, "ring").Field(RuleLine::kNoun, "bell").Field(RuleLine::kReply1, "ding");
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "ring")
+      .Field(RuleLine::kNoun, "bell")
+      .Field(RuleLine::kReply1, "ding");
   testing::ScriptedRun run(adventure, {"SAVE", "RING BELL", "EAST", "LOAD"}, {.title = false});
   InDirectory in_directory(run.Directory());
   EXPECT_EQ(run.UntilScriptEnds(), 0);
@@ -493,10 +511,12 @@ TEST(GameStateFile, APlayedGameSavedAndLoadedAgain) {
   EXPECT_EQ(replies[3], (Rows{"ok.", "A hall.", "There is a stone here."}));
   const std::string bytes = ReadFile(run.Directory() + "/TEMP.ADV");
   Rows lines;
-  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
     lines.push_back(bytes.substr(start, end - start));
   ASSERT_EQ(lines.size(), 525u);
-  EXPECT_EQ((Rows{lines[0], lines[1], lines[2], lines[3], lines[4]}), (Rows{"", " 1", " 1", " 1", " 15"}));
+  EXPECT_EQ((Rows{lines[0], lines[1], lines[2], lines[3], lines[4]}),
+            (Rows{"", " 1", " 1", " 1", " 15"}));
   EXPECT_EQ((Rows{lines[405], lines[406], lines[407]}), (Rows{"-1", " 0", " 1"}));
   const GameState& state = run.State();
   EXPECT_EQ(state.Here, 1);

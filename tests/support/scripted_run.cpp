@@ -52,8 +52,9 @@ int ScriptedRun::UntilScriptEnds() {
 
 const GameState& ScriptedRun::State() const {
   if (!state_)
-    throw std::logic_error("the run never reached play, so it has no game state; the screen showed:\n" +
-                           TranscriptText());
+    throw std::logic_error(
+        "the run never reached play, so it has no game state; the screen showed:\n" +
+        TranscriptText());
   return *state_;
 }
 

@@ -49,7 +49,9 @@ RecordSpec& RecordSpec::Field(int k, std::string value) {
   return *this;
 }
 
-TestAdventure::TestAdventure() { finale_[Index(FinaleField::kPlace)] = "0"; }
+TestAdventure::TestAdventure() {
+  finale_[Index(FinaleField::kPlace)] = "0";
+}
 
 PlaceSpec& TestAdventure::Place(int p, std::string short_text, std::vector<std::string> long_text) {
   PlaceSpec& place = places_[p];
@@ -89,7 +91,8 @@ void TestAdventure::Finale(std::string place, std::string object, std::string ru
 }
 
 void TestAdventure::Intro(std::vector<std::string> lines) {
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(IntroLineCount); ++i) intro_[1 + i] = std::move(lines[i]);
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(IntroLineCount); ++i)
+    intro_[1 + i] = std::move(lines[i]);
 }
 
 std::vector<std::string> TestAdventure::Lines() const {
@@ -102,9 +105,15 @@ std::vector<std::string> TestAdventure::Lines() const {
     const auto k = static_cast<std::size_t>(at.line);
     const RecordSpec* spec = nullptr;
     switch (at.section) {
-      case Section::kHeader: lines.push_back(header_); return WalkStep::kNext;
-      case Section::kFinale: lines.push_back(finale_[k]); return WalkStep::kNext;
-      case Section::kIntro: lines.push_back(intro_[k]); return WalkStep::kNext;
+      case Section::kHeader:
+        lines.push_back(header_);
+        return WalkStep::kNext;
+      case Section::kFinale:
+        lines.push_back(finale_[k]);
+        return WalkStep::kNext;
+      case Section::kIntro:
+        lines.push_back(intro_[k]);
+        return WalkStep::kNext;
       case Section::kPlace: {
         const auto place = places_.find(at.slot);
         if (place == places_.end()) break;
@@ -119,8 +128,12 @@ std::vector<std::string> TestAdventure::Lines() const {
         }
         return WalkStep::kNext;
       }
-      case Section::kObject: spec = record(objects_, at.slot); break;
-      case Section::kRule: spec = record(rules_, at.slot); break;
+      case Section::kObject:
+        spec = record(objects_, at.slot);
+        break;
+      case Section::kRule:
+        spec = record(rules_, at.slot);
+        break;
     }
     if (spec == nullptr) {
       lines.emplace_back(EmptySlotMarker);

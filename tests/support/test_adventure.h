@@ -19,7 +19,8 @@ struct Adventure;
 namespace fablemoor::testing {
 
 struct PlaceSpec {
-  std::array<std::string, fablemoor::Line(PlaceLine::kFirstExit)> text;  // lines 1..10, by PlaceLine
+  std::array<std::string, fablemoor::Line(PlaceLine::kFirstExit)>
+      text;                                         // lines 1..10, by PlaceLine
   std::map<int, std::array<std::string, 3>> exits;  // direction -> destination, rule, value
 
   PlaceSpec& Long(std::vector<std::string> lines);
@@ -28,7 +29,9 @@ struct PlaceSpec {
   PlaceSpec& Hints(std::string first, std::string second);
   PlaceSpec& Dark(std::string flag = "YES") { return Line(PlaceLine::kDark, std::move(flag)); }
   PlaceSpec& Deadly(std::string flag = "YES") { return Line(PlaceLine::kDeadly, std::move(flag)); }
-  PlaceSpec& Line(PlaceLine line, std::string value) { return Line(fablemoor::Line(line), std::move(value)); }
+  PlaceSpec& Line(PlaceLine line, std::string value) {
+    return Line(fablemoor::Line(line), std::move(value));
+  }
   PlaceSpec& Line(int k, std::string value);
 };
 

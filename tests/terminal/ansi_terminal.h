@@ -174,7 +174,8 @@ class AnsiTerminal {
   }
 
   FrameCell Blank() const {
-    return {U' ', {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
+    return {U' ',
+            {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
   }
 
   Frame screen_;

@@ -137,13 +137,21 @@ TEST(ScreenPainter, RandomPlayEndsUpOnTheTerminalAsWanted) {
     for (int step = 0; step < 400; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       switch (pick(0, 9)) {
-        case 0: rig.screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 15)); break;
-        case 1: rig.screen.Clear(); break;
-        case 2: rig.screen.MoveCursor(pick(1, 25), pick(1, 80)); break;
+        case 0:
+          rig.screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 15));
+          break;
+        case 1:
+          rig.screen.Clear();
+          break;
+        case 2:
+          rig.screen.MoveCursor(pick(1, 25), pick(1, 80));
+          break;
         case 3:
           for (int k = pick(1, 6); k > 0; --k) rig.screen.NewLine();
           break;
-        case 4: rig.screen.EraseBack(); break;
+        case 4:
+          rig.screen.EraseBack();
+          break;
         case 5: {
           // Terminal sizes change now and then; the 24-row view too.
           rig.rows = pick(23, 27);

@@ -142,9 +142,12 @@ TEST(Scrollback, KeepsTheLast500RowsWithTheirColours) {
 
 TEST(AppendUtf8, EachLengthUpToTheLastCharacterItHolds) {
   const std::pair<char32_t, std::string> cases[] = {
-      {U'\u007F', "\x7f"},         {U'\u0080', "\xc2\x80"},
-      {U'\u07FF', "\xdf\xbf"},     {U'\u0800', "\xe0\xa0\x80"},
-      {U'\u2302', "\xe2\x8c\x82"}, {U'\uFFFF', "\xef\xbf\xbf"},
+      {U'\u007F', "\x7f"},
+      {U'\u0080', "\xc2\x80"},
+      {U'\u07FF', "\xdf\xbf"},
+      {U'\u0800', "\xe0\xa0\x80"},
+      {U'\u2302', "\xe2\x8c\x82"},
+      {U'\uFFFF', "\xef\xbf\xbf"},
       {U'\U00010000', "\xf0\x90\x80\x80"},
   };
   for (const auto& [character, bytes] : cases) {

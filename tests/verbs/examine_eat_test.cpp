@@ -18,13 +18,15 @@ using testing::TestAdventure;
 TestAdventure Larder() {
   TestAdventure adventure;
   adventure.Place(1, "in a larder", {"A larder."});
-  adventure.Object(1, "a brass lamp", "LAMP", 1).Field(ObjectLine::kExamine1, "It is brass.").Field(ObjectLine::kExamine2, "It is dented.");
+  adventure.Object(1, "a brass lamp", "LAMP", 1)
+      .Field(ObjectLine::kExamine1, "It is brass.")
+      .Field(ObjectLine::kExamine2, "It is dented.");
   adventure.Object(2, "a rock", "Rock", 1);  // no examine text: an ordinary rock
   adventure.Object(3, "a note", "NOTE", 1).Field(ObjectLine::kExamine2, "It says hello.");
   adventure.Object(4, "an apple", "APPLE", 1).Field(ObjectLine::kKind, "a");  // edible
   adventure.Object(5, "a bun", "Bun", 2).Field(ObjectLine::kKind, "A");       // edible, elsewhere
   adventure.Object(6, "a shoe", "SHOE", 1).Field(ObjectLine::kKind, "C");
-  adventure.Rule(1, "1").Field(RuleLine::kNoun, "SHELF");  // a fixture of the larder
+  adventure.Rule(1, "1").Field(RuleLine::kNoun, "SHELF");     // a fixture of the larder
   adventure.Rule(2, "2").Field(RuleLine::kUndoNoun, "OVEN");  // a fixture of another place
   return adventure;
 }

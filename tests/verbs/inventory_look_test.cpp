@@ -38,9 +38,12 @@ TestAdventure Cellar() {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."}).Exit(10, 2);
   adventure.Place(2, "in a cellar", {"A damp cellar."}).Dark("yes").Exit(9, 1);
-  adventure.Object(1, "a torch", "TORCH", 2).Field(ObjectLine::kKind, "b").Field(ObjectLine::kExamine1, "A wooden torch.");
+  adventure.Object(1, "a torch", "TORCH", 2)
+      .Field(ObjectLine::kKind, "b")
+      .Field(ObjectLine::kExamine1, "A wooden torch.");
   adventure.Object(2, "a sack", "SACK", 1);
-  adventure.Rule(1, "2").Field(RuleLine::kOffText1, "A ladder leads up.");  // shown while its flag is 0
+  adventure.Rule(1, "2").Field(RuleLine::kOffText1,
+                               "A ladder leads up.");  // shown while its flag is 0
   return adventure;
 }
 

@@ -88,7 +88,8 @@ TEST(Movement, MovingInTheDarkKillsWhenTheDrawExceedsThreeTenths) {
     SCOPED_TRACE(c.seed);
     TestAdventure adventure;
     adventure.Place(1, "in a cave", {"Place 1."}).Dark();  // no exit west
-    const auto replies = testing::PlayLines(adventure, {"WEST"}, {.seed = c.seed, .title = false}).replies;
+    const auto replies =
+        testing::PlayLines(adventure, {"WEST"}, {.seed = c.seed, .title = false}).replies;
     const std::vector<std::string> survived = {"Moving around in the dark is very dangerous!",
                                                "You cannot move in that direction."};
     const std::vector<std::string> died = {"Moving around in the dark is very dangerous!", "",

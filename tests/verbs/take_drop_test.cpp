@@ -24,7 +24,10 @@ TestAdventure Storeroom() {
   // Fixed at place 1: its start place (field 5) is 0 and field 7 names place 1.
   adventure.Object(3, "a stone statue", "STATUE", "0").Field(ObjectLine::kLinkPlace, "1");
   // Fixed at place 1 too, but out of play: it waits for rule 1's flag to be 1.
-  adventure.Object(4, "a plinth", "PLINTH", "0").Field(ObjectLine::kLinkPlace, "1").Field(ObjectLine::kLinkRule, "1").Field(ObjectLine::kLinkSense, "1");
+  adventure.Object(4, "a plinth", "PLINTH", "0")
+      .Field(ObjectLine::kLinkPlace, "1")
+      .Field(ObjectLine::kLinkRule, "1")
+      .Field(ObjectLine::kLinkSense, "1");
   // Out of play and not fixed.
   adventure.Object(5, "a ghost", "GHOST", 2).Field(ObjectLine::kAppearRule, "1");
   // A start place below 0 takes field 7 as well, but only 0 makes an object fixed.
