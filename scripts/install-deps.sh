@@ -5,9 +5,10 @@
 # as root, and only named otherwise. With --web also those of the browser
 # build and its test (emscripten, chromium, a font, Node.js).
 set -euo pipefail
-# clang and its runtime libraries build the fuzz targets (scripts/fuzz.sh).
+# clang and its runtime libraries build the fuzz targets (scripts/fuzz.sh);
+# clang-format checks the layout of the code (scripts/check-format.sh).
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base
-  tmux clang libclang-rt-14-dev)
+  tmux clang libclang-rt-14-dev clang-format)
 if [ "${1:-}" = --web ]; then
   # The page names DejaVu Sans Mono first: it has every glyph of the code page.
   packages+=(emscripten chromium fonts-dejavu-core)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: an optimised build, and a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# Checks the layout of the C++ files, then builds and runs the whole test
+# suite twice: an optimised build, and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then runs each fuzz
 # target briefly (FABLEMOOR_FUZZ_SECONDS each, 25 unless set), builds the web
 # page and plays it in headless Chromium. Ends with one line counting the
 # tests of all of them; a skipped test is listed with its reason.
@@ -41,6 +42,9 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit ctest-results.xml || status=1
   count_results "$dir/ctest-results.xml" "$dir"
 }
+
+echo "=== layout (.clang-format) ==="
+if scripts/check-format.sh; then passed=$((passed + 1)); else status=1 failed=$((failed + 1)); fi
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
