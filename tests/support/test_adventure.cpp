@@ -103,7 +103,7 @@ std::vector<std::string> TestAdventure::Lines() const {
   };
   WalkDatabase([&](const LineAddress& at) {
     const auto k = static_cast<std::size_t>(at.line);
-    const RecordSpec* spec = nullptr;
+    const RecordSpec* slot_record = nullptr;
     switch (at.section) {
       case Section::kHeader:
         lines.push_back(header_);
@@ -129,17 +129,17 @@ std::vector<std::string> TestAdventure::Lines() const {
         return WalkStep::kNext;
       }
       case Section::kObject:
-        spec = record(objects_, at.slot);
+        slot_record = record(objects_, at.slot);
         break;
       case Section::kRule:
-        spec = record(rules_, at.slot);
+        slot_record = record(rules_, at.slot);
         break;
     }
-    if (spec == nullptr) {
+    if (slot_record == nullptr) {
       lines.emplace_back(EmptySlotMarker);
       return WalkStep::kEmptySlot;
     }
-    lines.push_back(spec->fields[k]);
+    lines.push_back(slot_record->fields[k]);
     return WalkStep::kNext;
   });
   return lines;
