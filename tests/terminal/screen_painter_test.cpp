@@ -241,5 +241,42 @@ TEST(ScreenPainter, HidesTheCursorUnderTheNoticeAndShowsItAgain) {
   EXPECT_TRUE(large.terminal.CursorVisible());
 }
 
+// A row whose end turns blank: four cells or more are erased at once, fewer
+// are written over; a coloured end is erased only by a terminal that erases in
+// the pen's colour.
+TEST(ScreenPainter, ErasesARowsEndOnlyWhereThatPays) {
+  struct Case {
+    bool erase_in_colour;
+    int background, cells_blanked;
+    bool erased;
+  };
+  const Case cases[] = {
+      {true, DefaultColour, 3, false},
+      {true, DefaultColour, 4, true},
+      {false, DefaultColour, 4, true},
+      {false, 1, 4, false},
+      {false, 1, 6, false},
+      {true, 1, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.background) + " " + std::to_string(c.cells_blanked) +
+                 (c.erase_in_colour ? " in colour" : ""));
+    const CellLook look{7, c.background, false, false};
+    Frame full(2, 12, FrameCell{U' ', look});
+    for (int column = 0; column < 10; ++column) full.At(0, column).glyph = U'a' + column;
+    Frame shorter = full;
+    for (int column = 10 - c.cells_blanked; column < 10; ++column)
+      shorter.At(0, column).glyph = U' ';
+    ScreenPainter painter(c.erase_in_colour);
+    AnsiTerminal terminal(2, 12, c.erase_in_colour);
+    terminal.Write(painter.Paint(full));
+    const std::string bytes = painter.Paint(shorter);
+    terminal.Write(bytes);
+    EXPECT_EQ(bytes.find("\x1b[K") != std::string::npos, c.erased) << bytes;
+    EXPECT_EQ(terminal.Differences(shorter), "");
+    EXPECT_EQ(painter.Paint(shorter), "");  // what was erased is known to be blank
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor
