@@ -405,5 +405,43 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
       << run.out;
 }
 
+// The finale's object in the last slot: its starting place is marked, whether
+// it starts there or is fixed there; one that starts carried marks no place,
+// whatever its link place. A dark deadly place keeps white writing.
+TEST(MapCommand, MarksWhereTheFinalesObjectStarts) {
+  struct Case {
+    const char* place;
+    const char* link_place;
+    const char* marked;  // the node whose class has "finale", or none
+  };
+  const Case cases[] = {{"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.link_place);
+    TempDirectory directory;
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 4);
+    adventure.Place(2, "in the cellar.").Exit(kWest, 1).Exit(kEast, 3);
+    adventure.Place(3, "in the vault.").Exit(kWest, 2);
+    adventure.Place(4, "in the pit.").Dark().Deadly();
+    adventure.Object(ObjectCount, "a crown", "CROWN", c.place)
+        .Field(ObjectLine::kLinkPlace, c.link_place);
+    adventure.Finale("1", std::to_string(ObjectCount), "0", kFinale);
+    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Graph graph = ParseDot(run.out);
+    ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+    for (const char* node : {"p2", "p3"}) {
+      const bool marked = c.marked && std::string(c.marked) == node;
+      EXPECT_EQ(HasClass(graph.nodes.at(node), "finale"), marked) << node << "\n" << run.out;
+      EXPECT_EQ(graph.nodes.at(node).count("color") ? graph.nodes.at(node).at("color") : "",
+                marked ? "goldenrod" : "")
+          << node << "\n"
+          << run.out;
+    }
+    EXPECT_EQ(graph.nodes.at("p4").at("fontcolor"), "white") << run.out;
+    EXPECT_EQ(graph.nodes.at("p4").at("shape"), "octagon") << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor::authoring
