@@ -278,5 +278,39 @@ TEST(ScreenPainter, ErasesARowsEndOnlyWhereThatPays) {
   }
 }
 
+// The whole terminal as a band of text: rows that moved up are scrolled, not
+// written again, even in a band of two rows.
+TEST(ScreenPainter, RowsThatMoveUpAreScrolledNotWrittenAgain) {
+  const auto frame = [](std::vector<std::string> rows) {
+    Frame made(static_cast<int>(rows.size()), 8, FrameCell{});
+    made.band_top = 0;
+    made.band_rows = made.rows;
+    for (int row = 0; row < made.rows; ++row)
+      for (int column = 0; column < 8; ++column)
+        made.At(row, column).glyph = static_cast<unsigned char>(rows[row][column]);
+    return made;
+  };
+  struct Case {
+    std::vector<std::string> before, after;
+    const char* not_written;  // the text of a row that moves up
+  };
+  const Case cases[] = {
+      {{"aaaaaaaa", "bbbbbbbb"}, {"bbbbbbbb", "cccccccc"}, "bbbbbbbb"},
+      {{"aaaaaaaa", "bbbbbbbb", "cccccccc"}, {"bbbbbbbb", "cccccccc", "dddddddd"}, "cccccccc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after.back());
+    const Frame before = frame(c.before);
+    const Frame after = frame(c.after);
+    ScreenPainter painter(true);
+    AnsiTerminal terminal(before.rows, 8, true);
+    terminal.Write(painter.Paint(before));
+    const std::string bytes = painter.Paint(after);
+    terminal.Write(bytes);
+    EXPECT_EQ(terminal.Differences(after), "");
+    EXPECT_EQ(bytes.find(c.not_written), std::string::npos) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor
