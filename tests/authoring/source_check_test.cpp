@@ -251,6 +251,37 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
   }
 }
 
+// The object kinds A and B and the flag values 0 and 1 of an exit's gate pass;
+// any other kind or value is warned of.
+TEST(Check, KindsAndGateValuesOutsideWhatTheGameKnows) {
+  struct Case {
+    std::string addition;
+    std::string warning;  // the warning's text, or empty for none of its kind
+  };
+  const std::string kind = "is neither A (can be eaten) nor B (gives light)";
+  const std::string gate = "which a flag never holds";
+  const Case cases[] = {
+      {"object 2\n  noun: cup\n  place: 1\n  kind: A\n", ""},
+      {"object 2\n  noun: cup\n  place: 1\n  kind: B\n", ""},
+      {"object 2\n  noun: cup\n  place: 1\n  kind: b\n", ""},
+      {"object 2\n  noun: cup\n  place: 1\n  kind: C\n", "the kind 'C' " + kind},
+      {"place 3\n  short: x\n  south: 1 if 1 is 0\n", ""},
+      {"place 3\n  short: x\n  south: 1 if 1 is 1\n", ""},
+      {"place 3\n  short: x\n  south: 1 if 1 is 2\n", "flag is '2', " + gate},
+      {"place 3\n  short: x\n  south: 1 if 1 is -1\n", "flag is '-1', " + gate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addition);
+    const std::vector<std::string> warnings = Warnings(kClean + c.addition);
+    if (c.warning.empty()) {
+      EXPECT_FALSE(HasWarning(warnings, kind) || HasWarning(warnings, gate))
+          << ::testing::PrintToString(warnings);
+    } else {
+      EXPECT_TRUE(HasWarning(warnings, c.warning)) << ::testing::PrintToString(warnings);
+    }
+  }
+}
+
 TEST(Check, TheFinaleThatCanNeverBeMet) {
   const std::string places =
       "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\nplace 3\n  short: c\n";
