@@ -71,6 +71,25 @@ TEST(SourceFormat, NamesBecomeSlotNumbersAndTextsStayExact) {
   EXPECT_EQ(image.places[1].fields[1].source_line, 3);
 }
 
+// Every escape of a quoted text, hexadecimal digits in either case.
+TEST(SourceFormat, EscapesOfAQuotedText) {
+  struct Case {
+    const char* quoted;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"\"\\x4A\\x4a\"", "JJ"},  {"\"\\x7e\\x7E\"", "~~"},       {"\"\\xFA\\xfa\"", "\xFA\xFA"},
+      {"\"\\x09\\x30\"", "\t0"}, {"\"a\\\\b\\\"c\"", "a\\b\"c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    const SourceResult result =
+        ParseAdventureSource(std::string("place 1\n  short: ") + c.quoted + "\n");
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
+    EXPECT_EQ(result.image.PlaceLine(1, 1), c.text);
+  }
+}
+
 // A source saved with CR LF line ends reads as with LF alone.
 TEST(SourceFormat, CarriageReturnsBeforeTheLineEndsAreNotText) {
   const SourceResult result = ParseAdventureSource(
