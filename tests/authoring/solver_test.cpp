@@ -144,6 +144,17 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   EXPECT_TRUE(result.object_met[1]);
 }
 
+// An object that cannot be taken is met where it stands, if the player gets there.
+TEST(Solver, AnObjectIsMetWhereThePlayerStandsBesideIt) {
+  TestAdventure adventure = UnwinnableAdventure();
+  adventure.Object(2, "a statue", "STATUE", "0").Field(ObjectLine::kLinkPlace, "2");
+  adventure.Object(3, "a fountain", "FOUNTAIN", "0").Field(ObjectLine::kLinkPlace, "3");
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_TRUE(result.object_met[2]);
+  EXPECT_FALSE(result.object_met[3]);
+}
+
 TEST(Solver, TheBudgetStopsTheSearchAndTheReportSaysSo) {
   const std::unique_ptr<const Adventure> adventure = DeadEndAdventure().Load();
   SolveOptions options;
