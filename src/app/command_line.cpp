@@ -2,6 +2,12 @@
 
 #include <charconv>
 
+#include "app/adventure_name.h"
+#include "database/key_detection.h"
+#include "database/scrambled_reader.h"
+#include "files/input_file.h"
+#include "model/failure.h"
+
 namespace fablemoor {
 
 namespace {
@@ -115,6 +121,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (std::size_t k = 0; k < names.size(); ++k)
     line.start.command_tail += (k ? " " : "") + names[k];
   return line;
+}
+
+std::uint8_t ChosenScrambleKey(const CommandLine& line) {
+  if (!line.detect_key) return line.start.key;
+  std::string bytes;
+  try {
+    bytes = ReadFileUpTo(FindAdventureFile(line.start.command_tail), MaxDatabaseBytes);
+  } catch (const Failure&) {
+    return line.start.key;
+  }
+  return DetectScrambleKey(bytes).value_or(line.start.key);
 }
 
 }  // namespace fablemoor

@@ -1,6 +1,7 @@
 // The program's command line: options and the adventure's name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,5 +25,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The usage text for --help.
 std::string UsageText();
+
+// The scramble constant to load with: the one given, or with --key auto the
+// one found in the adventure's file. When the file cannot be read or no
+// constant fits, the given one stays, and the load reports the failure as it
+// would without --key auto.
+std::uint8_t ChosenScrambleKey(const CommandLine& line);
 
 }  // namespace fablemoor

@@ -15,8 +15,6 @@
 #include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "console/transcript_console.h"
-#include "database/key_detection.h"
-#include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "model/failure.h"
@@ -25,21 +23,6 @@
 namespace {
 
 using namespace fablemoor;
-
-// The scramble constant that --key auto finds in the adventure's file, of
-// which it reads as much as the loader would. When the file cannot be read or
-// no constant fits, the given one stays, and the load reports the failure as
-// it would without --key auto.
-std::uint8_t ChosenKey(const CommandLine& line) {
-  if (!line.detect_key) return line.start.key;
-  std::string bytes;
-  try {
-    bytes = ReadFileUpTo(FindAdventureFile(line.start.command_tail), MaxDatabaseBytes);
-  } catch (const Failure&) {
-    return line.start.key;
-  }
-  return DetectScrambleKey(bytes).value_or(line.start.key);
-}
 
 // The --transcript file. What is shown before the adventure has loaded waits
 // in memory; the file is opened only once the adventure has loaded, so that a
@@ -120,7 +103,7 @@ int Play(const CommandLine& line) {
   std::optional<Transcript> transcript;
   if (line.transcript) transcript.emplace(*line.transcript);
   StartOptions start = line.start;
-  start.key = ChosenKey(line);
+  start.key = ChosenScrambleKey(line);
   int status = 0;
   int output_error = 0;
   try {

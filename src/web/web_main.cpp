@@ -4,18 +4,15 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/adventure_name.h"
 #include "app/command_line.h"
 #include "app/start_up.h"
 #include "app/title_screen.h"
 #include "console/screen_console.h"
 #include "console/transcript_console.h"
-#include "database/key_detection.h"
 #include "model/failure.h"
 #include "web/web_keyboard.h"
 
@@ -30,17 +27,6 @@ EM_JS(void, PageFinished, (int status, const char* message),
 // Shows a note beside the screen, where the terminal player writes to standard error.
 EM_JS(void, PageNote, (const char* text), { Module.fablemoorPage.note(UTF8ToString(text)); });
 
-// The scramble constant that --key auto finds in the adventure's file; the
-// given one when the file cannot be read or no constant fits.
-std::uint8_t ChosenKey(const CommandLine& line) {
-  if (!line.detect_key) return line.start.key;
-  std::ifstream in(FindAdventureFile(line.start.command_tail), std::ios::binary);
-  if (!in) return line.start.key;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return DetectScrambleKey(bytes.str()).value_or(line.start.key);
-}
-
 int Play(const CommandLine& line) {
   SendGlyphsToPage();
   VirtualScreen screen;
@@ -53,7 +39,7 @@ int Play(const CommandLine& line) {
     keyboard.Present();
   }
   PageAwaitAdventure();
-  start.key = ChosenKey(line);
+  start.key = ChosenScrambleKey(line);
   start.show_title = false;
   start.on_load_failure_note = [](const std::string& note) { PageNote(note.c_str()); };
   TranscriptConsole console(screen_console, shown);
