@@ -1,0 +1,44 @@
+// Stands in for Emscripten's header where the browser face is compiled for
+// this machine, for its tests: each function of the page that the face
+// declares with EM_JS or EM_ASYNC_JS becomes a call into the tests' model of
+// the page (defined in tests/web/web_keyboard_test.cpp). Only the page
+// functions the face declares are known here; another one fails to compile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fablemoor::fake_page {
+
+void Present(const std::uint8_t* cells, int cursor_row, int cursor_column, int border);
+void Announce(const char* text, std::size_t length);
+void SetGlyphs(const std::uint32_t* glyphs);
+int PollKey();
+int NextKey(int limit);
+
+}  // namespace fablemoor::fake_page
+
+// The page's JavaScript body is dropped; the function calls the model instead.
+#define EM_JS(ret, name, params, ...) FABLEMOOR_FAKE_PAGE_##name static_assert(true)
+#define EM_ASYNC_JS(ret, name, params, ...) FABLEMOOR_FAKE_PAGE_##name static_assert(true)
+
+#define FABLEMOOR_FAKE_PAGE_PagePresent                                          \
+  void PagePresent(const std::uint8_t* cells, int row, int column, int border) { \
+    ::fablemoor::fake_page::Present(cells, row, column, border);                 \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageAnnounce                    \
+  void PageAnnounce(const char* text, std::size_t length) { \
+    ::fablemoor::fake_page::Announce(text, length);         \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageGlyphs           \
+  void PageGlyphs(const std::uint32_t* glyphs) { \
+    ::fablemoor::fake_page::SetGlyphs(glyphs);   \
+  }
+#define FABLEMOOR_FAKE_PAGE_PagePollKey       \
+  int PagePollKey() {                         \
+    return ::fablemoor::fake_page::PollKey(); \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageWaitKey            \
+  int PageWaitKey(int limit) {                     \
+    return ::fablemoor::fake_page::NextKey(limit); \
+  }

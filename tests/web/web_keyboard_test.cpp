@@ -1,0 +1,189 @@
+#include "web/web_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace fablemoor {
+
+// The tests' model of the page (see tests/web/fake_page/emscripten.h): it
+// keeps what the face sent and answers with the keys a test gave it.
+namespace fake_page {
+namespace {
+
+struct Page {
+  std::vector<std::string> calls;  // "present", "announce", "poll", "wait", in order
+  std::vector<std::uint8_t> cells;
+  int cursor_row = 0, cursor_column = 0, border = -1;
+  std::vector<std::string> announced;
+  std::vector<std::uint32_t> glyphs;
+  std::deque<int> keys;  // the keys to come; -1 is a wait that ran out
+  std::vector<int> limits;
+};
+Page page;
+
+int NextOrNone() {
+  if (page.keys.empty()) return -1;
+  const int key = page.keys.front();
+  page.keys.pop_front();
+  return key;
+}
+
+}  // namespace
+
+void Present(const std::uint8_t* cells, int cursor_row, int cursor_column, int border) {
+  page.calls.push_back("present");
+  page.cells.assign(cells, cells + 6000);
+  page.cursor_row = cursor_row;
+  page.cursor_column = cursor_column;
+  page.border = border;
+}
+void Announce(const char* text, std::size_t length) {
+  page.calls.push_back("announce");
+  page.announced.emplace_back(text, length);
+}
+void SetGlyphs(const std::uint32_t* glyphs) {
+  page.glyphs.assign(glyphs, glyphs + 256);
+}
+int PollKey() {
+  page.calls.push_back("poll");
+  return NextOrNone();
+}
+int NextKey(int limit) {
+  page.calls.push_back("wait");
+  page.limits.push_back(limit);
+  return NextOrNone();
+}
+
+}  // namespace fake_page
+
+namespace {
+
+using fake_page::page;
+
+class WebKeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { page = {}; }
+};
+
+TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
+  VirtualScreen screen;
+  screen.SetColour(14, 1, 3);
+  screen.WriteItem("Hi");
+  screen.MoveCursor(2, 1);
+  screen.SetColour(20, 6, std::nullopt);
+  screen.WriteItem("o");
+  screen.MoveCursor(25, 80);
+  screen.SetColour(9, 2, std::nullopt);
+  screen.WriteItem("!");  // into the last cell: the screen scrolls
+  screen.MoveCursor(7, 33);
+  WebKeyboard keyboard(screen);
+  keyboard.Present();
+  ASSERT_EQ(page.calls, (std::vector<std::string>{"present"}));
+  ASSERT_EQ(page.cells.size(), 6000u);
+  // Row 1 ("Hi" scrolled off; row 2 became row 1), 80 cells of 3 bytes a row.
+  EXPECT_EQ(page.cells[0], 'o');
+  EXPECT_EQ(page.cells[1], 20);
+  EXPECT_EQ(page.cells[2], 6);
+  EXPECT_EQ(page.cells[3], ' ');
+  // Row 24, column 80: the character written into the last cell.
+  EXPECT_EQ(page.cells[5757], '!');
+  EXPECT_EQ(page.cells[5758], 9);
+  EXPECT_EQ(page.cells[5759], 2);
+  // Row 25, the row scrolled in, in the colours of the time.
+  EXPECT_EQ(page.cells[5760], ' ');
+  EXPECT_EQ(page.cells[5997], ' ');
+  EXPECT_EQ(page.cells[5998], 9);
+  EXPECT_EQ(page.cells[5999], 2);
+  EXPECT_EQ(page.cursor_row, 7);
+  EXPECT_EQ(page.cursor_column, 33);
+  EXPECT_EQ(page.border, 3);
+}
+
+TEST_F(WebKeyboardTest, AWaitPresentsAnnouncesWhatWasShownAndTakesTheKey) {
+  VirtualScreen screen;
+  std::ostringstream shown;
+  WebKeyboard keyboard(screen, &shown);
+  shown << "You are in a cellar.\nWhat now ? ";
+  page.keys = {'l', keys::kEnter};
+  EXPECT_EQ(keyboard.ReadKey(), 'l');
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "announce", "wait"}));
+  EXPECT_EQ(page.announced, (std::vector<std::string>{"You are in a cellar.\nWhat now ? "}));
+  EXPECT_EQ(shown.str(), "");                      // each text is announced once
+  EXPECT_EQ(page.limits, (std::vector<int>{-1}));  // no limit
+  // Nothing new shown: nothing announced.
+  EXPECT_EQ(keyboard.ReadKey(), keys::kEnter);
+  EXPECT_EQ(page.calls,
+            (std::vector<std::string>{"present", "announce", "wait", "present", "wait"}));
+  shown << "Ok.\n";
+  page.keys = {'x'};
+  EXPECT_EQ(keyboard.ReadKeyFor(std::chrono::milliseconds(100)), 'x');
+  EXPECT_EQ(page.announced,
+            (std::vector<std::string>{"You are in a cellar.\nWhat now ? ", "Ok.\n"}));
+}
+
+TEST_F(WebKeyboardTest, WithoutAShownTextNothingIsAnnounced) {
+  VirtualScreen screen;
+  WebKeyboard keyboard(screen);
+  page.keys = {'a', 'b'};
+  EXPECT_EQ(keyboard.ReadKey(), 'a');
+  EXPECT_EQ(keyboard.ReadKeyFor(std::chrono::milliseconds(5)), 'b');
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "wait", "present", "wait"}));
+}
+
+TEST_F(WebKeyboardTest, ATimedWaitPassesItsLimitInMillisecondsCutToTheRange) {
+  struct Case {
+    std::chrono::milliseconds limit;
+    int passed;
+  };
+  const Case cases[] = {
+      {std::chrono::milliseconds(250), 250},
+      {std::chrono::milliseconds(1), 1},
+      {std::chrono::milliseconds(0), 0},
+      {std::chrono::milliseconds(-40), 0},
+      {std::chrono::milliseconds(INT_MAX), INT_MAX},
+      {std::chrono::milliseconds(std::int64_t{INT_MAX} + 1), INT_MAX},
+      {std::chrono::hours(24 * 365 * 100), INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit.count());
+    page = {};
+    VirtualScreen screen;
+    WebKeyboard keyboard(screen);
+    page.keys = {-1};
+    EXPECT_EQ(keyboard.ReadKeyFor(c.limit), std::nullopt);  // no key came in time
+    EXPECT_EQ(page.limits, (std::vector<int>{c.passed}));
+  }
+}
+
+TEST_F(WebKeyboardTest, APollPresentsAndTakesAWaitingKeyWithoutAnnouncing) {
+  VirtualScreen screen;
+  std::ostringstream shown;
+  shown << "Press a key.";
+  WebKeyboard keyboard(screen, &shown);
+  page.keys = {keys::kHotUndo, -1};
+  EXPECT_EQ(keyboard.PollKey(), keys::kHotUndo);
+  EXPECT_EQ(keyboard.PollKey(), std::nullopt);
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "poll", "present", "poll"}));
+  EXPECT_EQ(shown.str(), "Press a key.");  // kept for the next wait
+}
+
+TEST_F(WebKeyboardTest, ThePageLearnsTheGlyphOfEveryCode) {
+  SendGlyphsToPage();
+  ASSERT_EQ(page.glyphs.size(), 256u);
+  const std::pair<int, std::uint32_t> samples[] = {
+      {0, U' '},        {1, U'\u263A'},   {31, U'\u25BC'},  {32, U' '},
+      {65, U'A'},       {126, U'~'},      {127, U'\u2302'}, {128, U'\u00C7'},
+      {219, U'\u2588'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+  };
+  for (const auto& [code, glyph] : samples) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(page.glyphs[static_cast<std::size_t>(code)], glyph);
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor
