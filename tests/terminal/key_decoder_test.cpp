@@ -61,6 +61,24 @@ TEST(KeyDecoder, TranslatesWhatTerminalsSend) {
       {"Ctrl-C and Ctrl-Z as bytes",
        "\x03\x1a",
        {terminal_keys::kInterrupt, terminal_keys::kSuspend}},
+      {"the other arrow forms", "\x1bOA\x1b[B\x1bOD", {keys::kUp, keys::kDown, keys::kLeft}},
+      {"Esc twice, then an arrow", "\x1b\x1b\x1b[A", {keys::kEscape, keys::kEscape, keys::kUp}},
+      {"Alt and the other hot letters",
+       "\x1bU\x1bn\x1bX\x1bh",
+       {keys::kHotUndo, keys::kHotNewGame, keys::kHotExit, keys::kHotHelp}},
+      {"final bytes at the ends of their range", "\x1b[@\x1b[1~", {keys::kOther, keys::kOther}},
+      {"a blank among the parameters", "\x1b[ q\x1b[?1;0c", {keys::kOther, keys::kOther}},
+      {"a sequence broken off by DEL keeps the DEL",
+       "\x1b[1\x7f",
+       {keys::kOther, keys::kBackspace}},
+      {"leads past U+10FFFF and loose continuation bytes",
+       "\xf5\x80\x80\x80\xf8\xfe\xff!",
+       {keys::kOther, keys::kOther, keys::kOther, keys::kOther, keys::kOther, keys::kOther,
+        keys::kOther, '!'}},
+      {"meta letters as UTF-8, each hot letter",
+       "\xc3\x95\xc3\xb8\xc3\x88\xc3\xa8\xc3\xa1",
+       {keys::kHotUndo, keys::kHotExit, keys::kHotHelp, keys::kHotHelp, keys::kOther}},
+      {"the last character of two bytes is no meta letter", "\xc4\xb5", {keys::kOther}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +90,8 @@ TEST(KeyDecoder, TranslatesWhatTerminalsSend) {
 
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   const KeyDecoder decoder(true);
-  for (std::string start : {"\x1b", "\x1b[", "\x1b[1;2", "\xe2\x82"}) {
+  for (std::string start :
+       {"\x1b", "\x1b[", "\x1bO", "\x1b[1;2", "\x1b[6", "\xe2\x82", "\xf0\x9f\x98"}) {
     SCOPED_TRACE(start.size());
     std::string pending = start;
     EXPECT_EQ(decoder.TakeKey(pending, false), std::nullopt);
@@ -104,6 +123,60 @@ TEST(KeyDecoder, TakesTheTerminalsOwnSequences) {
   std::string pending = "\x1b[Z9\x1b[A";
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kPageUp);
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kUp);
+  // The start of a sequence of its own waits for the rest, unless none comes.
+  pending = "\x1b[Z";
+  EXPECT_EQ(decoder.TakeKey(pending, false), std::nullopt);
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
+  EXPECT_TRUE(pending.empty());
+  // An empty sequence, as a description may give, stands for no key.
+  decoder.AddSequence("", keys::kPageDown);
+  pending = "a";
+  EXPECT_EQ(decoder.TakeKey(pending, false), 'a');
+}
+
+TEST(KeyForCharacter, TranslatesEachKindOfCharacter) {
+  const std::pair<char32_t, int> cases[] = {
+      {0, keys::kOther},
+      {3, terminal_keys::kInterrupt},
+      {8, keys::kBackspace},
+      {9, keys::kOther},
+      {10, keys::kEnter},
+      {13, keys::kEnter},
+      {26, terminal_keys::kSuspend},
+      {27, keys::kEscape},
+      {31, keys::kOther},
+      {32, ' '},
+      {'a', 'a'},
+      {126, '~'},
+      {127, keys::kBackspace},
+      {0x80, keys::kOther},
+      {0x80 + 'u', keys::kHotUndo},
+      {0x80 + 'N', keys::kHotNewGame},
+      {0x80 + 'x', keys::kHotExit},
+      {0x80 + 'H', keys::kHotHelp},
+      {0x80 + 'a', keys::kOther},
+      {0xff, keys::kOther},
+      {0x100 + 'u', keys::kOther},
+      {0x180 + 'u', keys::kOther},
+      {0x2302, keys::kOther},
+  };
+  for (const auto& [character, key] : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(character));
+    EXPECT_EQ(KeyForCharacter(character), key);
+  }
+}
+
+TEST(HotKeyForLetter, KnowsFourLettersInEitherCase) {
+  const std::pair<char32_t, std::optional<int>> cases[] = {
+      {'u', keys::kHotUndo},    {'U', keys::kHotUndo},      {'n', keys::kHotNewGame},
+      {'N', keys::kHotNewGame}, {'x', keys::kHotExit},      {'X', keys::kHotExit},
+      {'h', keys::kHotHelp},    {'H', keys::kHotHelp},      {'a', std::nullopt},
+      {'q', std::nullopt},      {'u' + 0x80, std::nullopt}, {' ', std::nullopt},
+  };
+  for (const auto& [letter, key] : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(letter));
+    EXPECT_EQ(HotKeyForLetter(letter), key);
+  }
 }
 
 }  // namespace

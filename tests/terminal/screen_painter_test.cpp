@@ -314,3 +314,259 @@ TEST(ScreenPainter, RowsThatMoveUpAreScrolledNotWrittenAgain) {
 
 }  // namespace
 }  // namespace fablemoor
+
+namespace fablemoor {
+namespace {
+
+using testing::AnsiTerminal;
+
+constexpr CellLook kPlain{DefaultColour, DefaultColour, false, false};
+const std::string kCleared = "\x1b[0m\x1b[H\x1b[2J";
+
+// A frame of ASCII rows in one look, no cursor.
+Frame TextFrame(const std::vector<std::string>& rows, CellLook look = kPlain) {
+  Frame frame(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()),
+              FrameCell{U' ', look});
+  for (int row = 0; row < frame.rows; ++row)
+    for (int column = 0; column < frame.columns; ++column)
+      frame.At(row, column).glyph = static_cast<unsigned char>(rows[row][column]);
+  return frame;
+}
+
+TEST(ScreenPainter, SendsEachLookAsItsColourAndAttributeNumbers) {
+  struct Case {
+    CellLook look;
+    std::string sequence;
+  };
+  const Case cases[] = {
+      {{0, DefaultColour, false, false}, "\x1b[30m"},
+      {{7, DefaultColour, false, false}, "\x1b[37m"},
+      {{8, DefaultColour, false, false}, "\x1b[90m"},
+      {{15, DefaultColour, false, false}, "\x1b[97m"},
+      {{DefaultColour, 0, false, false}, "\x1b[40m"},
+      {{DefaultColour, 7, false, false}, "\x1b[47m"},
+      {{DefaultColour, 8, false, false}, "\x1b[100m"},
+      {{DefaultColour, 15, false, false}, "\x1b[107m"},
+      {{3, 4, false, false}, "\x1b[33;44m"},
+      {{DefaultColour, DefaultColour, true, false}, "\x1b[1m"},
+      {{DefaultColour, DefaultColour, false, true}, "\x1b[5m"},
+      {{9, 12, true, true}, "\x1b[1;5;91;104m"},
+      {kPlain, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.sequence));
+    Frame frame = TextFrame({"a   "});
+    frame.At(0, 0).look = c.look;
+    ScreenPainter painter(true);
+    EXPECT_EQ(painter.Paint(frame), kCleared + c.sequence + "a\x1b[?25l");
+  }
+}
+
+TEST(ScreenPainter, ChangesOnlyWhatTheNextLookNeeds) {
+  struct Case {
+    CellLook first, second;
+    std::string first_sequence, change;
+  };
+  const Case cases[] = {
+      {{1, 2, false, false}, {1, 2, false, false}, "\x1b[31;42m", ""},
+      {{1, 2, false, false}, {1, DefaultColour, false, false}, "\x1b[31;42m", "\x1b[49m"},
+      {{1, 2, false, false}, {DefaultColour, 2, false, false}, "\x1b[31;42m", "\x1b[39m"},
+      {{1, 2, false, false}, {9, 10, false, false}, "\x1b[31;42m", "\x1b[91;102m"},
+      // Bold and blinking end only with a reset, after which the colours are sent again.
+      {{1, DefaultColour, true, false},
+       {1, DefaultColour, false, false},
+       "\x1b[1;31m",
+       "\x1b[0;31m"},
+      {{1, DefaultColour, false, true},
+       {1, DefaultColour, false, false},
+       "\x1b[5;31m",
+       "\x1b[0;31m"},
+      {{1, 2, true, true}, {1, 2, false, true}, "\x1b[1;5;31;42m", "\x1b[0;5;31;42m"},
+      {{1, 2, true, false}, {3, 2, true, true}, "\x1b[1;31;42m", "\x1b[5;33m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.first_sequence + c.change));
+    Frame frame = TextFrame({"ab  "});
+    frame.At(0, 0).look = c.first;
+    frame.At(0, 1).look = c.second;
+    ScreenPainter painter(true);
+    EXPECT_EQ(painter.Paint(frame), kCleared + c.first_sequence + "a" + c.change + "b\x1b[?25l");
+  }
+}
+
+TEST(ScreenPainter, ABlankCellSendsOnlyItsBackground) {
+  struct Case {
+    CellLook blank;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{5, 2, true, true}, "\x1b[31;42ma b"},
+      {{5, 3, false, false}, "\x1b[31;42ma\x1b[43m \x1b[42mb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Frame frame = TextFrame({"a b    "}, {1, 2, false, false});
+    frame.At(0, 1).look = c.blank;
+    for (int column = 3; column < 7; ++column) frame.At(0, column).look = kPlain;
+    ScreenPainter painter(true);
+    EXPECT_EQ(painter.Paint(frame), kCleared + c.bytes + "\x1b[?25l");
+  }
+}
+
+// From one cursor place to another by the shortest bytes: CR, line feeds, the
+// cells between written again, backspaces, or a cursor move.
+TEST(ScreenPainter, MovesTheCursorTheShortestWay) {
+  struct Case {
+    int from_row, from_column, to_row, to_column;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {2, 1, 2, 1, ""},
+      {2, 5, 2, 0, "\r"},
+      {2, 3, 3, 0, "\r\n"},
+      {2, 3, 4, 0, "\r\n\n"},
+      {1, 3, 4, 0, "\x1b[5H"},
+      {4, 0, 2, 0, "\x1b[3H"},
+      {2, 1, 2, 2, "b"},
+      {2, 1, 2, 4, "bcd"},
+      {2, 1, 2, 5, "\x1b[4C"},
+      {2, 5, 2, 4, "\b"},
+      {2, 5, 2, 2, "\b\b\b"},
+      {2, 5, 2, 1, "\x1b[3;2H"},
+      {4, 3, 2, 7, "\x1b[3;8H"},
+      {0, 0, 0, 2, "\x1b[2C"},  // cells in another look than the pen's
+                                // are not written again
+      {3, 0, 3, 3, "\x1b[3C"},  // nor characters beyond ASCII
+      {5, 0, 5, 3, "   "},      // blanks are
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from_row) + "," + std::to_string(c.from_column) + " to " +
+                 std::to_string(c.to_row) + "," + std::to_string(c.to_column));
+    Frame frame = TextFrame({"xyz         ", "            ", "abcdefghij  ",
+                             "\xe9\xe9\xe9         ", "            ", "            "});
+    for (int column = 0; column < 3; ++column) frame.At(0, column).look = {1, 0, false, false};
+    frame.cursor_shown = true;
+    frame.cursor_row = c.from_row;
+    frame.cursor_column = c.from_column;
+    ScreenPainter painter(true);
+    painter.Paint(frame);
+    frame.cursor_row = c.to_row;
+    frame.cursor_column = c.to_column;
+    EXPECT_EQ(painter.Paint(frame), c.bytes);
+  }
+}
+
+TEST(ScreenPainter, ShowsAndHidesTheCursorOnlyWhenThatChanges) {
+  Frame frame = TextFrame({"    ", "    "});
+  ScreenPainter painter(true);
+  frame.cursor_shown = true;
+  EXPECT_EQ(painter.Paint(frame), kCleared + "\x1b[?25h");
+  EXPECT_EQ(painter.Paint(frame), "");
+  frame.cursor_shown = false;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[?25l");
+  EXPECT_EQ(painter.Paint(frame), "");
+  frame.cursor_shown = true;
+  frame.cursor_row = 1;
+  frame.cursor_column = 2;
+  EXPECT_EQ(painter.Paint(frame), "\x1b[2;3H\x1b[?25h");
+  // After Forget nothing of the terminal is taken as known, the cursor neither.
+  painter.Forget();
+  EXPECT_EQ(painter.Paint(frame), kCleared + "\x1b[2;3H\x1b[?25h");
+  // A frame of another size starts afresh too.
+  Frame wider = TextFrame({"     ", "     "});
+  EXPECT_EQ(painter.Paint(wider), kCleared + "\x1b[?25l");
+}
+
+TEST(ScreenPainter, ErasesARowsEndFromItsFirstChangedCell) {
+  struct Case {
+    bool erase_in_colour;
+    CellLook look;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {true, {7, DefaultColour, false, false}, "\x1b[1;5H\x1b[K"},
+      {false, {7, DefaultColour, false, false}, "\x1b[1;5H\x1b[K"},
+      {true, {7, 4, false, false}, "\x1b[1;5H\x1b[K"},
+      {false, {7, 4, false, false}, "\x1b[1;5H      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.look.background) + (c.erase_in_colour ? " in colour" : ""));
+    const Frame full = TextFrame({"abcdefghij  ", "            "}, c.look);
+    const Frame shorter = TextFrame({"abcd        ", "            "}, c.look);
+    ScreenPainter painter(c.erase_in_colour);
+    painter.Paint(full);
+    EXPECT_EQ(painter.Paint(shorter), c.bytes);
+    EXPECT_EQ(painter.Paint(shorter), "");
+  }
+}
+
+// A band of rows inside the terminal scrolls in a scrolling region; the rows
+// scroll in blank in the background the band's bottom row wants.
+TEST(ScreenPainter, ScrollsABandInItsOwnRegion) {
+  struct Case {
+    bool erase_in_colour;
+    std::vector<std::string> after;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {true, {"bbbb", "cccc", "dddd", "    "}, "\x1b[42m\x1b[2;5r\x1b[5H\n\x1b[r"},
+      {true,
+       {"cccc", "dddd", "    ", "    "},
+       "\x1b[42m\x1b[2;5r\x1b[5H\n\n\x1b[r\x1b[4H\x1b[49m\x1b[K"},  // the upper new row wants the
+                                                                    // default background
+      {true, {"bbbb", "cccc", "dddd", "eeee"}, "\x1b[42m\x1b[2;5r\x1b[5H\n\x1b[r\x1b[5Heeee"},
+      // Where erasing leaves the terminal's own background, the new row is written.
+      {false, {"bbbb", "cccc", "dddd", "    "}, "\x1b[42m\x1b[2;5r\x1b[5H\n\x1b[r\x1b[5H    "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after[0] + (c.erase_in_colour ? " in colour" : ""));
+    const auto banded = [](const std::vector<std::string>& band) {
+      std::vector<std::string> rows = {"----"};
+      rows.insert(rows.end(), band.begin(), band.end());
+      rows.push_back("----");
+      Frame frame = TextFrame(rows);
+      for (int column = 0; column < 4; ++column) frame.At(4, column).look.background = 2;
+      frame.band_top = 1;
+      frame.band_rows = 4;
+      return frame;
+    };
+    ScreenPainter painter(c.erase_in_colour);
+    AnsiTerminal terminal(6, 4, c.erase_in_colour);
+    Frame before = banded({"aaaa", "bbbb", "cccc", "dddd"});
+    for (int column = 0; column < 4; ++column) before.At(4, column).look.background = DefaultColour;
+    terminal.Write(painter.Paint(before));
+    const Frame after = banded(c.after);
+    const std::string bytes = painter.Paint(after);
+    terminal.Write(bytes);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(terminal.Differences(after), "");
+  }
+}
+
+// A band that is the whole terminal scrolls as a line-by-line program would:
+// a line feed at the bottom row, then the new row.
+TEST(ScreenPainter, ScrollsTheWholeTerminalByLineFeeds) {
+  struct Case {
+    std::vector<std::string> after;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{"bbbb", "cccc", "dddd"}, "\n\rdddd"},
+      {{"cccc", "dddd", "eeee"}, "\n\rdddd\n\reeee"},
+      {{"aaaa", "bbbb", "cccd"},
+       "\x1b[3;4Hd"},  // no scroll; the column after a row end is not known
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after[0]);
+    Frame before = TextFrame({"aaaa", "bbbb", "cccc"});
+    before.band_rows = 3;
+    Frame after = TextFrame(c.after);
+    after.band_rows = 3;
+    ScreenPainter painter(true);
+    painter.Paint(before);
+    EXPECT_EQ(painter.Paint(after), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor
