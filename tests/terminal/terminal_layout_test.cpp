@@ -44,6 +44,43 @@ TEST(LayOutNotice, IsCentredAndNamesTheSize) {
   EXPECT_EQ(lines[0].column, (60 - 27) / 2);
 }
 
+TEST(LayOutNotice, CutsItsLinesToASmallTerminal) {
+  struct Line {
+    int row, column;
+    std::string text;
+  };
+  struct Case {
+    int rows, columns;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      {1, 5, {{0, 0, "Pleas"}}},
+      {2, 10, {{0, 0, "Please enl"}, {1, 0, "to 80x24 o"}}},
+      {3, 20, {{0, 0, "Please enlarge the t"}, {1, 2, "to 80x24 or more"}, {2, 5, "(now 20x3)"}}},
+      {4,
+       30,
+       {{0, 1, "Please enlarge the terminal"}, {1, 7, "to 80x24 or more"}, {2, 10, "(now 30x4)"}}},
+      {7,
+       79,
+       {{2, 26, "Please enlarge the terminal"},
+        {3, 31, "to 80x24 or more"},
+        {4, 34, "(now 79x7)"}}},
+      {0, 40, {}},
+      {5, 0, {}},
+      {-2, -3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    const std::vector<NoticeLine> lines = LayOutNotice(c.rows, c.columns);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].row, c.lines[k].row);
+      EXPECT_EQ(lines[k].column, c.lines[k].column);
+      EXPECT_EQ(lines[k].text, c.lines[k].text);
+    }
+  }
+}
+
 TEST(LayOutNotice, NeverReachesOutsideTheTerminal) {
   for (int rows = 0; rows <= 26; ++rows) {
     for (int columns = 0; columns <= 81; ++columns) {
@@ -59,6 +96,22 @@ TEST(LayOutNotice, NeverReachesOutsideTheTerminal) {
   }
   EXPECT_EQ(LayOutNotice(1, 5).size(), 1u);
   EXPECT_EQ(LayOutNotice(1, 5)[0].text, "Pleas");
+}
+
+// Each of the PC's eight colours, as foreground and background, and its
+// bright form.
+TEST(LookOf, MapsEachPcColourToTheTerminals) {
+  struct Case {
+    int pc, terminal;
+  };
+  const Case cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pc);
+    EXPECT_EQ(LookOf(c.pc, c.pc, 8), (CellLook{c.terminal, c.terminal, false, false}));
+    EXPECT_EQ(LookOf(c.pc + 8, c.pc + 8, 256),
+              (CellLook{c.terminal + 8, c.terminal + 8, false, false}));
+    EXPECT_EQ(LookOf(c.pc + 8, c.pc + 8, 8), (CellLook{c.terminal, c.terminal, true, false}));
+  }
 }
 
 TEST(LookOf, MapsThePcPaletteToTheTerminals) {
@@ -77,8 +130,14 @@ TEST(LookOf, MapsThePcPaletteToTheTerminals) {
       {20, 0, 256, {1, 0, false, true}},    // blinking red
       {0, 9, 8, {0, 4, false, false}},      // a bright border shows dark with 8 colours
       {0, 9, 16, {0, 12, false, false}},
-      {15, 1, 0, {-1, -1, true, false}},  // no colours: brightness stays as bold
-      {23, 4, 0, {-1, -1, false, true}},  // and blinking as blinking
+      {15, 1, 0, {-1, -1, true, false}},   // no colours: brightness stays as bold
+      {23, 4, 0, {-1, -1, false, true}},   // and blinking as blinking
+      {14, 1, 16, {11, 4, false, false}},  // 16 colours are enough for bright ones
+      {14, 1, 15, {3, 4, true, false}},
+      {14, 9, 15, {3, 4, true, false}},
+      {28, 14, 256, {9, 11, false, true}},  // blinking bright red on yellow
+      {16, 15, 256, {0, 15, false, true}},
+      {7, 7, 0, {-1, -1, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.foreground) + " on " + std::to_string(c.background) + ", " +

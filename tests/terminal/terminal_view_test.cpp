@@ -80,7 +80,7 @@ TEST(ComposeFrame, CentresTheScreenInItsBorder) {
   EXPECT_EQ(frame.band_rows, 25);
   EXPECT_EQ(frame.At(2, 5).glyph, U'H');
   EXPECT_EQ(frame.At(2, 5).look, (CellLook{11, 4, false, false}));  // yellow on blue
-  EXPECT_EQ(frame.At(0, 0).look.background, 1);                     // the red border
+  EXPECT_EQ(frame.At(0, 0).look, (CellLook{7, 1, false, false}));   // the red border
   EXPECT_EQ(frame.At(2, 4).look.background, 1);
   EXPECT_EQ(frame.At(2, 85).look.background, 1);
   EXPECT_EQ(frame.cursor_row, 2);
@@ -89,11 +89,21 @@ TEST(ComposeFrame, CentresTheScreenInItsBorder) {
 
 TEST(ComposeFrame, ATooSmallTerminalShowsTheNoticeAndNoCursor) {
   VirtualScreen screen;
+  screen.SetColour(14, 1, 4);
   ViewState view;
   const Frame frame = ComposeFrame(screen, TestPalette(), 23, 80, view);
   EXPECT_FALSE(frame.cursor_shown);
   EXPECT_EQ(frame.band_rows, 0);
-  EXPECT_NE(FrameRow(frame, 10).find("Please enlarge the terminal"), std::string::npos);
+  EXPECT_EQ(FrameRow(frame, 9), "");
+  EXPECT_EQ(FrameRow(frame, 10), std::string(26, ' ') + "Please enlarge the terminal");
+  EXPECT_EQ(FrameRow(frame, 11), std::string(32, ' ') + "to 80x24 or more");
+  EXPECT_EQ(FrameRow(frame, 12), std::string(34, ' ') + "(now 80x23)");
+  EXPECT_EQ(FrameRow(frame, 13), "");
+  // Light grey on black, whatever the screen's colours, or the terminal's own.
+  EXPECT_EQ(frame.At(10, 26).look, (CellLook{7, 0, false, false}));
+  EXPECT_EQ(frame.At(0, 0).look, (CellLook{7, 0, false, false}));
+  EXPECT_EQ(ComposeFrame(screen, TestPalette(0), 10, 40, view).At(5, 20).look,
+            (CellLook{DefaultColour, DefaultColour, false, false}));
 }
 
 TEST(Scrollback, PagesThroughTheRowsThatScrolledAway) {
@@ -121,6 +131,77 @@ TEST(Scrollback, PagesThroughTheRowsThatScrolledAway) {
   frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
   EXPECT_TRUE(frame.cursor_shown);
   EXPECT_EQ(FrameRow(frame, 23), "line 100");
+}
+
+// The marker takes the bottom row the screen shows, dark on light grey, across
+// the screen's 80 columns only.
+TEST(Scrollback, TheMarkerTakesTheLastRowShown) {
+  struct Case {
+    int rows, columns;
+    int top, left, marker_row;
+    const char* first_text_row;
+  };
+  const Case cases[] = {
+      {25, 80, 0, 0, 24, "line 54"},
+      {24, 80, 0, 0, 23, "line 55"},  // the screen's first row is out of sight
+      {27, 90, 1, 5, 25, "line 54"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    VirtualScreen screen;
+    screen.SetColour(15, 1, 2);
+    WriteNumberedLines(screen, 1, 100);
+    ViewState view;
+    ComposeFrame(screen, TestPalette(16), c.rows, c.columns, view);
+    view.back = 23;
+    const Frame frame = ComposeFrame(screen, TestPalette(16), c.rows, c.columns, view);
+    EXPECT_EQ(FrameRow(frame, c.top).substr(c.left), c.first_text_row);
+    EXPECT_EQ(FrameRow(frame, c.marker_row - 1).substr(c.left), "line 77");
+    EXPECT_EQ(FrameRow(frame, c.marker_row),
+              std::string(c.left, ' ') +
+                  " Scrollback: 23 rows back.  PgUp/PgDn to page, any other key to return");
+    const CellLook marker{0, 7, false, false};
+    EXPECT_EQ(frame.At(c.marker_row, c.left).look, marker);
+    EXPECT_EQ(frame.At(c.marker_row, c.left + 79).look, marker);
+    if (c.left > 0) {
+      EXPECT_EQ(frame.At(c.marker_row, c.left - 1).look, (CellLook{7, 2, false, false}));
+      EXPECT_EQ(frame.At(c.marker_row, c.left + 80).look, (CellLook{7, 2, false, false}));
+    }
+  }
+}
+
+TEST(PageBack, PagesByTheRowsShownLessTwoBetweenTheLiveScreenAndTheOldest) {
+  struct Case {
+    int top, back, direction, shown, history, result;
+  };
+  const Case cases[] = {
+      {1, 0, 1, 25, 76, 23},  {1, 23, 1, 25, 76, 46}, {1, 70, 1, 25, 76, 76},
+      {2, 70, 1, 24, 76, 77},  // the screen's first row is out of sight too
+      {2, 0, 1, 24, 10, 11},  {1, 30, -1, 25, 76, 7}, {1, 7, -1, 25, 76, 0},
+      {1, 0, -1, 25, 76, 0},  {1, 0, 1, 25, 0, 0},    {1, 5, 1, 2, 100, 6},
+      {1, 5, 1, 3, 100, 6},   {1, 5, 1, 4, 100, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.back) + " back, " + std::to_string(c.direction));
+    ViewState view;
+    view.top = c.top;
+    view.back = c.back;
+    EXPECT_EQ(PageBack(view, c.direction, c.shown, c.history), c.result);
+  }
+}
+
+TEST(ComposeFrame, RowsBackAreCutToTheRowsThereAre) {
+  VirtualScreen screen;
+  WriteNumberedLines(screen, 1, 30);  // lines 1..6 scrolled away
+  ViewState view;
+  view.back = 1000;
+  const Frame frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
+  EXPECT_EQ(view.back, 6);
+  EXPECT_EQ(FrameRow(frame, 0), "line 1");
+  EXPECT_EQ(FrameRow(frame, 23), "line 24");
+  view.back = -3;
+  ComposeFrame(screen, TestPalette(), 25, 80, view);
+  EXPECT_EQ(view.back, 0);
 }
 
 TEST(Scrollback, KeepsTheLast500RowsWithTheirColours) {
