@@ -24,6 +24,58 @@ struct Editor {
   ScreenConsole console;
 };
 
+// What the keys leave on the line and on the screen behind the prompt.
+TEST(LineEditor, EditsTheLineWithBackspaceLeftAndEsc) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::string line, row;
+  };
+  const Case cases[] = {
+      {"Backspace removes the last character",
+       {'a', 'b', 'c', keys::kBackspace},
+       "ab",
+       "What now ? ab"},
+      {"and Left too", {'a', 'b', 'c', keys::kLeft, keys::kLeft}, "a", "What now ? a"},
+      {"neither passes the line's start",
+       {'a', keys::kBackspace, keys::kBackspace, keys::kLeft, 'b'},
+       "b",
+       "What now ? b"},
+      {"Esc after several characters removes them all",
+       {'l', 'o', 'o', 'k', keys::kEscape, 'x'},
+       "x",
+       "What now ? x"},
+      {"Esc on an empty line does nothing", {keys::kEscape, 'n'}, "n", "What now ? n"},
+      {"the printable characters from blank to tilde",
+       {' ', '!', '~', ' '},
+       " !~ ",
+       "What now ?  !~"},
+      {"other keys are ignored",
+       {'a', 31, keys::kDelete, 128, 200, 255, keys::kOther, keys::kPageUp, keys::kDown, 'b'},
+       "ab",
+       "What now ? ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor editor;
+    editor.console.WriteItem("What now ? ");
+    for (int key : c.keys) editor.keyboard.Press(key);
+    editor.keyboard.Press(keys::kEnter);
+    EXPECT_EQ(editor.console.ReadLine(), c.line);
+    std::string row = editor.screen.RowText(1);
+    EXPECT_EQ(row.erase(row.find_last_not_of(' ') + 1), c.row);
+    EXPECT_EQ(editor.screen.CursorRow(), 2);
+  }
+}
+
+TEST(LineEditor, KeepsTheFirst255Characters) {
+  Editor editor;
+  for (int k = 0; k < 254; ++k) editor.keyboard.Press('a');
+  for (int key : std::initializer_list<int>{'b', 'c', 'd', keys::kBackspace, 'e', keys::kEnter})
+    editor.keyboard.Press(key);
+  EXPECT_EQ(editor.console.ReadLine(), std::string(254, 'a') + "e");
+}
+
 TEST(LineEditor, UpAndDownRecallCommandLinesAndKeepTheLineBeingTyped) {
   Editor editor;
   for (const char* line : {"GO NORTH", "TAKE LAMP", "TAKE LAMP", ""}) {
@@ -58,6 +110,30 @@ TEST(LineEditor, UpAndDownRecallCommandLinesAndKeepTheLineBeingTyped) {
   EXPECT_EQ(editor.screen.RowText(editor.screen.CursorRow() - 1).substr(0, 9), "TAKE LAMP");
 }
 
+TEST(LineEditor, ARecalledLineIsShownInPlaceOfTheTypedOne) {
+  Editor editor;
+  editor.keyboard.Type("GO NORTH");
+  editor.keyboard.Type("TAKE LAMP");
+  editor.keyboard.Type("GO NORTH");  // a repeat of an older line is kept again
+  editor.console.ReadLine();
+  editor.console.ReadLine();
+  editor.console.ReadLine();
+  EXPECT_EQ(editor.console.History(),
+            (std::deque<std::string>{"GO NORTH", "TAKE LAMP", "GO NORTH"}));
+  editor.console.WriteItem("What now ? ");
+  for (int key : std::initializer_list<int>{'E', 'X', 'A', 'M', 'I', 'N', 'E', ' ', 'X', keys::kUp,
+                                            keys::kUp})
+    editor.keyboard.Press(key);
+  editor.keyboard.Press(keys::kEnter);
+  EXPECT_EQ(editor.console.ReadLine(), "TAKE LAMP");
+  EXPECT_EQ(editor.screen.RowText(4).substr(0, 21), "What now ? TAKE LAMP ");
+  // Without lines kept, Up and Down leave the line as it is.
+  Editor fresh;
+  for (int key : std::initializer_list<int>{'a', keys::kUp, keys::kDown, 'b', keys::kEnter})
+    fresh.keyboard.Press(key);
+  EXPECT_EQ(fresh.console.ReadLine(), "ab");
+}
+
 TEST(LineEditor, HistoryKeepsTheLatestHundredCommandLinesOnly) {
   Editor editor;
   for (int k = 1; k <= 105; ++k) {
@@ -87,7 +163,12 @@ TEST(LineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
       {LineKind::kCommand, keys::kHotHelp, HotKey::kHelp},
       {LineKind::kAnswer, keys::kHotUndo, HotKey::kUndo},
       {LineKind::kAnswer, keys::kHotExit, std::nullopt},
+      {LineKind::kAnswer, keys::kHotNewGame, std::nullopt},
+      {LineKind::kAnswer, keys::kHotHelp, std::nullopt},
       {LineKind::kOther, keys::kHotUndo, std::nullopt},
+      {LineKind::kOther, keys::kHotNewGame, std::nullopt},
+      {LineKind::kOther, keys::kHotExit, std::nullopt},
+      {LineKind::kOther, keys::kHotHelp, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -95,6 +176,7 @@ TEST(LineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
     editor.console.SetLineKind(c.kind);
     editor.console.WriteItem("What now ? ");
     editor.keyboard.Press('A');
+    editor.keyboard.Press('C');
     editor.keyboard.Press(c.key);
     editor.keyboard.Type("B");
     if (c.raised) {
@@ -107,7 +189,7 @@ TEST(LineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
       EXPECT_EQ(editor.screen.RowText(1).substr(0, 12), "What now ?  ");
       EXPECT_EQ(editor.screen.CursorRow(), 2);  // the line ended, as Enter ends it
     } else {
-      EXPECT_EQ(editor.console.ReadLine(), "AB");
+      EXPECT_EQ(editor.console.ReadLine(), "ACB");
     }
   }
 }
