@@ -26,6 +26,42 @@ TEST(PlainConsole, WrapsAsTheScreenDoesAndKeepsBlanks) {
                            std::string(80, 'c') + "\n\nend  \n");
 }
 
+TEST(PlainConsole, AnItemThatJustFillsTheRowStaysOnIt) {
+  struct Case {
+    std::size_t before, item;
+    std::string out;
+  };
+  const Case cases[] = {
+      {75, 5, std::string(75, 'a') + std::string(5, 'b') + "\n"},
+      {75, 6, std::string(75, 'a') + "\n" + std::string(6, 'b')},
+      {0, 80, std::string(80, 'b') + "\n"},
+      {0, 81, "\n" + std::string(80, 'b') + "\nb"},
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.item));
+    std::istringstream in;
+    std::ostringstream out;
+    PlainConsole console(in, out, true);
+    console.WriteItem(std::string(c.before, 'a'));
+    console.WriteItem(std::string(c.item, 'b'));
+    EXPECT_EQ(out.str(), c.out);
+  }
+}
+
+TEST(PlainConsole, AClearEndsOnlyALineBegun) {
+  std::istringstream in;
+  std::ostringstream out;
+  PlainConsole console(in, out, true);
+  console.ClearScreen();
+  console.WriteLine("Hello");
+  console.ClearScreen();
+  console.WriteItem("Bye");
+  console.ClearScreen();
+  console.ClearScreen();
+  EXPECT_EQ(out.str(), "Hello\nBye\n");
+}
+
 TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
   // Tabs, other control characters and DEL (127) are dropped.
   std::istringstream in("take lamp\r\n\tx\x01\x7fy\n" + std::string(300, 'z') + "\nlast");
@@ -52,6 +88,14 @@ TEST(PlainConsole, WithoutEchoTheTerminalShowsTheTyping) {
   EXPECT_EQ(console.ReadLine(), "south");
   EXPECT_THROW(console.ReadLine(), InputExhausted);
   EXPECT_EQ(out.str(), "What now ? x");
+  // The terminal's line end put the cursor at the row's start.
+  std::istringstream more("yes\n");
+  std::ostringstream shown;
+  PlainConsole again(more, shown, false);
+  again.WriteItem(std::string(70, '.'));
+  EXPECT_EQ(again.ReadLine(), "yes");
+  again.WriteItem(std::string(20, 'c'));
+  EXPECT_EQ(shown.str(), std::string(70, '.') + std::string(20, 'c'));
 }
 
 // Input made as it is read: `length` characters `c` and a line end, then

@@ -47,7 +47,9 @@ TEST(VirtualScreen, WritingBelowTheLastRowScrollsInTheCurrentBackground) {
   EXPECT_EQ(screen.RowText(1).substr(0, 5), "row 2");
   EXPECT_EQ(screen.RowText(24).substr(0, 6), "row 25");
   EXPECT_EQ(screen.CursorRow(), 25);
-  EXPECT_EQ(screen.At(25, 1).background, 1);
+  EXPECT_EQ(screen.At(25, 1), (Cell{' ', 15, 1}));
+  ASSERT_EQ(screen.History().size(), 1u);
+  EXPECT_EQ(screen.History()[0][4].character, '1');
   ASSERT_EQ(screen.ScrolledRows().size(), 1u);
   EXPECT_EQ(screen.ScrolledRows()[0].substr(0, 5), "row 1");
   // A character written into column 80 of row 25 scrolls too.
@@ -101,10 +103,101 @@ TEST(VirtualScreen, ColoursKeepOnlyTheirRange) {
 
 TEST(VirtualScreen, EraseBackCrossesToTheRowAbove) {
   VirtualScreen screen;
+  screen.MoveCursor(2, 80);
+  screen.PutCharacter('z');
   screen.MoveCursor(3, 1);
   screen.EraseBack();
   EXPECT_EQ(screen.CursorRow(), 2);
   EXPECT_EQ(screen.CursorColumn(), 80);
+  EXPECT_EQ(screen.At(2, 80).character, ' ');
+}
+
+TEST(VirtualScreen, EraseBackBlanksInTheCurrentColoursAndStopsAtTheFirstCell) {
+  VirtualScreen screen;
+  screen.SetColour(14, 2, std::nullopt);
+  screen.WriteItem("ab");
+  screen.SetColour(11, 5, std::nullopt);
+  screen.EraseBack();
+  EXPECT_EQ(screen.At(1, 2), (Cell{' ', 11, 5}));
+  EXPECT_EQ(screen.At(1, 1), (Cell{'a', 14, 2}));
+  screen.EraseBack();
+  screen.EraseBack();  // nothing before the first cell
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.At(1, 1), (Cell{' ', 11, 5}));
+  EXPECT_EQ(screen.At(1, 3), (Cell{' ', 7, 0}));
+}
+
+TEST(VirtualScreen, TheCursorAndTheCellsAskedForStayOnTheScreen) {
+  struct Case {
+    int row, column, shown_row, shown_column;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1},     {25, 80, 25, 80}, {0, 0, 1, 1},
+      {26, 81, 25, 80}, {-5, 40, 1, 40},  {12, 99, 12, 80},
+  };
+  VirtualScreen screen;
+  screen.WriteItem("first");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    screen.MoveCursor(c.row, c.column);
+    EXPECT_EQ(screen.CursorRow(), c.shown_row);
+    EXPECT_EQ(screen.CursorColumn(), c.shown_column);
+  }
+  EXPECT_EQ(screen.At(0, 0).character, 'f');
+  EXPECT_EQ(screen.At(-1, 5).character, 't');
+  EXPECT_EQ(screen.RowText(0).substr(0, 6), "first ");
+  EXPECT_EQ(screen.RowText(30), std::string(80, ' '));
+}
+
+TEST(VirtualScreen, FindsRowsAndDumpsThemNumbered) {
+  VirtualScreen screen;
+  screen.WriteItem("You are in a cellar.");
+  screen.NewLine();
+  screen.MoveCursor(10, 3);
+  screen.WriteItem("cellar door  ");
+  screen.MoveCursor(25, 1);
+  screen.WriteItem("last");
+  EXPECT_EQ(screen.FindRow("cellar"), 1);
+  EXPECT_EQ(screen.FindRow("door"), 10);
+  EXPECT_EQ(screen.FindRow("last"), 25);
+  EXPECT_EQ(screen.FindRow("attic"), -1);
+  std::string dump = " 1|You are in a cellar.\n";
+  for (int row = 2; row <= 9; ++row) dump += " " + std::to_string(row) + "|\n";
+  dump += "10|  cellar door\n";
+  for (int row = 11; row <= 24; ++row) dump += std::to_string(row) + "|\n";
+  dump += "25|last\n";
+  EXPECT_EQ(screen.Dump(), dump);
+}
+
+TEST(VirtualScreen, AClearKeepsOnlyTheRowsDownToTheLastWithText) {
+  VirtualScreen screen;
+  screen.KeepScrolledRows(true);
+  screen.Clear();  // a blank screen leaves nothing
+  EXPECT_TRUE(screen.History().empty());
+  EXPECT_TRUE(screen.ScrolledRows().empty());
+  screen.MoveCursor(3, 2);
+  screen.WriteItem("third");
+  screen.MoveCursor(1, 1);
+  screen.WriteItem("first");
+  screen.SetColour(12, 3, std::nullopt);
+  screen.Clear();
+  ASSERT_EQ(screen.History().size(), 3u);
+  EXPECT_EQ(screen.History()[0][0].character, 'f');
+  EXPECT_EQ(screen.History()[2][1].character, 't');
+  ASSERT_EQ(screen.ScrolledRows().size(), 3u);
+  EXPECT_EQ(screen.ScrolledRows()[0].substr(0, 6), "first ");
+  EXPECT_EQ(screen.ScrolledRows()[1], std::string(80, ' '));
+  EXPECT_EQ(screen.ScrolledRows()[2].substr(0, 7), " third ");
+  // The cleared screen is blank in the colours of the time.
+  EXPECT_EQ(screen.At(1, 1), (Cell{' ', 12, 3}));
+  EXPECT_EQ(screen.At(25, 80), (Cell{' ', 12, 3}));
+  // Without keeping, the scrolled rows' text is not kept; their cells still are.
+  VirtualScreen unkept;
+  unkept.WriteItem("one");
+  unkept.Clear();
+  EXPECT_TRUE(unkept.ScrolledRows().empty());
+  EXPECT_EQ(unkept.History().size(), 1u);
 }
 
 }  // namespace
