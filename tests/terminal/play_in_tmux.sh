@@ -77,6 +77,50 @@ sleep 0.1
 keys M-h
 wait_for "Alt-U" || fail "Alt-H did not list the hot keys"
 
+echo "== PgUp and PgDn page through the rows that scrolled away"
+start 80 25
+wait_for "What now ?" || fail "no prompt"
+for k in 1 2 3 4 5 6 7 8 9 10; do keys "look" Enter; done
+sleep 0.5
+keys PPage
+wait_for "Scrollback: 23 rows back." || fail "PgUp did not page back"
+screen_text | tail -n 1 | grep -qF "Scrollback: 23 rows back." || fail "the marker is not on the last row"
+keys NPage
+sleep 0.3
+screen_text | grep -qF "Scrollback:" && fail "PgDn did not return to the live screen"
+keys PPage
+wait_for "Scrollback:" || fail "PgUp did not page back again"
+keys "x"
+sleep 0.3
+screen_text | grep -qF "Scrollback:" && fail "a key did not return to the live screen"
+screen_text | tail -n 1 | grep -qxF "What now ? x" || fail "the key that returned was not typed"
+
+echo "== colours: bright ones where the terminal has 16 or more, bold where it has 8"
+start 80 25
+wait_for "What now ?" || fail "no prompt with 8 colours"
+tmux -L "$socket" capture-pane -p -e -t play | grep -qF $'\e[44m' || fail "no blue background with 8 colours"
+tmux -L "$socket" capture-pane -p -e -t play | grep -qF $'\e[1m' || fail "bright white is not bold with 8 colours"
+tmux -L "$socket" capture-pane -p -e -t play | grep -qE $'\e\\[9[0-7]m' && fail "a bright colour sent to a terminal of 8"
+start_command 80 25 "env TERM=screen-256color LANG=C.UTF-8 '$player' --seed 1 '$adventure'"
+wait_for "What now ?" || fail "no prompt with 256 colours"
+tmux -L "$socket" capture-pane -p -e -t play | grep -qF $'\e[97m' || fail "no bright white with 256 colours"
+
+echo "== terminals that cannot show the screen: plain mode, and the note says why"
+for case in "dumb|the terminal \"dumb\" cannot move its cursor" \
+  "vt52|the terminal \"vt52\" does not take ANSI sequences" \
+  "no-such-terminal|the terminal type \"no-such-terminal\" is unknown" \
+  "|TERM is not set"; do
+  term=${case%%|*}
+  note="fablemoor: ${case#*|}; playing in plain mode"
+  if [ -n "$term" ]; then
+    start_command 80 25 "env TERM=$term '$player' --seed 1 '$adventure'"
+  else
+    start_command 80 25 "env -u TERM '$player' --seed 1 '$adventure'"
+  fi
+  wait_for "What now ?" || fail "no prompt with TERM=$term"
+  grep -qxF "$note" "$work/err" || fail "the note for TERM=$term is not: $note"
+done
+
 echo "== 80x24: the prompt is in sight and the game plays"
 start 80 24
 wait_for "What now ?" || fail "no prompt at 80x24"
