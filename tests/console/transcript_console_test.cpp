@@ -94,7 +94,12 @@ class NotingKeyboard : public Keyboard {
     keys_.pop_front();
     return key;
   }
+  std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override {
+    limits_.push_back(limit.count());
+    return PollKey();
+  }
   std::vector<std::string> waits_;
+  std::vector<long long> limits_;
 
  private:
   const FlushedText& file_;
@@ -123,6 +128,7 @@ TEST(TranscriptConsole, PassesColoursCursorKindAndKeysToTheConsoleShown) {
   EXPECT_EQ(console.WaitKey(), 'z');
   EXPECT_EQ(console.PollKey(), 'p');
   EXPECT_EQ(console.WaitKeyFor(std::chrono::milliseconds(10)), 'w');
+  EXPECT_EQ(keyboard.limits_, (std::vector<long long>{10}));
   console.SetLineKind(LineKind::kCommand);
   EXPECT_EQ(console.Kind(), LineKind::kCommand);
   EXPECT_EQ(shown.Kind(), LineKind::kCommand);

@@ -549,10 +549,13 @@ TEST(ScreenPainter, ScrollsTheWholeTerminalByLineFeeds) {
   struct Case {
     std::vector<std::string> after;
     std::string bytes;
+    int new_background = DefaultColour;
   };
   const Case cases[] = {
       {{"bbbb", "cccc", "dddd"}, "\n\rdddd"},
       {{"cccc", "dddd", "eeee"}, "\n\rdddd\n\reeee"},
+      // The line feed brings the new row in in the background it wants.
+      {{"bbbb", "cccc", "dddd"}, "\x1b[44m\n\rdddd", 4},
       {{"aaaa", "bbbb", "cccd"},
        "\x1b[3;4Hd"},  // no scroll; the column after a row end is not known
   };
@@ -562,9 +565,15 @@ TEST(ScreenPainter, ScrollsTheWholeTerminalByLineFeeds) {
     before.band_rows = 3;
     Frame after = TextFrame(c.after);
     after.band_rows = 3;
+    for (int column = 0; column < 4; ++column)
+      after.At(2, column).look.background = c.new_background;
     ScreenPainter painter(true);
-    painter.Paint(before);
-    EXPECT_EQ(painter.Paint(after), c.bytes);
+    AnsiTerminal terminal(3, 4, true);
+    terminal.Write(painter.Paint(before));
+    const std::string bytes = painter.Paint(after);
+    terminal.Write(bytes);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(terminal.Differences(after), "");
   }
 }
 
