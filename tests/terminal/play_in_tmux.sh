@@ -80,11 +80,15 @@ wait_for "Alt-U" || fail "Alt-H did not list the hot keys"
 echo "== PgUp and PgDn page through the rows that scrolled away"
 start 80 25
 wait_for "What now ?" || fail "no prompt"
-for k in 1 2 3 4 5 6 7 8 9 10; do keys "look" Enter; done
+for k in $(seq 20); do keys "look" Enter; done
 sleep 0.5
 keys PPage
 wait_for "Scrollback: 23 rows back." || fail "PgUp did not page back"
 screen_text | tail -n 1 | grep -qF "Scrollback: 23 rows back." || fail "the marker is not on the last row"
+keys PPage
+wait_for "Scrollback: 46 rows back." || fail "a second PgUp did not page further back"
+keys NPage
+wait_for "Scrollback: 23 rows back." || fail "PgDn did not page forward"
 keys NPage
 sleep 0.3
 screen_text | grep -qF "Scrollback:" && fail "PgDn did not return to the live screen"
