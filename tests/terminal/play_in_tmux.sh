@@ -157,6 +157,17 @@ wait_for_exit || fail "Ctrl-C did not end the program"
 [ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status") after Ctrl-C"
 cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored after Ctrl-C"
 
+echo "== SIGTERM and SIGHUP end the program by the signal, the terminal restored"
+for signal in TERM HUP; do
+  start_command 80 25 "sh -c 'echo \$\$ >\"$work/pid\"; exec env TERM=screen \"$player\" --seed 1 \"$adventure\"'"
+  wait_for "What now ?" || fail "no prompt before SIG$signal"
+  kill -s "$signal" "$(cat "$work/pid")"
+  wait_for_exit || fail "SIG$signal did not end the program"
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$(cat "$work/status")" = "$expected" ] || fail "exit status $(cat "$work/status") after SIG$signal"
+  cmp -s "$work/modes-before" "$work/modes-after" || fail "the terminal modes were not restored after SIG$signal"
+done
+
 echo "== Ctrl-Z: suspends to the shell, and the screen is drawn again on fg"
 tmux -L "$socket" kill-server 2>/dev/null
 runs=$((runs + 1))
