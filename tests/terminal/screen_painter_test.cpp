@@ -482,16 +482,20 @@ TEST(ScreenPainter, ErasesARowsEndFromItsFirstChangedCell) {
     bool erase_in_colour;
     CellLook look;
     std::string bytes;
+    std::string before = "abcdefghij  ";
   };
   const Case cases[] = {
       {true, {7, DefaultColour, false, false}, "\x1b[1;5H\x1b[K"},
       {false, {7, DefaultColour, false, false}, "\x1b[1;5H\x1b[K"},
       {true, {7, 4, false, false}, "\x1b[1;5H\x1b[K"},
       {false, {7, 4, false, false}, "\x1b[1;5H      "},
+      // Blanks already there before the first change are left alone.
+      {true, {7, DefaultColour, false, false}, "\x1b[1;7H\x1b[K", "abcd  ghij  "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.look.background) + (c.erase_in_colour ? " in colour" : ""));
-    const Frame full = TextFrame({"abcdefghij  ", "            "}, c.look);
+    SCOPED_TRACE(c.before + std::to_string(c.look.background) +
+                 (c.erase_in_colour ? " in colour" : ""));
+    const Frame full = TextFrame({c.before, "            "}, c.look);
     const Frame shorter = TextFrame({"abcd        ", "            "}, c.look);
     ScreenPainter painter(c.erase_in_colour);
     painter.Paint(full);

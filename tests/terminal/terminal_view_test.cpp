@@ -230,6 +230,7 @@ TEST(AppendUtf8, EachLengthUpToTheLastCharacterItHolds) {
       {U'\u2302', "\xe2\x8c\x82"},
       {U'\uFFFF', "\xef\xbf\xbf"},
       {U'\U00010000', "\xf0\x90\x80\x80"},
+      {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
   };
   for (const auto& [character, bytes] : cases) {
     SCOPED_TRACE(static_cast<unsigned>(character));
