@@ -73,7 +73,8 @@ keys Up
 sleep 0.3
 [ "$(screen_text | grep -cF "What now ? look")" -ge 2 ] || fail "Up did not recall the line"
 keys Escape
-sleep 0.1
+sleep 0.3
+[ "$(screen_text | grep -cF "What now ? look")" -eq 1 ] || fail "Esc did not clear the recalled line"
 keys M-h
 wait_for "Alt-U" || fail "Alt-H did not list the hot keys"
 
