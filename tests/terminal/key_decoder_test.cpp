@@ -106,6 +106,10 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   pending = "\x1b[1;";
   EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
   EXPECT_TRUE(pending.empty());
+  // A UTF-8 sequence cut off where the bytes end is ignored once no more come.
+  pending = "\xe2\x82";
+  EXPECT_EQ(decoder.TakeKey(pending, true), keys::kOther);
+  EXPECT_TRUE(pending.empty());
   // A UTF-8 sequence broken by a byte that cannot go on is done with at once.
   pending = "\xc3z";
   EXPECT_EQ(decoder.TakeKey(pending, false), keys::kOther);

@@ -554,25 +554,28 @@ TEST(ScreenPainter, ScrollsTheWholeTerminalByLineFeeds) {
     std::vector<std::string> after;
     std::string bytes;
     int new_background = DefaultColour;
+    std::vector<std::string> before = {"aaaa", "bbbb", "cccc"};
   };
   const Case cases[] = {
       {{"bbbb", "cccc", "dddd"}, "\n\rdddd"},
       {{"cccc", "dddd", "eeee"}, "\n\rdddd\n\reeee"},
       // The line feed brings the new row in in the background it wants.
       {{"bbbb", "cccc", "dddd"}, "\x1b[44m\n\rdddd", 4},
+      // Rows that differ in their last cell only are different rows.
+      {{"aaab", "cccc"}, "\n\rcccc", DefaultColour, {"aaaa", "aaab"}},
       {{"aaaa", "bbbb", "cccd"},
        "\x1b[3;4Hd"},  // no scroll; the column after a row end is not known
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after[0]);
-    Frame before = TextFrame({"aaaa", "bbbb", "cccc"});
-    before.band_rows = 3;
+    Frame before = TextFrame(c.before);
+    before.band_rows = before.rows;
     Frame after = TextFrame(c.after);
-    after.band_rows = 3;
+    after.band_rows = after.rows;
     for (int column = 0; column < 4; ++column)
-      after.At(2, column).look.background = c.new_background;
+      after.At(after.rows - 1, column).look.background = c.new_background;
     ScreenPainter painter(true);
-    AnsiTerminal terminal(3, 4, true);
+    AnsiTerminal terminal(before.rows, 4, true);
     terminal.Write(painter.Paint(before));
     const std::string bytes = painter.Paint(after);
     terminal.Write(bytes);
