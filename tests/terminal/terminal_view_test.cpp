@@ -191,17 +191,27 @@ TEST(PageBack, PagesByTheRowsShownLessTwoBetweenTheLiveScreenAndTheOldest) {
 }
 
 TEST(ComposeFrame, RowsBackAreCutToTheRowsThereAre) {
-  VirtualScreen screen;
-  WriteNumberedLines(screen, 1, 30);  // lines 1..6 scrolled away
-  ViewState view;
-  view.back = 1000;
-  const Frame frame = ComposeFrame(screen, TestPalette(), 25, 80, view);
-  EXPECT_EQ(view.back, 6);
-  EXPECT_EQ(FrameRow(frame, 0), "line 1");
-  EXPECT_EQ(FrameRow(frame, 23), "line 24");
-  view.back = -3;
-  ComposeFrame(screen, TestPalette(), 25, 80, view);
-  EXPECT_EQ(view.back, 0);
+  struct Case {
+    int rows, back, cut;
+    const char *first_text_row, *last_text_row;
+  };
+  const Case cases[] = {
+      {25, 1000, 6, "line 1", "line 24"},
+      {24, 1000, 7, "line 1", "line 23"},  // the screen's first row is out of sight too
+      {25, -3, 0, "line 7", "line 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.back) + " back");
+    VirtualScreen screen;
+    WriteNumberedLines(screen, 1, 30);  // lines 1..6 scrolled away
+    ViewState view;
+    ComposeFrame(screen, TestPalette(), c.rows, 80, view);
+    view.back = c.back;
+    const Frame frame = ComposeFrame(screen, TestPalette(), c.rows, 80, view);
+    EXPECT_EQ(view.back, c.cut);
+    EXPECT_EQ(FrameRow(frame, 0), c.first_text_row);
+    EXPECT_EQ(FrameRow(frame, c.rows - 2), c.last_text_row);
+  }
 }
 
 TEST(Scrollback, KeepsTheLast500RowsWithTheirColours) {
