@@ -75,7 +75,7 @@ TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
   screen.WriteItem("Hi");
   screen.MoveCursor(2, 1);
   screen.SetColour(20, 6, std::nullopt);
-  screen.WriteItem("o");
+  screen.WriteItem("o\xb1");  // a letter and a shade
   screen.MoveCursor(25, 80);
   screen.SetColour(9, 2, std::nullopt);
   screen.WriteItem("!");  // into the last cell: the screen scrolls
@@ -88,7 +88,8 @@ TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
   EXPECT_EQ(page.cells[0], 'o');
   EXPECT_EQ(page.cells[1], 20);
   EXPECT_EQ(page.cells[2], 6);
-  EXPECT_EQ(page.cells[3], ' ');
+  EXPECT_EQ(page.cells[3], 0xb1);
+  EXPECT_EQ(page.cells[6], ' ');
   // Row 24, column 80: the character written into the last cell.
   EXPECT_EQ(page.cells[5757], '!');
   EXPECT_EQ(page.cells[5758], 9);
