@@ -274,6 +274,9 @@ std::string FollowLinks(const std::string& path) {
     if (error) Fail(error.value(), path);
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
+  // The host follows that many links: only a link after the last is a loop.
+  std::error_code error;
+  if (!std::filesystem::is_symlink(current, error)) return current.string();
   Fail(ELOOP, path);
 }
 

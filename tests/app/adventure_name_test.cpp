@@ -5,6 +5,7 @@
 
 #include "player_process.h"
 #include "scripted_run.h"
+#include "working_directory.h"
 
 namespace fablemoor {
 namespace {
@@ -37,6 +38,32 @@ TEST(AdventureName, TheUsualNameFirstThenTheNameItselfThenAnotherCase) {
     EXPECT_EQ(FindAdventureFile("  " + d + c.name), d + c.opened);
   }
   EXPECT_EQ(FindAdventureFile(d), d + ".ADV");
+}
+
+// Only the letters A to Z have another case; a name without a directory is
+// looked for in the current one and found without one.
+TEST(AdventureName, AnotherCaseOfLettersOnlyAndNamesWithoutADirectory) {
+  TempDirectory directory;
+  for (const char* file : {"ZOO.ADV", "ark.adv", "[1].ADV", "CASTLE.ADV", ".ADV", "MIXED.Adv"})
+    WriteFile(directory.File(file), "");
+  testing::InDirectory in_directory(directory.Path());
+  struct Case {
+    const char* name;
+    const char* opened;
+  };
+  const Case cases[] =
+      {
+          {"zoo", "ZOO.ADV"},         {"ARK", "ark.adv"},
+          {"{1}", "{1}.ADV"},  // { is no other case of [
+          {"castle", "CASTLE.ADV"},   {"  castle", "CASTLE.ADV"},
+          {"mixed", "MIXED.Adv"},     {"", ".ADV"},
+          {".ADV", ".ADV.ADV"},  // the extension alone names no adventure
+          {"MISSING", "MISSING.ADV"},
+      };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindAdventureFile(c.name), c.opened);
+  }
 }
 
 TEST(AdventureName, ThePlayerWithoutANameShowsUsageAsAnError) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "test_adventure.h"
 
 namespace fablemoor {
 namespace {
@@ -33,6 +36,11 @@ TEST(CommandLine, OptionsAndNames) {
       {{"--transcript", "t.txt", "X"}, "X", false, false, 250, std::nullopt, "t.txt"},
       {{"--", "--plain", "-s"}, "--plain -s", false, false, 250, std::nullopt, std::nullopt},
       {{"-", "X"}, "- X", false, false, 250, std::nullopt, std::nullopt},
+      {{"", "X"}, " X", false, false, 250, std::nullopt, std::nullopt},  // an empty word
+      {{"--key=auto", "X"}, "X", false, true, 250, std::nullopt, std::nullopt},
+      {{"--seed", "7", "--seed=8", "X"}, "X", false, false, 250, 8u, std::nullopt},
+      {{"--transcript=t", "a", "--plain", "b"}, "a b", true, false, 250, std::nullopt, "t"},
+      {{"X", "--", "--"}, "X --", false, false, 250, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -72,6 +80,97 @@ TEST(CommandLine, HelpAndVersionNeedNoNameAndBadLinesAreRefused) {
     const CommandLine line = ParseCommandLine(arguments);
     EXPECT_EQ(line.action, CommandLine::Action::kUsageError);
     EXPECT_TRUE(line.error.starts_with("fablemoor: ")) << line.error;
+  }
+}
+
+TEST(CommandLine, EachRefusalSaysWhatIsWrong) {
+  const std::string seed = "fablemoor: --seed needs a number from 0 to 4294967295";
+  const std::string key = "fablemoor: --key needs a number from 0 to 255, or auto";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--seed", "4294967296", "X"}, seed},
+      {{"-s", "x", "X"}, seed},
+      {{"--seed="}, seed},
+      {{"--key", "AUTO", "X"}, key},
+      {{"--key", "-0", "X"}, key},
+      {{"--key"}, key},
+      {{"--transcript"}, "fablemoor: --transcript needs a file name"},
+      {{"--transcript="}, "fablemoor: --transcript needs a file name"},
+      {{"--bogus=1", "X"}, "fablemoor: unknown option '--bogus=1' (try --help)"},
+      {{"-s=5", "X"}, "fablemoor: unknown option '-s=5' (try --help)"},  // = only after --
+      {{"-p", "X"}, "fablemoor: unknown option '-p' (try --help)"},
+      {{"--plain=", "X"}, "fablemoor: option '--plain' takes no value"},
+      {{"--version=2"}, "fablemoor: option '--version' takes no value"},
+      {{"--help=me"}, "fablemoor: option '--help' takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, CommandLine::Action::kUsageError);
+    EXPECT_EQ(line.error, c.error);
+  }
+  // Without a name the whole usage follows, less its last line end.
+  const CommandLine nameless = ParseCommandLine({"--plain"});
+  EXPECT_EQ(nameless.action, CommandLine::Action::kUsageError);
+  EXPECT_EQ(nameless.error, "fablemoor: name the adventure to play\n\n" +
+                                UsageText().substr(0, UsageText().size() - 1));
+  EXPECT_EQ(UsageText().back(), '\n');
+}
+
+TEST(CommandLine, TheUsageNamesEveryOptionAndKey) {
+  EXPECT_EQ(UsageText(),
+            "Usage: fablemoor [OPTIONS] [--] NAME ...\n"
+            "Plays the adventure NAME.ADV (the words of NAME joined with blanks). When\n"
+            "there is no NAME.ADV, NAME itself is played if it ends in .ADV, else a file\n"
+            "of that name in another case (castle finds CASTLE.ADV).\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help           show this help and exit\n"
+            "      --version        show the version and exit\n"
+            "      --plain          plain text lines, no full-screen terminal\n"
+            "  -s, --seed N         seed the random generator with N (0..4294967295)\n"
+            "                       at the start of every game\n"
+            "      --key K          the scramble constant of the database, 0..255 or auto\n"
+            "                       (default 250)\n"
+            "      --transcript F   also write everything shown, as plain text, to F\n"
+            "\n"
+            "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
+            "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
+            "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
+            "or \\h as a line (\\\\ at the start passes one backslash to the game).\n");
+}
+
+// --key auto reads the constant from the adventure's file; the given one
+// stays when the file is missing or no constant makes it a database.
+TEST(CommandLine, TheChosenScrambleKey) {
+  testing::TempDirectory directory;
+  testing::TestAdventure adventure;
+  adventure.Place(1, "in a hall.", {"You are in a long hall."});
+  const std::string hall = adventure.Write(directory.Path(), "HALL", 199);
+  testing::WriteFile(directory.File("JUNK.ADV"), std::string(600, 'x'));
+  std::filesystem::create_directory(directory.File("DIR.ADV"));
+  struct Case {
+    std::vector<std::string> arguments;
+    int key;
+  };
+  const Case cases[] = {
+      {{"--key", "auto", hall}, 199},
+      {{"--key", "auto", directory.File("hall")}, 199},  // the name found in another case
+      {{hall}, 250},
+      {{"--key", "12", hall}, 12},
+      {{"--key", "12", "--key", "auto", directory.File("NONE")}, 12},
+      {{"--key", "auto", directory.File("NONE")}, 250},
+      {{"--key", "31", "--key", "auto", directory.File("JUNK")}, 31},
+      {{"--key", "auto", directory.File("DIR")}, 250},  // a directory, not a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::kPlay) << line.error;
+    EXPECT_EQ(ChosenScrambleKey(line), c.key);
   }
 }
 

@@ -1,7 +1,13 @@
-// Undo, new game, end and the list of hot keys, played through whole runs.
+// Undo, new game, end and the list of hot keys: the ring of kept states on
+// its own, then played through whole runs.
+#include "app/hot_key_actions.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "player_process.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 #include "working_directory.h"
 
@@ -10,6 +16,142 @@ namespace {
 
 using testing::ScriptedRun;
 using testing::TestAdventure;
+
+// The ring of undo states driven as the main flow drives it: a mark at each
+// prompt, a keep once the command has been read. Each command's state is
+// told apart by its score.
+class Ring {
+ public:
+  // One command read at a prompt where the score was `score`.
+  void Command(int score) {
+    Prompt(score);
+    ++read_;
+    history.KeepIfCommandRead(read_);
+  }
+  // A prompt shown, its command not yet read.
+  void Prompt(int score) {
+    game.state.Score = static_cast<std::int16_t>(score);
+    history.Mark(game, read_);
+  }
+  // The scores that undo after undo brings back, until there is none.
+  std::vector<int> UndoAll() {
+    std::vector<int> scores;
+    while (history.Undo(game)) scores.push_back(game.state.Score);
+    return scores;
+  }
+  std::uint64_t Read() const { return read_; }
+
+  UndoHistory history;
+  std::unique_ptr<Adventure> adventure = std::make_unique<Adventure>();
+  testing::RecordingConsole console;
+  Game game{*adventure, console};
+
+ private:
+  std::uint64_t read_ = 0;
+};
+
+std::vector<int> Descending(int from, int to) {
+  std::vector<int> scores;
+  for (int k = from; k >= to; --k) scores.push_back(k);
+  return scores;
+}
+
+TEST(UndoHistory, KeepsTheLastHundredCommandsNewestFirst) {
+  struct Case {
+    int commands;
+    std::vector<int> undone;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {0}},
+      {2, {1, 0}},
+      {99, Descending(98, 0)},
+      {100, Descending(99, 0)},
+      {101, Descending(100, 1)},
+      {102, Descending(101, 2)},
+      {201, Descending(200, 101)},
+      {350, Descending(349, 250)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands);
+    Ring ring;
+    for (int k = 0; k < c.commands; ++k) ring.Command(k);
+    EXPECT_EQ(ring.UndoAll(), c.undone);
+  }
+}
+
+TEST(UndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
+  Ring ring;
+  ring.Command(10);
+  ring.Prompt(11);
+  ring.history.KeepIfCommandRead(ring.Read());  // no command read since the mark
+  ring.Prompt(12);                              // the prompt shown again: this mark counts
+  ring.history.KeepIfCommandRead(ring.Read() + 1);
+  ring.history.KeepIfCommandRead(ring.Read() + 2);  // the mark was kept already
+  EXPECT_EQ(ring.UndoAll(), (std::vector<int>{12, 10}));
+  // Without a mark nothing is kept.
+  Ring unmarked;
+  unmarked.history.KeepIfCommandRead(5);
+  EXPECT_EQ(unmarked.UndoAll(), std::vector<int>{});
+}
+
+TEST(UndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
+  Ring ring;
+  for (int k = 0; k < 5; ++k) ring.Command(k);
+  ring.Prompt(5);
+  ASSERT_TRUE(ring.history.Undo(ring.game));
+  EXPECT_EQ(ring.game.state.Score, 4);
+  ring.history.KeepIfCommandRead(ring.Read() + 1);  // the mark before the undo is not kept
+  for (int k = 20; k < 23; ++k) ring.Command(k);
+  EXPECT_EQ(ring.UndoAll(), (std::vector<int>{22, 21, 20, 3, 2, 1, 0}));
+}
+
+TEST(UndoHistory, AfterClearNothingOfTheOldGameComesBack) {
+  for (const int commands : {3, 100, 130}) {
+    SCOPED_TRACE(commands);
+    Ring ring;
+    for (int k = 0; k < commands; ++k) ring.Command(k);
+    ring.Prompt(999);
+    ring.history.Clear();
+    ring.history.KeepIfCommandRead(ring.Read() + 1);  // the mark went with the game
+    EXPECT_FALSE(ring.history.Undo(ring.game));
+    for (int k = 500; k < 503; ++k) ring.Command(k);
+    EXPECT_EQ(ring.UndoAll(), (std::vector<int>{502, 501, 500}));
+  }
+}
+
+// Undo puts back what play changes and leaves the command's words alone.
+TEST(UndoHistory, UndoPutsBackThePlayStateOnly) {
+  Ring ring;
+  GameState& state = ring.game.state;
+  state.Here = 7;
+  state.PreviousPlace = 3;
+  state.TextMode = 2;
+  state.TextColour = 4;
+  state.CarriedCount = 2;
+  state.HaveLight = 1;
+  state.GameWon = 1;
+  state.ObjectPlace[120] = -1;
+  state.RuleFlag[200] = 1;
+  state.Visited[200] = 1;
+  ring.Command(5);
+  const GameState before = state;
+  state = GameState{};
+  state.Noun = "LAMP";
+  ASSERT_TRUE(ring.history.Undo(ring.game));
+  EXPECT_EQ(state.Here, 7);
+  EXPECT_EQ(state.PreviousPlace, 3);
+  EXPECT_EQ(state.Score, 5);
+  EXPECT_EQ(state.TextMode, 2);
+  EXPECT_EQ(state.TextColour, 4);
+  EXPECT_EQ(state.CarriedCount, 2);
+  EXPECT_EQ(state.HaveLight, 1);
+  EXPECT_EQ(state.GameWon, 1);
+  EXPECT_EQ(state.ObjectPlace, before.ObjectPlace);
+  EXPECT_EQ(state.RuleFlag, before.RuleFlag);
+  EXPECT_EQ(state.Visited, before.Visited);
+  EXPECT_EQ(state.Noun, "LAMP");
+}
 
 // A hall with a lamp, a cellar to the north, a pit of snakes to the east.
 TestAdventure Hall() {
@@ -202,6 +344,29 @@ TEST(HotKeys, TheListAndARefusalGoBackToTheSamePrompt) {
             "\nWhat now ? \\x\nEnd the program (Y/N) ? n\n"
             "\nWhat now ? \\n\nStart a new game (Y/N) ? no\n"
             "\nWhat now ? \\x\nEnd the program (Y/N) ? y\n");
+}
+
+// The questions of the end and new-game keys: yes is an answer whose first
+// character after blanks is Y or y.
+TEST(HotKeys, TheEndQuestionTakesYesOnlyFromAYAfterBlanks) {
+  struct Case {
+    const char* answer;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"y", true},   {"Y", true},  {"  yes", true}, {"Yes please", true}, {"", false},
+      {"  ", false}, {"n", false}, {"x y", false},  {"ja", false},        {"-y", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ScriptedRun run(Hall(), {}, {.title = false});
+    run.Keys().Press(keys::kHotExit);
+    run.Keys().Type(c.answer);
+    run.Keys().Type("N");
+    EXPECT_EQ(run.UntilScriptEnds(), 0);
+    EXPECT_EQ(run.Keys().Pending(), c.ends ? 2u : 0u);
+    EXPECT_EQ(run.State().Here, c.ends ? 1 : 2);
+  }
 }
 
 }  // namespace

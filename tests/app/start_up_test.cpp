@@ -44,7 +44,24 @@ TEST(TitleScreen, DiagonalPatternAndBoxWhileLoading) {
     EXPECT_EQ(screen.At(row, 57).background, 1);
     EXPECT_EQ(screen.At(row, 58).background, 0);  // the straight right edge
   }
-  EXPECT_LE(screen.RowText(16).substr(22, 35).find_last_not_of(' '), 34u);
+  EXPECT_EQ(screen.RowText(16).substr(22, 35), "    A Fablemoor text adventure     ");
+  // Grey on black around the box, white on blue in it but for the blinking
+  // Loading, and a black border.
+  EXPECT_EQ(screen.At(1, 1).background, 0);
+  EXPECT_EQ(screen.At(25, 79).foreground, 8);
+  EXPECT_EQ(screen.At(12, 22).foreground, 8);
+  EXPECT_EQ(screen.At(12, 22).background, 0);
+  EXPECT_EQ(screen.Border(), 0);
+  for (const int row : {9, 10, 12, 14, 16}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen.At(row, 23).background, 1);
+    EXPECT_EQ(screen.At(row, 57).background, 1);
+    EXPECT_EQ(screen.At(row, 58).background, 0);
+  }
+  EXPECT_EQ(screen.At(9, 24).foreground, 15);
+  EXPECT_EQ(screen.At(10, 24).foreground, 15);
+  EXPECT_EQ(screen.At(16, 27).foreground, 15);  // the A after Loading is white again
+  EXPECT_EQ(screen.At(14, 43).foreground, 31);  // the g of Loading
   EXPECT_EQ(screen.CursorRow(), 17);
   EXPECT_EQ(screen.CursorColumn(), 1);
 }

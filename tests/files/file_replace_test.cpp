@@ -265,5 +265,149 @@ TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
   EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
 }
 
+// Relative links lead on from their own directory, absolute ones from the
+// root; the end of the chain need not exist. The host follows 40 links, so
+// the 41st is a loop, as a link to itself is.
+TEST(FollowLinks, FollowsAChainAsTheHostDoes) {
+  TempDirectory directory;
+  fs::create_directory(directory.File("sub"));
+  fs::create_symlink("b", directory.File("a"));
+  fs::create_symlink("sub/c", directory.File("b"));
+  fs::create_symlink("d", directory.File("sub/c"));
+  fs::create_symlink(directory.File("e"), directory.File("sub/d"));
+  EXPECT_EQ(FollowLinks(directory.File("a")), directory.File("e"));
+  EXPECT_EQ(FollowLinks(directory.File("sub/d")), directory.File("e"));
+  EXPECT_EQ(FollowLinks(directory.File("e")), directory.File("e"));
+  WriteFile(directory.File("f"), "");
+  EXPECT_EQ(FollowLinks(directory.File("f")), directory.File("f"));
+  std::string previous = "f";
+  for (int k = 1; k <= 41; ++k) {
+    const std::string name = "l" + std::to_string(k);
+    fs::create_symlink(previous, directory.File(name));
+    previous = name;
+  }
+  EXPECT_EQ(FollowLinks(directory.File("l40")), directory.File("f"));
+  fs::create_symlink("self", directory.File("self"));
+  fs::create_symlink("y", directory.File("x"));
+  fs::create_symlink("x", directory.File("y"));
+  for (const char* name : {"l41", "self", "x"}) {
+    SCOPED_TRACE(name);
+    try {
+      FollowLinks(directory.File(name));
+      ADD_FAILURE() << "followed";
+    } catch (const FileFailure& failure) {
+      EXPECT_EQ(failure.Code(), FailureCode::kOtherFileError);
+      EXPECT_EQ(failure.Reason(), "Too many levels of symbolic links");
+    }
+  }
+}
+
+// A new file is made with the permissions the umask leaves of 0666.
+TEST(ReplaceFile, ANewFileTakesItsPermissionsFromTheUmask) {
+  for (const Route& route : EveryRoute()) {
+    for (const auto& [mask, perms] :
+         {std::pair{mode_t{022}, fs::perms(0644)}, std::pair{mode_t{007}, fs::perms(0660)},
+          std::pair{mode_t{0}, fs::perms(0666)}}) {
+      SCOPED_TRACE(std::string(route.name) + " " + std::to_string(mask));
+      TempDirectory directory;
+      const mode_t before = ::umask(mask);
+      ReplaceFile(directory.File("NEW.ADV"), "new", route.layer);
+      ::umask(before);
+      EXPECT_EQ(fs::status(directory.File("NEW.ADV")).permissions(), perms);
+      EXPECT_EQ(ReadFile(directory.File("NEW.ADV")), "new");
+    }
+  }
+}
+
+// A write cut short by a signal is made again; a name already taken makes
+// the unnamed file try another, and any other refusal writes a named one.
+TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
+  // The unlinkable route writes the file twice: unnamed, then named.
+  const int writes[] = {3, 3, 4};
+  const std::vector<Route> routes = EveryRoute();
+  for (std::size_t r = 0; r < routes.size(); ++r) {
+    const Route& route = routes[r];
+    SCOPED_TRACE(route.name);
+    TempDirectory directory;
+    FileLayer layer = route.layer;
+    int interrupted = 0;
+    layer.write = [&interrupted](int fd, const void* data, std::size_t size) -> ssize_t {
+      if (interrupted++ < 2) {
+        errno = EINTR;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+    ReplaceFile(directory.File("GAME.ADV"), "new contents", layer);
+    EXPECT_EQ(ReadFile(directory.File("GAME.ADV")), "new contents");
+    EXPECT_EQ(interrupted, writes[r]);
+  }
+  struct Case {
+    int error_number;
+    int tries;
+  };
+  for (const Case& c : {Case{EEXIST, 3}, Case{EPERM, 1}}) {
+    SCOPED_TRACE(c.error_number);
+    TempDirectory directory;
+    WriteFile(directory.File("GAME.ADV"), "old");
+    FileLayer layer = HostFileLayer();
+    std::vector<std::string> names;
+    const int error_number = c.error_number;
+    layer.link_unnamed = [&names, error_number](int fd, int directory_fd, const char* name) {
+      names.emplace_back(name);
+      if (names.size() < 3) {
+        errno = error_number;
+        return -1;
+      }
+      return HostFileLayer().link_unnamed(fd, directory_fd, name);
+    };
+    ReplaceFile(directory.File("GAME.ADV"), "new", layer);
+    EXPECT_EQ(ReadFile(directory.File("GAME.ADV")), "new");
+    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(c.tries));
+    for (const std::string& name : names) {
+      EXPECT_EQ(name.size(), 16u) << name;
+      EXPECT_EQ(name.substr(0, 10), names[0].substr(0, 10)) << name;
+      EXPECT_EQ(name.substr(0, 2), ".~") << name;
+    }
+    if (names.size() == 3) {
+      EXPECT_NE(names[0], names[1]);
+      EXPECT_NE(names[1], names[2]);
+    }
+  }
+}
+
+// Only what looks like a leftover of the same name, and is a regular file,
+// is removed: the same name one character longer, a directory or a link of
+// a leftover's name stay.
+TEST(ReplaceFile, OnlyARegularFileWithALeftoversNameIsRemoved) {
+  TempDirectory directory;
+  const std::string path = directory.File("GAME.ADV");
+  WriteFile(path, "old");
+  ReplaceAndDieHalfWay(path, NamedOnlyLayer());
+  std::set<std::string> names = Names(directory.Path());
+  names.erase("GAME.ADV");
+  ASSERT_EQ(names.size(), 1u);
+  const std::string leftover = *names.begin();
+  EXPECT_EQ(leftover.size(), 16u);
+  EXPECT_EQ(leftover.substr(0, 2), ".~");
+  const std::string longer = leftover + "x";
+  const std::string shorter = leftover.substr(0, 15);
+  WriteFile(directory.File(longer), "keep");
+  WriteFile(directory.File(shorter), "keep");
+  ReplaceFile(path, "new", NamedOnlyLayer());
+  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", longer, shorter}));
+  fs::remove(directory.File(longer));
+  fs::remove(directory.File(shorter));
+  fs::create_directory(directory.File(leftover));
+  ReplaceFile(path, "newer");
+  fs::remove(directory.File(leftover));
+  fs::create_symlink("GAME.ADV", directory.File(leftover));
+  ReplaceFile(path, "newest");
+  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", leftover}));
+  EXPECT_EQ(ReadFile(path), "newest");
+  EXPECT_TRUE(fs::is_symlink(directory.File(leftover)));
+}
+
 }  // namespace
 }  // namespace fablemoor

@@ -72,6 +72,29 @@ TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
   }
 }
 
+// Every carried object, the first and the last slot alike, is left where the
+// player moved from, revived or not; nothing else moves.
+TEST(Resurrection, EveryCarriedObjectIsLeftWhereThePlayerCameFrom) {
+  TestAdventure adventure = PitAdventure();
+  adventure.Object(120, "a coin", "COIN", 1);
+  adventure.Object(60, "a stone", "STONE", 1);
+  adventure.Object(2, "a key", "KEY", 7);
+  adventure.Object(119, "a ring", "RING", 0);
+  for (const std::uint32_t seed : {kJustAbove, kJustBelow}) {
+    SCOPED_TRACE(seed);
+    ScriptedRun run(adventure, {"TAKE LAMP", "TAKE COIN", "N", "N", "y"},
+                    {.seed = seed, .title = false});
+    run.UntilScriptEnds();
+    const GameState& state = run.State();
+    EXPECT_EQ(state.ObjectPlace[1], 7);
+    EXPECT_EQ(state.ObjectPlace[120], 7);
+    EXPECT_EQ(state.ObjectPlace[60], 1);
+    EXPECT_EQ(state.ObjectPlace[2], 7);
+    EXPECT_EQ(state.ObjectPlace[119], 0);
+    EXPECT_EQ(state.Here, 1);
+  }
+}
+
 TEST(Resurrection, TheRevivedPlayerIsAtPlaceOneWithoutTheBelongings) {
   ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "INVENTORY", "N"},
                   {.seed = kJustAbove, .title = false});

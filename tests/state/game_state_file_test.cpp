@@ -263,6 +263,16 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     EXPECT_EQ(fixture.Load("HERE"), Rows{"ok."});
     EXPECT_EQ(fixture.game.state.Here, here);
   }
+  // Colours 1 and 15, the ends of what the game shows, are taken.
+  for (const auto& [text, colour] : {std::pair{" 1", 1}, std::pair{" 15", 15}}) {
+    SCOPED_TRACE(text);
+    FileFixture fixture;
+    Rows lines = valid;
+    lines[4] = text;
+    WriteFile(fixture.Path("COLOUR.ADV"), Joined(lines));
+    EXPECT_EQ(fixture.Load("COLOUR"), Rows{"ok."});
+    EXPECT_EQ(fixture.game.state.TextColour, colour);
+  }
   FileFixture fixture;
   Rows lines = valid;
   lines[6] = "abc";  // not a number: 0
