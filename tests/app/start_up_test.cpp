@@ -178,6 +178,23 @@ TEST(TitleScreen, IsShownBeforeLoadingAndHeldUntilItsTimeOrAKey) {
     EXPECT_NE(screen.FindRow("What now ? quit"), -1) << screen.Dump();
   }
   {
+    SCOPED_TRACE("a failed load holds the title too, then reports");
+    VirtualScreen screen;
+    TimedKeyboard keyboard("");
+    ScreenConsole console(screen, keyboard);
+    StartOptions missing = options;
+    missing.command_tail = directory.File("NONE");
+    std::string note;
+    missing.on_load_failure_note = [&note](std::string text) { note = std::move(text); };
+    EXPECT_EQ(RunAdventure(missing, console), 1);
+    ASSERT_EQ(keyboard.limits.size(), 2u);
+    EXPECT_EQ(keyboard.limits[0], 0);
+    EXPECT_GT(keyboard.limits[1], 500);
+    EXPECT_EQ(note, "fablemoor: cannot open '" + directory.File("NONE.ADV") +
+                        "': No such file or directory\n");
+    EXPECT_EQ(screen.RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+  }
+  {
     SCOPED_TRACE("no hold: no wait at all");
     VirtualScreen screen;
     TimedKeyboard keyboard("");

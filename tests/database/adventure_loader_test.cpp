@@ -181,6 +181,36 @@ TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
   }
 }
 
+// A byte above the key counts in a line the loader reads, wherever in the
+// file that line lies, and nowhere after the last line read.
+TEST(AdventureLoader, AByteAboveTheKeyFailsOnlyInALineRead) {
+  TestAdventure adventure;
+  adventure.Place(1, "start");
+  TestAdventure far = adventure;
+  far.Place(200, "end", {"z"});  // thousands of bytes into the file
+  TestAdventure last = adventure;
+  std::vector<std::string> intro(20, "");
+  intro.back() = "xyz";
+  last.Intro(intro);
+  const std::string junk = EncodeDatabase({"zzz"}, 120);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<FailureCode> failure;
+  };
+  const Case cases[] = {
+      {"in place 200", EncodeDatabase(far.Lines(), 120), FailureCode::kBadRecord},
+      {"in the last line", EncodeDatabase(last.Lines(), 120), FailureCode::kBadRecord},
+      {"after the last line", EncodeDatabase(adventure.Lines(), 120) + junk, std::nullopt},
+      {"after place 200's bad line", EncodeDatabase(far.Lines(), 120) + junk,
+       FailureCode::kBadRecord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadFailure(c.bytes, 120), c.failure);
+  }
+}
+
 // Keys so small that the line end, the line feed or the end-of-file byte lies
 // above them: a database of empty lines (every slot used, every field empty)
 // loads, and a line fails by its own characters only.

@@ -99,5 +99,35 @@ TEST(OutputFile, AFailedWriteIsKeptAndTheWritingGoesOn) {
   EXPECT_EQ(buffer.Error(), ENOSPC);
 }
 
+// A new file gets what the umask leaves of 0666; a buffer that does not own
+// its descriptor leaves it open, one that owns it closes it, and both write
+// out what they hold at their end.
+TEST(OutputFile, ANewFileTakesTheUmaskAndOnlyAnOwnedDescriptorIsClosed) {
+  TempDirectory directory;
+  for (const auto& [mask, perms] :
+       {std::pair{mode_t{022}, fs::perms(0644)}, std::pair{mode_t{0}, fs::perms(0666)}}) {
+    SCOPED_TRACE(mask);
+    const std::string path = directory.File("new" + std::to_string(mask));
+    const mode_t before = ::umask(mask);
+    const int fd = OpenOutputFile(path, "");
+    ::umask(before);
+    ::close(fd);
+    EXPECT_EQ(fs::status(path).permissions(), perms);
+  }
+  for (const bool owns : {false, true}) {
+    SCOPED_TRACE(owns);
+    const std::string path = directory.File(owns ? "owned" : "lent");
+    const int fd = OpenOutputFile(path, "");
+    {
+      DescriptorBuffer buffer(fd, owns);
+      std::ostream out(&buffer);
+      out << "held";
+    }
+    EXPECT_EQ(ReadFile(path), "held");
+    EXPECT_EQ(::fcntl(fd, F_GETFD) != -1, !owns);
+    if (!owns) ::close(fd);
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor

@@ -224,5 +224,24 @@ TEST(Death, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
   EXPECT_EQ(rows[last_dead + 3], "Do you wish to play again ?");
 }
 
+// The resurrection question takes the undo key only, the play-again
+// question no hot key at all: the others are passed over.
+TEST(Death, TheQuestionsTakeOnlyTheUndoKeyOrNone) {
+  ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N"}, {.seed = kBelow, .title = false});
+  run.Keys().Press(keys::kHotNewGame);
+  run.Keys().Press(keys::kHotExit);
+  run.Keys().Press(keys::kHotHelp);
+  run.Keys().Type("n");
+  run.Keys().Press(keys::kHotUndo);
+  run.Keys().Press(keys::kHotNewGame);
+  run.Keys().Press(keys::kHotExit);
+  run.Keys().Type("n");
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  EXPECT_EQ(run.Keys().Pending(), 0u);
+  const std::vector<Rows> replies = Replies(run);
+  ASSERT_EQ(replies.size(), 3u) << run.TranscriptText();
+  EXPECT_EQ(replies[2], Joined(kDeath, {"n", "", "Do you wish to play again ?", "", "n"}));
+}
+
 }  // namespace
 }  // namespace fablemoor

@@ -1,0 +1,67 @@
+// Finding the scramble constant of a database file from its bytes alone.
+#include "database/key_detection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/scramble.h"
+#include "test_adventure.h"
+
+namespace fablemoor {
+namespace {
+
+using testing::TestAdventure;
+
+// A small adventure in capitals, digits and blanks, which the constants
+// tried here can store.
+std::vector<std::string> CapitalLines() {
+  TestAdventure adventure;
+  adventure.Header("1");
+  adventure.Place(1, "IN A HUT.", {"YOU ARE IN A SMALL HUT."}).Exit(1, 2);
+  adventure.Place(2, "IN A YARD.", {"A YARD."}).Exit(3, 1);
+  adventure.Object(1, "A LAMP", "LAMP", 1);
+  return adventure.Lines();
+}
+
+// The empty-slot markers fix the constant, the lowest and the highest too.
+TEST(KeyDetection, FindsTheLowAndHighConstantsTheMarkersFix) {
+  for (const int key : {100, 152, 250, 255}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(DetectScrambleKey(EncodeDatabase(CapitalLines(), static_cast<std::uint8_t>(key))),
+              key);
+  }
+  // With nothing but blanks, digits and markers the lowest constant, the
+  // marker's own code, is found.
+  TestAdventure bare;
+  bare.Header(" ");
+  bare.Place(1, "* ", {"  *"});
+  EXPECT_EQ(DetectScrambleKey(EncodeDatabase(bare.Lines(), 48)), 48);
+  EXPECT_EQ(DetectScrambleKey(EncodeDatabase(bare.Lines(), 42)), std::nullopt);
+}
+
+// A constant is taken only when the loader would read the file with it: no
+// line read longer than 255 characters, no stored byte above the constant.
+// What lies after the last line read is not judged.
+TEST(KeyDetection, TakesOnlyAConstantTheLoaderReadsTheFileWith) {
+  const auto with_header = [](const std::string& header) {
+    std::vector<std::string> lines = CapitalLines();
+    lines[0] = header;
+    return EncodeDatabase(lines, 200);
+  };
+  EXPECT_EQ(DetectScrambleKey(with_header(std::string(255, 'A'))), 200);
+  EXPECT_EQ(DetectScrambleKey(with_header(std::string(256, 'A'))), std::nullopt);
+  std::string above = with_header("AB");
+  above[1] = static_cast<char>(201);  // a stored byte above the constant, in the header
+  EXPECT_EQ(DetectScrambleKey(above), std::nullopt);
+  const std::string good = with_header("AB");
+  EXPECT_EQ(DetectScrambleKey(good + std::string(300, 'A') + "\r\n"), 200);
+  EXPECT_EQ(DetectScrambleKey(good + std::string(1, static_cast<char>(255)) + "\r\n"), 200);
+  // One line short of a database: no constant.
+  EXPECT_EQ(DetectScrambleKey(good.substr(0, good.rfind("\r\n", good.size() - 3) + 2)),
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace fablemoor
