@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/command_line.h"
 #include "model/failure.h"
 #include "player_process.h"
 #include "scripted_run.h"
@@ -221,6 +222,45 @@ TEST(Program, ALoadFailureNamesTheFileAndTheReasonOnStandardError) {
   EXPECT_EQ(RunPlayer("--plain " + directory.File("SHORT"), "").err,
             "fablemoor: cannot load '" + directory.File("SHORT.ADV") +
                 "': " + std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
+}
+
+// What the program says on standard error, and the status, for a refused
+// command line and for a failure no trap takes; --help and --version print
+// to standard output only.
+TEST(Program, RefusalsAndFailuresAreNamedOnStandardError) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "mend")
+      .Field(RuleLine::kNoun, "kit")
+      .Field(RuleLine::kNeeds, "99999");
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  struct Case {
+    std::string arguments;
+    std::string input;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--bogus X", "", 2, "fablemoor: unknown option '--bogus' (try --help)\n"},
+      {"--seed=x X", "", 2, "fablemoor: --seed needs a number from 0 to 4294967295\n"},
+      {"--key 256 X", "", 2, "fablemoor: --key needs a number from 0 to 255, or auto\n"},
+      {"--plain " + name, "mend kit\nquit\n", 1,
+       "fablemoor: the game stopped on a failure: overflow (code 6)\n"},
+      {"--help", "", 0, ""},
+      {"--plain " + name, "quit\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = RunPlayer(c.arguments, c.input);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+  EXPECT_EQ(RunPlayer("--help", "").out, UsageText());
+  const std::string version = RunPlayer("--version", "").out;
+  EXPECT_TRUE(version.starts_with("fablemoor ")) << version;
+  EXPECT_EQ(version.find('\n'), version.size() - 1) << version;
 }
 
 }  // namespace

@@ -34,9 +34,21 @@ TEST(StoredLineSplitter, GivesEachLineWithItsEndAndTheRest) {
       {"ab\r\n\n\ncd\r\n", {{"ab", {true, 3}}, {"cd", usual}}, ""},
       {"a\nb\r\n", {{"a\nb", usual}}, ""},
       {"\r\n\r\n", {{"", usual}, {"", usual}}, ""},
-      {"ab\x1a" "cd\r\n", {{"ab", none}}, "\x1a" "cd\r\n"},
-      {"ab\r\n\x1a" "cd", {{"ab", usual}}, "\x1a" "cd"},
-      {"ab\r\n\n\x1a\n", {{"ab", {true, 2}}, }, "\x1a\n"},
+      {"ab\x1a"
+       "cd\r\n",
+       {{"ab", none}},
+       "\x1a"
+       "cd\r\n"},
+      {"ab\r\n\x1a"
+       "cd",
+       {{"ab", usual}},
+       "\x1a"
+       "cd"},
+      {"ab\r\n\n\x1a\n",
+       {
+           {"ab", {true, 2}},
+       },
+       "\x1a\n"},
       {"\x1a", {}, "\x1a"},
       {"", {}, ""},
   };
