@@ -44,22 +44,26 @@ TEST(AdventureName, TheUsualNameFirstThenTheNameItselfThenAnotherCase) {
 // looked for in the current one and found without one.
 TEST(AdventureName, AnotherCaseOfLettersOnlyAndNamesWithoutADirectory) {
   TempDirectory directory;
-  for (const char* file : {"ZOO.ADV", "ark.adv", "[1].ADV", "CASTLE.ADV", ".ADV", "MIXED.Adv"})
+  // Made in an order that neither the newest nor the oldest is the first in
+  // sorted order.
+  for (const char* file : {"ZOO.ADV", "ark.adv", "[1].ADV", "castle.ADV", "CASTLE.ADV",
+                           "Castle.ADV", ".ADV", "MIXED.Adv"})
     WriteFile(directory.File(file), "");
   testing::InDirectory in_directory(directory.Path());
   struct Case {
     const char* name;
     const char* opened;
   };
-  const Case cases[] =
-      {
-          {"zoo", "ZOO.ADV"},         {"ARK", "ark.adv"},
-          {"{1}", "{1}.ADV"},  // { is no other case of [
-          {"castle", "CASTLE.ADV"},   {"  castle", "CASTLE.ADV"},
-          {"mixed", "MIXED.Adv"},     {"", ".ADV"},
-          {".ADV", ".ADV.ADV"},  // the extension alone names no adventure
-          {"MISSING", "MISSING.ADV"},
-      };
+  const Case cases[] = {
+      {"zoo", "ZOO.ADV"},        // Z has another case
+      {"ARK", "ark.adv"},        // and A
+      {"{1}", "{1}.ADV"},        // { is no other case of [
+      {"castle", "castle.ADV"},  // the usual name
+      {"cAsTlE", "CASTLE.ADV"},  // the first of three in sorted order
+      {"  CAStle", "CASTLE.ADV"}, {"mixed", "MIXED.Adv"}, {"", ".ADV"},
+      {".ADV", ".ADV.ADV"},  // the extension alone names no adventure
+      {"MISSING", "MISSING.ADV"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindAdventureFile(c.name), c.opened);
