@@ -80,6 +80,18 @@ TEST(UndoHistory, KeepsTheLastHundredCommandsNewestFirst) {
   }
 }
 
+// At a prompt the mark waits in the slot after the newest: with a full ring
+// it must not take the place of the oldest state before it is kept.
+TEST(UndoHistory, AMarkNotYetKeptLeavesTheOldestInPlace) {
+  for (const int commands : {100, 101, 150}) {
+    SCOPED_TRACE(commands);
+    Ring ring;
+    for (int k = 0; k < commands; ++k) ring.Command(k);
+    ring.Prompt(999);
+    EXPECT_EQ(ring.UndoAll(), Descending(commands - 1, commands - 100));
+  }
+}
+
 TEST(UndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
   Ring ring;
   ring.Command(10);

@@ -61,6 +61,9 @@ TEST(Program, PlainModeTranscriptReadsLikeTheScreen) {
             "What now ? quit\n");
   // The end of input ends the program normally.
   EXPECT_EQ(RunPlayer("--plain " + name, "").status, 0);
+  // A name in another case plays the file of that name.
+  EXPECT_EQ(RunPlayer("--plain " + directory.File("hall"), "quit\n").out,
+            "Hello.\n\nA hall.\n\nWhat now ? quit\n");
   // The words of the name are joined with single blanks.
   testing::WriteFile(directory.File("TWO WORDS.ADV"), testing::ReadFile(name + ".ADV"));
   EXPECT_EQ(RunPlayer("--plain " + directory.File("TWO") + " WORDS", "quit\n").out.substr(0, 6),
