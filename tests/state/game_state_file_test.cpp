@@ -479,6 +479,20 @@ TEST(GameStateFile, SaveToAReadOnlyFileOrDirectoryKeepsThePreviousSave) {
   EXPECT_EQ(fixture.Names(), (std::set<std::string>{"GAME.ADV", "TEST.ADV"}));
 }
 
+// A file SAVE cannot even read is a fault of the host, not a file that is no
+// saved game: the refusal is the host's, with no message line.
+TEST(GameStateFile, SaveOverAFileItCannotReadFailsAsTheHostSays) {
+  if (::geteuid() == 0) GTEST_SKIP() << "unreadable files do not stop root";
+  FileFixture fixture;
+  WriteFile(fixture.Path("GAME.ADV"), Joined(DistinctLines()));
+  fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_write);
+  fixture.game.state.Score = 1;
+  EXPECT_EQ(fixture.Save("GAME"), Rows{"Error during write to disk."});
+  fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(fixture.Path("GAME.ADV")), Joined(DistinctLines()));
+  EXPECT_EQ(fixture.Names(), (std::set<std::string>{"GAME.ADV", "TEST.ADV"}));
+}
+
 TEST(GameStateFile, AFullOrReadOnlyDiskKeepsThePreviousSave) {
   FileFixture fixture;
   fs::create_directory(fixture.Path("disk"));
