@@ -43,11 +43,26 @@ TEST(InputFile, RefusesAtOnceWhatIsNoRegularFile) {
       EXPECT_EQ(failure.Reason(), "not a regular file");
     }
   }
-  try {
-    ReadFileUpTo(directory.File("NONE"), 1000);
-    ADD_FAILURE() << "read";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.Code(), FailureCode::kFileNotFound);
+  WriteFile(directory.File("F"), "x");
+  struct Case {
+    const char* name;
+    FailureCode code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NONE", FailureCode::kFileNotFound, "No such file or directory"},
+      {"NODIR/NONE", FailureCode::kPathNotFound, "No such file or directory"},
+      {"F/NONE", FailureCode::kPathNotFound, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadFileUpTo(directory.File(c.name), 1000);
+      ADD_FAILURE() << "read";
+    } catch (const FileFailure& failure) {
+      EXPECT_EQ(failure.Code(), c.code);
+      EXPECT_EQ(failure.Reason(), c.reason);
+    }
   }
 }
 
