@@ -336,16 +336,18 @@ TEST(HotKeys, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
             "What now ? \\x\nEnd the program (Y/N) ? y\n");
 }
 
-// The list of keys, a refused end and a refused new game go back to the
-// question that was being asked: the place is not shown again.
+// The list of keys, an undo with nothing to undo, a refused end and a
+// refused new game go back to the question that was being asked: the place
+// is not shown again.
 TEST(HotKeys, TheListAndARefusalGoBackToTheSamePrompt) {
   testing::TempDirectory directory;
   const std::string name = Hall().Write(directory.Path(), "HALL");
   const testing::PlayerOutcome outcome =
-      testing::RunPlayer("--plain --seed 1 " + name, "\\h\n\\x\nn\n\\n\nno\n\\x\ny\n");
+      testing::RunPlayer("--plain --seed 1 " + name, "\\u\n\\h\n\\x\nn\n\\n\nno\n\\x\ny\n");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
-            "Welcome.\n\nA hall.\nThere is a lamp here.\n\nWhat now ? \\h\n"
+            "Welcome.\n\nA hall.\nThere is a lamp here.\n\nWhat now ? \\u\nNothing to undo.\n"
+            "\nWhat now ? \\h\n"
             "Keys around the game (in plain mode, type the line shown):\n"
             "  Alt-U  \\u   undo the last command\n"
             "  Alt-N  \\n   start a new game\n"
