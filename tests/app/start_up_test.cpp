@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/title_screen.h"
 #include "console/keyboard.h"
 #include "console/screen_console.h"
 #include "scripted_run.h"
@@ -64,6 +65,23 @@ TEST(TitleScreen, DiagonalPatternAndBoxWhileLoading) {
   EXPECT_EQ(screen.At(14, 43).foreground, 31);  // the g of Loading
   EXPECT_EQ(screen.CursorRow(), 17);
   EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
+// The title screen sets its own colours and border, whatever was there.
+TEST(TitleScreen, SetsABlackBorderAndClearsWhatWasShown) {
+  VirtualScreen screen;
+  screen.SetColour(14, 4, 4);
+  screen.MoveCursor(1, 80);  // a column the title leaves alone
+  screen.WriteItem("X");
+  testing::ScriptedKeyboard keyboard;
+  ScreenConsole console(screen, keyboard);
+  ShowTitleScreen(console);
+  EXPECT_EQ(screen.Border(), 0);
+  EXPECT_EQ(screen.RowText(1).substr(0, 9), "FABLEMOOR");
+  EXPECT_EQ(screen.At(1, 80).background, 0);
+  EXPECT_EQ(screen.At(1, 80).character, ' ');
+  EXPECT_EQ(screen.Foreground(), 15);
+  EXPECT_EQ(screen.Background(), 1);
 }
 
 TEST(LoadFailureReport, ShowsTheTextAndWaitsForTheSpaceBar) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/scramble.h"
+#include "model/adventure_model.h"
 #include "test_adventure.h"
 
 namespace fablemoor {
@@ -61,6 +62,24 @@ TEST(KeyDetection, TakesOnlyAConstantTheLoaderReadsTheFileWith) {
   // One line short of a database: no constant.
   EXPECT_EQ(DetectScrambleKey(good.substr(0, good.rfind("\r\n", good.size() - 3) + 2)),
             std::nullopt);
+}
+
+// With every slot in use no empty-slot marker fixes the constant: every
+// constant from the highest stored byte up reads the same lines, and the one
+// that reads them as the most likely text is found.
+TEST(KeyDetection, WithEverySlotUsedTheTextDecides) {
+  TestAdventure adventure;
+  adventure.Header("a full adventure");
+  for (int p = 1; p <= PlaceCount; ++p)
+    adventure.Place(p, "in room " + std::to_string(p), {"You are in a small, dark room."});
+  for (int o = 1; o <= ObjectCount; ++o) adventure.Object(o, "an old lamp", "LAMP", o);
+  for (int r = 1; r <= RuleCount; ++r) adventure.Rule(r, "0").Field(RuleLine::kReply1, "Done.");
+  adventure.Intro({"Welcome to the house of many rooms."});
+  for (const int key : {230, 249, 250, 251, 255}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(DetectScrambleKey(EncodeDatabase(adventure.Lines(), static_cast<std::uint8_t>(key))),
+              key);
+  }
 }
 
 }  // namespace
