@@ -243,5 +243,48 @@ TEST(Death, TheQuestionsTakeOnlyTheUndoKeyOrNone) {
   EXPECT_EQ(replies[2], Joined(kDeath, {"n", "", "Do you wish to play again ?", "", "n"}));
 }
 
+// An empty answer is no answer: both questions are asked again. An undo
+// with nothing to undo goes back to the resurrection question.
+TEST(Death, AnEmptyAnswerOrANothingToUndoAsksAgain) {
+  TestAdventure adventure;
+  adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly();
+  ScriptedRun run(adventure, {}, {.seed = kBelow, .title = false});
+  run.Keys().Press(keys::kHotUndo);
+  run.Keys().Type("");
+  run.Keys().Type("y");
+  run.Keys().Type("");
+  run.Keys().Type("n");
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const Rows expected = {"",
+                         "A pit of snakes.",
+                         "",
+                         "You are dead.",
+                         "",
+                         "Do you wish me to try and resurrect you ?",
+                         "",  // the answer line the key ended
+                         "Nothing to undo.",
+                         "",
+                         "You are dead.",
+                         "",
+                         "Do you wish me to try and resurrect you ?",
+                         "",
+                         "",
+                         "You are dead.",
+                         "",
+                         "Do you wish me to try and resurrect you ?",
+                         "y",
+                         "",
+                         "Sorry, but I am unable to revive you.",
+                         "",
+                         "Do you wish to play again ?",
+                         "",
+                         "",
+                         "",
+                         "Do you wish to play again ?",
+                         "",
+                         "n"};
+  EXPECT_EQ(run.Transcript(), expected) << run.TranscriptText();
+}
+
 }  // namespace
 }  // namespace fablemoor
