@@ -145,6 +145,16 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LoadFailure(c.bytes), c.failure);
   }
+  // A last line of one character needs no line end either.
+  TestAdventure one = adventure;
+  intro.back() = "x";
+  one.Intro(intro);
+  const std::string one_bytes = EncodeDatabase(one.Lines(), 250);
+  {
+    TempDirectory directory;
+    WriteFile(directory.File("X.ADV"), one_bytes.substr(0, one_bytes.size() - 2));
+    EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[20], "x");
+  }
   // A byte 26 inside the last line ends that line, and the file, there.
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), without_last_line + EncodeDatabase({"la"}, 250).substr(0, 2) +
