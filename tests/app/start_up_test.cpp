@@ -213,6 +213,16 @@ TEST(TitleScreen, IsShownBeforeLoadingAndHeldUntilItsTimeOrAKey) {
     EXPECT_EQ(screen.RowText(17).substr(0, 18), "ERROR DURING LOAD!");
   }
   {
+    SCOPED_TRACE("no title: no wait for it either");
+    VirtualScreen screen;
+    TimedKeyboard keyboard("");
+    ScreenConsole console(screen, keyboard);
+    StartOptions untitled = options;
+    untitled.show_title = false;
+    RunAdventure(untitled, console);
+    EXPECT_TRUE(keyboard.limits.empty());
+  }
+  {
     SCOPED_TRACE("no hold: no wait at all");
     VirtualScreen screen;
     TimedKeyboard keyboard("");
