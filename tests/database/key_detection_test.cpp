@@ -59,6 +59,14 @@ TEST(KeyDetection, TakesOnlyAConstantTheLoaderReadsTheFileWith) {
   const std::string good = with_header("AB");
   EXPECT_EQ(DetectScrambleKey(good + std::string(300, 'A') + "\r\n"), 200);
   EXPECT_EQ(DetectScrambleKey(good + std::string(1, static_cast<char>(255)) + "\r\n"), 200);
+  // Only a lone asterisk marks an empty slot: a first line that starts with
+  // one is a used slot whose lines must all be there.
+  TestAdventure starred;
+  starred.Place(1, "* a star");
+  const std::string star = EncodeDatabase(starred.Lines(), 200);
+  EXPECT_EQ(DetectScrambleKey(star), 200);
+  EXPECT_EQ(DetectScrambleKey(star.substr(0, star.rfind("\r\n", star.size() - 3) + 2)),
+            std::nullopt);
   // One line short of a database: no constant.
   EXPECT_EQ(DetectScrambleKey(good.substr(0, good.rfind("\r\n", good.size() - 3) + 2)),
             std::nullopt);
