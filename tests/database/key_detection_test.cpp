@@ -60,9 +60,10 @@ TEST(KeyDetection, TakesOnlyAConstantTheLoaderReadsTheFileWith) {
   EXPECT_EQ(DetectScrambleKey(good + std::string(300, 'A') + "\r\n"), 200);
   EXPECT_EQ(DetectScrambleKey(good + std::string(1, static_cast<char>(255)) + "\r\n"), 200);
   // Only a lone asterisk marks an empty slot: a first line that starts with
-  // one is a used slot whose lines must all be there.
+  // one is a used slot whose lines must all be there (the last rule's, so
+  // that no later slot makes up for them).
   TestAdventure starred;
-  starred.Place(1, "* a star");
+  starred.Rule(200, "0").Field(RuleLine::kNote, "* a star");
   const std::string star = EncodeDatabase(starred.Lines(), 200);
   EXPECT_EQ(DetectScrambleKey(star), 200);
   EXPECT_EQ(DetectScrambleKey(star.substr(0, star.rfind("\r\n", star.size() - 3) + 2)),
