@@ -145,6 +145,128 @@ class OddDatabase {
   std::uint8_t key_;
 };
 
+// The source unpack writes: the key, texts quoted only where a bare text would
+// read otherwise, the lines of a field up to its last one that holds text,
+// exits with their gates, the line ends other than CR LF and the tail by 16
+// bytes a line.
+TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
+  DatabaseImage image;
+  image.key = 200;
+  image.header.text = " The Hall";
+  image.header.end = LineEnd{true, 0};
+  ImageSlot& hall = image.places[1];
+  hall.used = true;
+  hall.fields[1].text = "in the hall.";
+  hall.fields[2].text = "first";
+  hall.fields[4].text = "third";
+  hall.fields[2].end = LineEnd{true, 2};
+  hall.fields[9].text = "yes";
+  hall.fields[ExitLine(1)].text = "2";
+  hall.fields[ExitLine(1, ExitPart::kRule)].text = "3";
+  hall.fields[ExitLine(1, ExitPart::kValue)].text = "1";
+  hall.fields[ExitLine(5)].text = "2";
+  hall.fields[ExitLine(3, ExitPart::kValue)].text = "0";
+  hall.fields[ExitLine(15)].text = "cellar";
+  ImageSlot& yard = image.places[2];
+  yard.used = true;
+  yard.fields[1].text = "caf\xE9\t~\x7F";
+  yard.fields[3].text = "trailing ";
+  yard.fields[ExitLine(9)].text = "1";
+  ImageSlot& lamp = image.objects[1];
+  lamp.used = true;
+  lamp.fields[1].text = "a \"brass\" lamp \\ lit";
+  lamp.fields[2].text = "lamp";
+  lamp.fields[5].text = "lamp2";
+  lamp.fields[7].text = "-1";
+  lamp.fields[10].text = "B";
+  image.objects[2].marker.end = LineEnd{false, 0};
+  ImageSlot& cut = image.rules[3];
+  cut.used = true;
+  cut.fields[8].text = "cut ";
+  cut.fields[9].text = "\"rope";
+  cut.fields[12].text = "-1";
+  image.finale[1].text = "2";
+  image.finale[4].text = "well done";
+  image.finale[6].text = "#not a comment";
+  image.intro[1].text = "hi";
+  image.intro[20].end = LineEnd{false, 0};
+  for (int b = 0; b < 18; ++b) image.tail.push_back(static_cast<char>(b * 15));
+  EXPECT_EQ(WriteAdventureSource(image),
+            "# Adventure source written by fablemoor-db unpack.\n"
+            "key: 200\n"
+            "header: \" The Hall\"\n"
+            "\n"
+            "place 1\n"
+            "  short: in the hall.\n"
+            "  long: first\n"
+            "  long:\n"
+            "  long: third\n"
+            "  dark: yes\n"
+            "  north: 2 if 3 is 1\n"
+            "  south: \"\" if \"\" is 0\n"
+            "  east: 2\n"
+            "  cross: \"cellar\"\n"
+            "\n"
+            "place 2\n"
+            "  short: \"caf\\xE9\\x09~\\x7F\"\n"
+            "  long:\n"
+            "  long: \"trailing \"\n"
+            "  up: 1\n"
+            "\n"
+            "object 1\n"
+            "  description: a \"brass\" lamp \\ lit\n"
+            "  noun: lamp\n"
+            "  place: \"lamp2\"\n"
+            "  link-place: -1\n"
+            "  kind: B\n"
+            "\n"
+            "rule 3\n"
+            "  verb: \"cut \"\n"
+            "  noun: \"\\\"rope\"\n"
+            "  result: -1\n"
+            "\n"
+            "finale\n"
+            "  place: 2\n"
+            "  text: well done\n"
+            "  text:\n"
+            "  text: #not a comment\n"
+            "\n"
+            "intro\n"
+            "  text: hi\n"
+            "\n"
+            "# Line ends other than CR LF.\n"
+            "line-end header: cr\n"
+            "line-end place 1 line 2: cr lf lf\n"
+            "line-end object 2 line 1: none\n"
+            "line-end intro line 20: none\n"
+            "\n"
+            "# Bytes after the last line, never read by the player.\n"
+            "tail: 00 0F 1E 2D 3C 4B 5A 69 78 87 96 A5 B4 C3 D2 E1\n"
+            "tail: F0 FF\n");
+  // Read back, the source gives every line, line end and tail byte again.
+  const DatabaseImage again = Parsed(WriteAdventureSource(image));
+  std::vector<std::pair<std::string, LineEnd>> lines[2];
+  ForEachLine(image, [&](const ImageLine& line, const LineAddress&) {
+    lines[0].emplace_back(line.text, line.end);
+  });
+  ForEachLine(again, [&](const ImageLine& line, const LineAddress&) {
+    lines[1].emplace_back(line.text, line.end);
+  });
+  EXPECT_TRUE(lines[0] == lines[1]);
+  EXPECT_EQ(again.tail, image.tail);
+  EXPECT_EQ(again.key, std::optional<std::uint8_t>(200));
+  // Without a key, line ends or tail, none of their lines is written.
+  DatabaseImage plain;
+  plain.header.text = "Plain";
+  EXPECT_EQ(WriteAdventureSource(plain),
+            "# Adventure source written by fablemoor-db unpack.\n"
+            "header: Plain\n"
+            "\n"
+            "finale\n"
+            "\n"
+            "intro\n");
+}
+
 TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
   for (unsigned seed = 1; seed <= 24; ++seed) {
     const auto key = static_cast<std::uint8_t>(153 + seed * 37 % 102);

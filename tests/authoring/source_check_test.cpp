@@ -127,6 +127,219 @@ TEST(SourceFormat, LineEndsAndTailAreKept) {
   EXPECT_FALSE(PackDatabase(joined.image, 250).errors.empty());
 }
 
+// What a field, a slot line or a top-level line reads as: one place, object
+// or rule line of the image, or the key or the tail.
+TEST(SourceFormat, EachFormOfAValueReadsAsItsStoredText) {
+  struct Case {
+    std::string source;
+    Section section;
+    int slot;
+    int line;
+    std::string text;
+  };
+  const std::string two = "place 1 hall_1\nplace 2 back-room\n";
+  const Case cases[] = {
+      {two + "object\n  place: hall_1\n", Section::kObject, 1, 5, "1"},
+      {two + "object\n  place: back-room\n", Section::kObject, 1, 5, "2"},
+      {two + "object\n  place: carried\n", Section::kObject, 1, 5, "-1"},
+      {two + "object\n  link-place: none\n", Section::kObject, 1, 7, "0"},
+      {two + "object\n  appear-rule: none\n", Section::kObject, 1, 6, "0"},
+      {two + "rule\n  place: everywhere\n", Section::kRule, 1, 2, "0"},
+      {two + "rule\n  result: used-up\n", Section::kRule, 1, 12, "-1"},
+      {two + "rule\n  undo-result: used-up\n", Section::kRule, 1, 21, "-1"},
+      {two + "object 5 lamp\nrule\n  needs: lamp\n  needs2: 7\n", Section::kRule, 1, 10, "5"},
+      {two + "object 5 lamp\nrule\n  needs2: lamp\n", Section::kRule, 1, 11, "5"},
+      {two + "object 5 lamp\nrule\n  undo-needs2: lamp\n", Section::kRule, 1, 20, "5"},
+      {two + "rule 9 lever\nobject\n  link-rule: lever\n", Section::kObject, 1, 8, "9"},
+      // A quoted name, a number or a text that begins with no letter stays as written.
+      {two + "object\n  place: \"hall_1\"\n", Section::kObject, 1, 5, "hall_1"},
+      {two + "object\n  place: 2.5\n", Section::kObject, 1, 5, "2.5"},
+      {two + "object\n  place: -3x\n", Section::kObject, 1, 5, "-3x"},
+      // Reserved words are words of reference fields only.
+      {two + "object\n  noun: carried\n", Section::kObject, 1, 2, "carried"},
+      {two + "object\n  kind: none\n", Section::kObject, 1, 10, "none"},
+      // Slots without a number follow the one before, of their own kind.
+      {two + "place\n  short: third\n", Section::kPlace, 3, 1, "third"},
+      {"place 7\nobject\n  noun: x\n", Section::kObject, 1, 2, "x"},
+      {"rule 4\nrule\n  note: n\n", Section::kRule, 5, 1, "n"},
+      // Exits: a destination alone, or with its gate.
+      {two + "place\n  up: back-room\n", Section::kPlace, 3, ExitLine(9), "2"},
+      {two + "rule 6 door\nplace\n  in: 2 if door is 1\n", Section::kPlace, 3, ExitLine(13, ExitPart::kRule), "6"},
+      {two + "place\n  out: 2 if 6 is \" 1\"\n", Section::kPlace, 3, ExitLine(14, ExitPart::kValue), " 1"},
+      {two + "place\n  climb: \"hall_1\"\n", Section::kPlace, 3, ExitLine(11), "hall_1"},
+      // Texts: blanks around a bare text go, a quoted one keeps them.
+      {"place 1\n  short:\tbare text\t \n", Section::kPlace, 1, 1, "bare text"},
+      {"place 1\n  short: \" kept \"  \n", Section::kPlace, 1, 1, " kept "},
+      {"place 1\n  short: a \"quote\" inside\n", Section::kPlace, 1, 1, "a \"quote\" inside"},
+      {"place 1\n  short: \"tab\\tend\"\n", Section::kPlace, 1, 1, "tab\tend"},
+      {"place 1\n  short: \"\\xaB\\x0c\"\n", Section::kPlace, 1, 1, "\xAB\x0C"},
+      {"place 1\n  short: # kept\n", Section::kPlace, 1, 1, "# kept"},
+      {"place 1\n   # a comment\n\t# another\n  short: s\n", Section::kPlace, 1, 1, "s"},
+      {"place 1\n  hint: h1\n  hint: h2\n", Section::kPlace, 1, 8, "h2"},
+      {"place 1\n  long: 1\n  long: 2\n  long: 3\n  long: 4\n  long: 5\n", Section::kPlace, 1, 6, "5"},
+      {"place 1\n  deadly: yes\n", Section::kPlace, 1, 10, "yes"},
+      {"rule 1\n  undo-refusal: a\n  undo-refusal: b\n", Section::kRule, 1, 25, "b"},
+      {"rule 1\n  off-text: a\n  off-text: b\n", Section::kRule, 1, 7, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const SourceResult result = ParseAdventureSource(c.source);
+    ASSERT_TRUE(result.errors.empty()) << ::testing::PrintToString(result.errors[0].message);
+    const ImageSlot* slot = FindSlot(result.image, c.section, c.slot);
+    ASSERT_TRUE(slot && slot->used);
+    EXPECT_EQ(slot->fields[static_cast<std::size_t>(c.line)].text, c.text);
+  }
+  // Eight finale texts, twenty intro texts, the key and the tail.
+  std::string source = "key: 0\nfinale\n";
+  for (int n = 1; n <= 8; ++n) source += "  text: f" + std::to_string(n) + "\n";
+  source += "intro\n";
+  for (int n = 1; n <= 20; ++n) source += "  text: i" + std::to_string(n) + "\n";
+  source += "tail: 00 7f\ntail:\tFa 1A\n";
+  SourceResult result = ParseAdventureSource(source);
+  ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
+  EXPECT_EQ(result.image.key, std::optional<std::uint8_t>(0));
+  EXPECT_EQ(result.image.finale[11].text, "f8");
+  EXPECT_EQ(result.image.intro[20].text, "i20");
+  EXPECT_EQ(result.image.tail, std::string("\x00\x7F\xFA\x1A", 4));
+  result = ParseAdventureSource("key: 255\nheader: \"  The Hall\"\n");
+  ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
+  EXPECT_EQ(result.image.key, std::optional<std::uint8_t>(255));
+  EXPECT_EQ(result.image.header.text, "  The Hall");
+  EXPECT_EQ(result.image.header.source_line, 2);
+}
+
+// A line end is given to the header, a record line, an empty slot's marker,
+// a finale or intro line.
+TEST(SourceFormat, LineEndsReachTheLineTheyName) {
+  const SourceResult result = ParseAdventureSource(
+      "place 1 hall\nobject 3 lamp\nrule 2\n"
+      "line-end header: none\n"
+      "line-end place hall line 55: cr\n"
+      "line-end place 1 line 1: cr lf lf lf\n"
+      "line-end object lamp line 13: cr lf\n"
+      "line-end object 4: none\n"
+      "line-end rule 2 line 25: cr lf lf\n"
+      "line-end rule 200 line 1: cr\n"
+      "line-end finale line 11: cr\n"
+      "line-end intro line 1: none\n");
+  ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
+  const DatabaseImage& image = result.image;
+  EXPECT_EQ(image.header.end, (LineEnd{false, 0}));
+  EXPECT_EQ(image.places[1].fields[55].end, (LineEnd{true, 0}));
+  EXPECT_EQ(image.places[1].fields[1].end, (LineEnd{true, 3}));
+  EXPECT_EQ(image.places[1].fields[54].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.objects[3].fields[13].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.objects[4].marker.end, (LineEnd{false, 0}));
+  EXPECT_EQ(image.rules[2].fields[25].end, (LineEnd{true, 2}));
+  EXPECT_EQ(image.rules[200].marker.end, (LineEnd{true, 0}));
+  EXPECT_EQ(image.finale[11].end, (LineEnd{true, 0}));
+  EXPECT_EQ(image.finale[10].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.intro[1].end, (LineEnd{false, 0}));
+}
+
+// Every error of the source reader, whole, with its line.
+TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
+  struct Case {
+    std::string source;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"key: 256\n", "1: the scramble constant is a number from 0 to 255"},
+      {"key: -1\n", "1: the scramble constant is a number from 0 to 255"},
+      {"key: 2x\n", "1: the scramble constant is a number from 0 to 255"},
+      {"tail: 1\n", "1: the tail is written as bytes of two hexadecimal digits, '1' is not one"},
+      {"tail: 1AB\n",
+       "1: the tail is written as bytes of two hexadecimal digits, '1AB' is not one"},
+      {"tail: 1G\n", "1: the tail is written as bytes of two hexadecimal digits, '1G' is not one"},
+      {"tail: G1\n", "1: the tail is written as bytes of two hexadecimal digits, 'G1' is not one"},
+      {"tail: \"1A\"\n",
+       "1: the tail is written as bytes of two hexadecimal digits, '1A' is not one"},
+      {"header: a\nheader: b\n", "2: the header is given twice"},
+      {"place 1\n  short: \"a\" b\n", "2: only blanks may follow the closing quote"},
+      {"place 1\n  short: \"a\\q\"\n", "2: unknown escape \\q (use \\\", \\\\, \\t or \\xHH)"},
+      {"place 1\n  short: \"a\\x4\"\n", "2: \\x needs two hexadecimal digits"},
+      {"place 1\n  short: \"a\\xg0\"\n", "2: \\x needs two hexadecimal digits"},
+      {"place 1\n  short: \"a\\x\n", "2: \\x needs two hexadecimal digits"},
+      {"place 1\n  short: \"a\\\n", "2: the quoted text has no closing quote"},
+      {"place 1\n  north: \"2\"if 1 is 1\n", "2: a blank must follow the closing quote"},
+      {"place 1\n  north: 2 when 1 is 1\n",
+       "2: an exit is written 'DESTINATION' or 'DESTINATION if RULE is VALUE'"},
+      {"place 1\n  north: 2 if 1 was 1\n",
+       "2: an exit is written 'DESTINATION' or 'DESTINATION if RULE is VALUE'"},
+      {"place 1\n  north: 2 3\n",
+       "2: an exit is written 'DESTINATION' or 'DESTINATION if RULE is VALUE'"},
+      {"place 1\n  north: 2\n  north: 2\n", "3: place 1 has its north exit twice"},
+      {"place 1\n  short: a\n  short: b\n", "3: place 1 has the field 'short' twice"},
+      {"place 1\n  long: 1\n  long: 2\n  long: 3\n  long: 4\n  long: 5\n  long: 6\n",
+       "7: place 1 has more than 5 'long' lines"},
+      {"finale\n  place: 1\n  place: 1\n", "3: finale has the field 'place' twice"},
+      {"finale\n  size: 1\n", "2: 'size' is not a field of a finale"},
+      {"intro\n  short: 1\n", "2: 'short' is not a field of an intro"},
+      {"rule 1\n  short: 1\n", "2: 'short' is not a field of a rule"},
+      {"object 1\n  short: 1\n", "2: 'short' is not a field of an object"},
+      {"object 1\n  place: cellar\n", "2: unknown place name 'cellar' (quote a text that is "
+                                      "not a name)"},
+      {"rule 1\n  needs: lamp\n", "2: unknown object name 'lamp' (quote a text that is not a "
+                                  "name)"},
+      {"object 1\n  link-rule: lever\n", "2: unknown rule name 'lever' (quote a text that is "
+                                         "not a name)"},
+      {"place 1 hall\nobject 1\n  link-rule: hall\n", "3: unknown rule name 'hall' (quote a "
+                                                      "text that is not a name)"},
+      {"place 1 hall\nobject hall\n", "no error"},
+      {"place 1 hall extra\n", "1: place takes a slot number and a name, nothing more"},
+      {"object 2 \"lamp\"\n", "1: 'lamp' is not a slot number or a name (a name begins with a "
+                              "letter and holds letters, digits, '-' and '_')"},
+      {"rule 1 9lives\n", "1: '9lives' is not a slot number or a name (a name begins with a "
+                          "letter and holds letters, digits, '-' and '_')"},
+      {"rule 1 a.b\n", "1: 'a.b' is not a slot number or a name (a name begins with a letter "
+                       "and holds letters, digits, '-' and '_')"},
+      {"place 200\nplace\n", "2: place slot 201 is beyond the 200 place slots"},
+      {"object 120\n", "no error"},
+      {"rule 201\n", "1: rule slot 201 is beyond the 200 rule slots"},
+      {"rule 200\n", "no error"},
+      {"place -1\n", "1: place slots are numbered from 1"},
+      {"finale x\n", "1: 'finale' takes nothing after it on its line"},
+      {"intro\nintro\n", "2: a second intro block (the first is at line 1)"},
+      {"line-end header cr\n", "1: a line end is written 'line-end WHERE: FORM'"},
+      {"line-end header: lf\n", "1: a line end is 'none' or 'cr' followed by any number of 'lf'"},
+      {"line-end header: cr cr\n",
+       "1: a line end is 'none' or 'cr' followed by any number of 'lf'"},
+      {"line-end header: none lf\n",
+       "1: a line end is 'none' or 'cr' followed by any number of 'lf'"},
+      {"line-end header:\n", "1: a line end is 'none' or 'cr' followed by any number of 'lf'"},
+      {"line-end header line 2: cr\n", "1: the line number must lie in 1..1"},
+      {"line-end finale line 12: cr\n", "1: the line number must lie in 1..11"},
+      {"line-end finale line 0: cr\n", "1: the line number must lie in 1..11"},
+      {"line-end intro line 21: cr\n", "1: the line number must lie in 1..20"},
+      {"line-end intro: cr\n", "1: a line end names its line: 'line N'"},
+      {"line-end intro row 2: cr\n", "1: a line end names its line: 'line N'"},
+      {"place 1\nline-end place 1 line 56: cr\n", "2: the line number must lie in 1..55"},
+      {"object 1\nline-end object 1 line 14: cr\n", "2: the line number must lie in 1..13"},
+      {"rule 1\nline-end rule 1 line 26: cr\n", "2: the line number must lie in 1..25"},
+      {"line-end rule 1 line 2: cr\n", "1: the line number must lie in 1..1"},
+      {"line-end place: cr\n", "1: a line end names its slot"},
+      {"line-end place 201: cr\n", "1: '201' names no place slot"},
+      {"line-end object 0: cr\n", "1: '0' names no object slot"},
+      {"line-end rule lever: cr\n", "1: unknown rule name 'lever' (quote a text that is not a "
+                                    "name)"},
+      {"line-end header line 1 more: cr\n", "1: unexpected 'more' in a line end"},
+      {"line-end cellar: cr\n", "1: a line end belongs to the header, a place, object or rule, "
+                                "the finale or the intro"},
+      {"place 1\n  north 2\n", "2: 'north' needs a colon after it: 'north: VALUE'"},
+      {"header x\n", "1: 'header' needs a colon after it: 'header: VALUE'"},
+      {"room 1\n", "1: unknown statement 'room' (expected a field 'name: value', or place, "
+                   "object, rule, finale, intro or line-end)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const SourceResult result = ParseAdventureSource(c.source);
+    EXPECT_EQ(result.errors.empty() ? "no error"
+                                    : std::to_string(result.errors[0].source_line) + ": " +
+                                          result.errors[0].message,
+              c.error);
+  }
+}
+
 // The first error for a source, as "line: message".
 std::string FirstError(const std::string& source, std::uint8_t key = 250) {
   SourceResult result = ParseAdventureSource(source);
