@@ -164,8 +164,10 @@ TEST(SourceFormat, EachFormOfAValueReadsAsItsStoredText) {
       {"rule 4\nrule\n  note: n\n", Section::kRule, 5, 1, "n"},
       // Exits: a destination alone, or with its gate.
       {two + "place\n  up: back-room\n", Section::kPlace, 3, ExitLine(9), "2"},
-      {two + "rule 6 door\nplace\n  in: 2 if door is 1\n", Section::kPlace, 3, ExitLine(13, ExitPart::kRule), "6"},
-      {two + "place\n  out: 2 if 6 is \" 1\"\n", Section::kPlace, 3, ExitLine(14, ExitPart::kValue), " 1"},
+      {two + "rule 6 door\nplace\n  in: 2 if door is 1\n", Section::kPlace, 3,
+       ExitLine(13, ExitPart::kRule), "6"},
+      {two + "place\n  out: 2 if 6 is \" 1\"\n", Section::kPlace, 3, ExitLine(14, ExitPart::kValue),
+       " 1"},
       {two + "place\n  climb: \"hall_1\"\n", Section::kPlace, 3, ExitLine(11), "hall_1"},
       // Texts: blanks around a bare text go, a quoted one keeps them.
       {"place 1\n  short:\tbare text\t \n", Section::kPlace, 1, 1, "bare text"},
@@ -176,7 +178,8 @@ TEST(SourceFormat, EachFormOfAValueReadsAsItsStoredText) {
       {"place 1\n  short: # kept\n", Section::kPlace, 1, 1, "# kept"},
       {"place 1\n   # a comment\n\t# another\n  short: s\n", Section::kPlace, 1, 1, "s"},
       {"place 1\n  hint: h1\n  hint: h2\n", Section::kPlace, 1, 8, "h2"},
-      {"place 1\n  long: 1\n  long: 2\n  long: 3\n  long: 4\n  long: 5\n", Section::kPlace, 1, 6, "5"},
+      {"place 1\n  long: 1\n  long: 2\n  long: 3\n  long: 4\n  long: 5\n", Section::kPlace, 1, 6,
+       "5"},
       {"place 1\n  deadly: yes\n", Section::kPlace, 1, 10, "yes"},
       {"rule 1\n  undo-refusal: a\n  undo-refusal: b\n", Section::kRule, 1, 25, "b"},
       {"rule 1\n  off-text: a\n  off-text: b\n", Section::kRule, 1, 7, "b"},
@@ -277,22 +280,29 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
       {"intro\n  short: 1\n", "2: 'short' is not a field of an intro"},
       {"rule 1\n  short: 1\n", "2: 'short' is not a field of a rule"},
       {"object 1\n  short: 1\n", "2: 'short' is not a field of an object"},
-      {"object 1\n  place: cellar\n", "2: unknown place name 'cellar' (quote a text that is "
-                                      "not a name)"},
-      {"rule 1\n  needs: lamp\n", "2: unknown object name 'lamp' (quote a text that is not a "
-                                  "name)"},
-      {"object 1\n  link-rule: lever\n", "2: unknown rule name 'lever' (quote a text that is "
-                                         "not a name)"},
-      {"place 1 hall\nobject 1\n  link-rule: hall\n", "3: unknown rule name 'hall' (quote a "
-                                                      "text that is not a name)"},
+      {"object 1\n  place: cellar\n",
+       "2: unknown place name 'cellar' (quote a text that is "
+       "not a name)"},
+      {"rule 1\n  needs: lamp\n",
+       "2: unknown object name 'lamp' (quote a text that is not a "
+       "name)"},
+      {"object 1\n  link-rule: lever\n",
+       "2: unknown rule name 'lever' (quote a text that is "
+       "not a name)"},
+      {"place 1 hall\nobject 1\n  link-rule: hall\n",
+       "3: unknown rule name 'hall' (quote a "
+       "text that is not a name)"},
       {"place 1 hall\nobject hall\n", "no error"},
       {"place 1 hall extra\n", "1: place takes a slot number and a name, nothing more"},
-      {"object 2 \"lamp\"\n", "1: 'lamp' is not a slot number or a name (a name begins with a "
-                              "letter and holds letters, digits, '-' and '_')"},
-      {"rule 1 9lives\n", "1: '9lives' is not a slot number or a name (a name begins with a "
-                          "letter and holds letters, digits, '-' and '_')"},
-      {"rule 1 a.b\n", "1: 'a.b' is not a slot number or a name (a name begins with a letter "
-                       "and holds letters, digits, '-' and '_')"},
+      {"object 2 \"lamp\"\n",
+       "1: 'lamp' is not a slot number or a name (a name begins with a "
+       "letter and holds letters, digits, '-' and '_')"},
+      {"rule 1 9lives\n",
+       "1: '9lives' is not a slot number or a name (a name begins with a "
+       "letter and holds letters, digits, '-' and '_')"},
+      {"rule 1 a.b\n",
+       "1: 'a.b' is not a slot number or a name (a name begins with a letter "
+       "and holds letters, digits, '-' and '_')"},
       {"place 200\nplace\n", "2: place slot 201 is beyond the 200 place slots"},
       {"object 120\n", "no error"},
       {"rule 201\n", "1: rule slot 201 is beyond the 200 rule slots"},
@@ -320,22 +330,25 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
       {"line-end place: cr\n", "1: a line end names its slot"},
       {"line-end place 201: cr\n", "1: '201' names no place slot"},
       {"line-end object 0: cr\n", "1: '0' names no object slot"},
-      {"line-end rule lever: cr\n", "1: unknown rule name 'lever' (quote a text that is not a "
-                                    "name)"},
+      {"line-end rule lever: cr\n",
+       "1: unknown rule name 'lever' (quote a text that is not a "
+       "name)"},
       {"line-end header line 1 more: cr\n", "1: unexpected 'more' in a line end"},
-      {"line-end cellar: cr\n", "1: a line end belongs to the header, a place, object or rule, "
-                                "the finale or the intro"},
+      {"line-end cellar: cr\n",
+       "1: a line end belongs to the header, a place, object or rule, "
+       "the finale or the intro"},
       {"place 1\n  north 2\n", "2: 'north' needs a colon after it: 'north: VALUE'"},
       {"header x\n", "1: 'header' needs a colon after it: 'header: VALUE'"},
-      {"room 1\n", "1: unknown statement 'room' (expected a field 'name: value', or place, "
-                   "object, rule, finale, intro or line-end)"},
+      {"room 1\n",
+       "1: unknown statement 'room' (expected a field 'name: value', or place, "
+       "object, rule, finale, intro or line-end)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     const SourceResult result = ParseAdventureSource(c.source);
-    EXPECT_EQ(result.errors.empty() ? "no error"
-                                    : std::to_string(result.errors[0].source_line) + ": " +
-                                          result.errors[0].message,
+    EXPECT_EQ(result.errors.empty()
+                  ? "no error"
+                  : std::to_string(result.errors[0].source_line) + ": " + result.errors[0].message,
               c.error);
   }
 }
