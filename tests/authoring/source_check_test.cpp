@@ -580,6 +580,158 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
   }
 }
 
+// One thing added to the clean adventure, and every warning it gives, whole.
+TEST(Check, EachAdditionGivesExactlyItsWarnings) {
+  struct Case {
+    std::string addition;  // from line 18 on
+    std::vector<std::string> warnings;
+  };
+  const std::string cup = "object 2\n  noun: cup\n";  // lines 18-19
+  const Case cases[] = {
+      // References: the last slot, one beyond, the values a field may hold besides.
+      {cup + "  place: 1\n  link-place: 200\n",
+       {"21: object 2, line 7 (link-place): '200' names place 200, an empty slot"}},
+      {cup + "  place: -1\n  link-place: -1\n", {}},
+      {cup + "  place: 2.5\n",
+       {"20: object 2, line 5 (place): '2.5' is not a whole number, so it names no place "
+        "exactly"}},
+      {cup + "  place: 1\n  appear-rule: -1\n",
+       {"18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+        "brings it",
+        "21: object 2, line 6 (appear-rule): '-1' lies outside the rules 1..200"}},
+      {cup + "  place: 1\n  appear-rule: 201\n",
+       {"18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+        "brings it",
+        "21: object 2, line 6 (appear-rule): '201' lies outside the rules 1..200"}},
+      {cup + "  place: 1\nrule 2\n  place: 2\n  place2: 3\n  needs: -1\n  result: -1\n"
+             "  undo-needs2: 121\n  undo-result: 0\n",
+       {"23: rule 2, line 3 (place2): '3' names place 3, an empty slot",
+        "24: rule 2, line 10 (needs): '-1' lies outside the objects 1..120",
+        "26: rule 2, line 20 (undo-needs2): '121' lies outside the objects 1..120"}},
+      {"rule 2\n  place: 1\n  needs: 0\n  result: 120\n",
+       {"21: rule 2, line 12 (result): '120' names object 120, an empty slot"}},
+      // Exits out of the places, into an empty slot, and gates.
+      {"place 3\n  short: x\n  south: 1\n  north: -1\n  east: 201\n  west: 200\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here",
+        "21: place 3, line 11 (north destination): '-1' lies outside the places 1..200: the way "
+        "shows as blocked",
+        "22: place 3, line 23 (east destination): '201' lies outside the places 1..200: the way "
+        "shows as blocked",
+        "23: place 3, line 29 (west destination): '200' leads to place 200, an empty slot"}},
+      {"place 3\n  short: x\n  south: 1 if 1 is 1.0\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here"}},
+      {"place 3\n  short: x\n  south: 1 if 1 is 0.5\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here",
+        "20: place 3, line 19 (south value): the exit opens only while the rule's flag is '0.5', "
+        "which a flag never holds"}},
+      {"place 3\n  short: x\n  south: 1 if 0 is 7\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here"}},
+      {"place 3\n  short: x\n  south: 1 if 4 is 1\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here",
+        "20: place 3, line 18 (south rule): '4' names rule 4, an empty slot"}},
+      // A place that only an unreached place leads to.
+      {"place 3\n  short: x\n  south: 1\nplace 4\n  short: y\n  up: 3\n",
+       {"18: place 3: cannot be reached from place 1",
+        "21: place 4: cannot be reached from place 1: no exit leads here"}},
+      // Actions that can never fire, or that lose a word.
+      {"rule 2\n  place: 1\n  noun: lamp\n",
+       {"20: rule 2, line 9 (noun): the first action can never fire: it has no verb"}},
+      {"rule 2\n  place: 1\n  verb: pull\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: it has no noun"}},
+      {"rule 2\n  place: 1\n  verb: pull\n  noun: \"a b\"\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: the noun 'a b' has a blank "
+        "inside its first four characters, and a typed noun never has"}},
+      {"rule 2\n  place: 1\n  verb: pull\n  noun: \"lamp post\"\n", {}},
+      {"rule 2\n  place: 1\n  verb: \"a bc\"\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: the verb 'a bc' has a blank "
+        "inside its first four characters, and a typed verb never has"}},
+      {"rule 2\n  place: 1\n  verb: \"eat \"\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: the verb EAT is taken by "
+        "the built-in command EAT"}},
+      {"rule 2\n  place: 1\n  verb: \"pul \"\n  noun: lamp\n", {}},
+      {"rule 2\n  place: 1\n  verb: \"    \"\n  noun: lamp\n", {}},
+      {"rule 2\n  place: 1\n  verb: look\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): typing LOOK gives the built-in command, not this rule; only "
+        "other verbs beginning with LOOK reach it"}},
+      {"rule 2\n  place: 1\n  verb: Northward\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): typing NORTH gives the built-in command, not this rule; only "
+        "other verbs beginning with NORT reach it"}},
+      {"rule 2\n  place: 1\n  verb: exam\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: every verb beginning with "
+        "EXAM is taken by the built-in command EXAM"}},
+      {"rule 2\n  place: 1\n  undo-verb: look\n  undo-noun: lamp\n",
+       {"20: rule 2, line 17 (undo-verb): typing LOOK gives the built-in command, not this rule; "
+        "only other verbs beginning with LOOK reach it"}},
+      {"rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  undo-verb: pulls\n  undo-noun: lamps\n",
+       {"22: rule 2, line 17 (undo-verb): the second action has the verb and noun of the first, "
+        "which always answers first: it can never be reached"}},
+      {"rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  undo-verb: pull\n  undo-noun: lame\n",
+       {}},
+      {"rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  undo-noun: lamp\n",
+       {"22: rule 2, line 18 (undo-noun): the second action can never fire: it has no verb"}},
+      // Object verbs.
+      {cup + "  place: 1\n  verb: \"r b\"\n",
+       {"21: object 2, line 11 (verb): the object verb 'r b' holds a blank, and a typed verb "
+        "never does"}},
+      {cup + "  place: 1\n  verb: inv\n",
+       {"21: object 2, line 11 (verb): the object verb INV is taken by the built-in command INV"}},
+      {cup + "  place: 1\n  verb: rub\n", {}},
+      // Numbers outside 16 bits, where the player uses them.
+      {cup + "  place: 1\n  appear-rule: 40000\n",
+       {"18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+        "brings it",
+        "21: object 2, line 6 (appear-rule): '40000' lies outside -32768..32767: the player stops "
+        "on a failure when it uses the number"}},
+      {"rule 2\n  place: 1\n  undo-result: -40000\n",
+       {"20: rule 2, line 21 (undo-result): '-40000' lies outside -32768..32767: the player stops "
+        "on a failure when it uses the number"}},
+      // Flag and kind values.
+      {cup + "  place: 1\n  kind: a\n", {}},
+      {"place 3\n  short: x\n  dark: No\n  deadly: YeS\n  south: 1\n",
+       {"18: place 3: cannot be reached from place 1: no exit leads here"}},
+      {cup + "  place: none\n  link-place: 1\n  link-rule: 1\n  link-sense: 1.0\n",
+       {"23: object 2, line 9 (link-sense): the link sense '1.0' is not 0 or 1: it counts as 1"}},
+      {cup + "  place: none\n  link-place: 1\n  link-rule: 1\n  link-sense: -0\n",
+       {"23: object 2, line 9 (link-sense): the link sense '-0' is not 0 or 1: it counts as 0"}},
+      {cup + "  place: none\n  link-place: 1\n  link-rule: 1\n  link-sense: 1\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addition);
+    EXPECT_EQ(Warnings(kClean + c.addition), c.warnings);
+  }
+}
+
+// The load errors of a database: exit numbers outside 16 bits, on any exit line.
+TEST(Check, ExitNumbersOutside16BitsStopTheLoad) {
+  struct Case {
+    std::string exits;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"  north: 2 if 1 is 32768\n",
+       "place 1, line 13 (north value): '32768' lies outside -32768..32767: the player refuses to "
+       "load the database"},
+      {"  cross: -32769\n",
+       "place 1, line 53 (cross destination): '-32769' lies outside -32768..32767: the player "
+       "refuses to load the database"},
+      {"  cross: 2 if 1 is 99999\n",
+       "place 1, line 55 (cross value): '99999' lies outside -32768..32767: the player refuses to "
+       "load the database"},
+      {"  cross: 2 if -32768 is 32767\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exits);
+    const SourceResult result = ParseAdventureSource("place 1\n  short: x\n" + c.exits);
+    ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
+    std::vector<std::string> errors;
+    for (const Diagnostic& d : LoadErrors(result.image)) {
+      EXPECT_EQ(d.severity, Diagnostic::Severity::kError);
+      errors.push_back(d.where + ": " + d.message);
+    }
+    EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector{c.error});
+  }
+}
+
 std::string SourceFile(const std::string& path) {
   std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/" + path, std::ios::binary);
   std::ostringstream text;
