@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "authoring/adventure_check.h"
@@ -18,6 +20,9 @@
 namespace fablemoor::authoring {
 namespace {
 
+namespace fs = std::filesystem;
+
+using fablemoor::testing::ReadFile;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::WriteFile;
 
@@ -137,6 +142,150 @@ TEST(DatabaseTool, PackRefusesADatabaseOrABinaryFileInOneLine) {
   // check reads the database whatever its name.
   EXPECT_EQ(RunTool({"check", directory.File("copy.fab")}).out,
             directory.File("copy.fab") + ": clean\n");
+}
+
+// `text` with every mention of the directory written as "D".
+std::string InDirectory(std::string text, const std::string& directory) {
+  for (std::size_t at = text.find(directory); at != std::string::npos; at = text.find(directory))
+    text.replace(at, directory.size(), "D");
+  return text;
+}
+
+// Each run of fablemoor-db: its status, what it wrote to stderr (all of it)
+// and the files it left.
+TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
+  TempDirectory directory;
+  const std::string& d = directory.Path();
+  const std::string clean =
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
+      "finale\n  place: 2\n";
+  WriteFile(directory.File("clean.fab"), clean);
+  WriteFile(directory.File("warn.fab"), clean + "place 3\n  short: c\n  dark: maybe\n");
+  WriteFile(directory.File("unstorable.fab"), clean + "place 3\n  short: \"\\xFB\"\n");
+  WriteFile(directory.File("load.fab"), clean + "place 3\n  north: 40000\n");
+  WriteFile(directory.File("bad.fab"), "place 1\n  north: cellar\n  south: hall\n");
+  WriteFile(directory.File("plain"), clean);
+  WriteFile(directory.File("v1.0"), "");
+  fs::create_directory(directory.File("v1.0d"));
+  WriteFile(directory.File("v1.0d/game"), clean);
+  ASSERT_EQ(
+      RunTool({"pack", directory.File("clean.fab"), "-o", directory.File("low.adv"), "--key=200"})
+          .status,
+      0);
+  WriteFile(directory.File("clean.adx"), ReadFile(directory.File("low.adv")));
+  struct Case {
+    std::vector<std::string> arguments;  // "D/" stands for the directory
+    int status;
+    std::string err;
+    std::string out = "";  // when not empty, the whole of stdout
+  };
+  const std::string detected = "fablemoor-db: D/low.adv: scramble constant 200 (detected)\n";
+  const Case cases[] = {
+      {{"pack", "D/clean.fab"}, 0, ""},
+      {{"pack", "D/plain"}, 0, ""},
+      {{"pack", "D/v1.0d/game"}, 0, ""},
+      {{"pack", "D/warn.fab", "--key", "255"}, 0, ""},
+      {{"pack", "D/warn.fab", "--key=100"},
+       2,
+       "D/warn.fab:11: error: place 3, line 9 (dark): character 109 (at column 1) cannot be "
+       "stored with the scramble constant 100, which stores only codes up to 100\n"},
+      {{"pack", "D/load.fab", "-o", "D/load.ADV"},
+       2,
+       "D/load.fab:10: error: place 3, line 11 (north destination): '40000' lies outside "
+       "-32768..32767: the player refuses to load the database\n"},
+      {{"pack", "D/bad.fab"},
+       2,
+       "D/bad.fab:2: error: unknown place name 'cellar' (quote a text that is not a name)\n"
+       "D/bad.fab:3: error: unknown place name 'hall' (quote a text that is not a name)\n"},
+      {{"check", "D/clean.fab"}, 0, "", "D/clean.fab: clean\n"},
+      {{"check", "D/warn.fab"},
+       1,
+       "D/warn.fab:9: warning: place 3: cannot be reached from place 1: no exit leads here\n"
+       "D/warn.fab:11: warning: place 3, line 9 (dark): 'maybe' is neither yes nor no: the place "
+       "counts as not dark\n",
+       "D/warn.fab: 2 warnings\n"},
+      {{"check", "D/unstorable.fab"},
+       2,
+       "D/unstorable.fab:10: error: place 3, line 1 (short): character 251 (at column 1) cannot "
+       "be stored with the scramble constant 250, which stores only codes up to 250\n"
+       "D/unstorable.fab:9: warning: place 3: cannot be reached from place 1: no exit leads "
+       "here\n"},
+      {{"check", "D/unstorable.fab", "--key", "251"},
+       1,
+       "D/unstorable.fab:9: warning: place 3: cannot be reached from place 1: no exit leads "
+       "here\n",
+       "D/unstorable.fab: 1 warning\n"},
+      {{"check", "D/low.adv"}, 0, detected, "D/low.adv: clean\n"},
+      {{"check", "D/clean.adx"},
+       0,
+       "fablemoor-db: D/clean.adx: scramble constant 200 "
+       "(detected)\n",
+       "D/clean.adx: clean\n"},
+      {{"check", "D/low.adv", "--key", "auto"}, 0, detected, "D/low.adv: clean\n"},
+      {{"check", "D/low.adv", "--key", "201"},
+       2,
+       "fablemoor-db: D/low.adv is no adventure database with the scramble constant 201: the "
+       "file ends before line 661, which it must hold\n"},
+      {{"unpack", "D/low.adv", "--key", "200", "-o", "D/low.fab"}, 0, "", ""},
+      {{"unpack", "D/v1.0"},
+       2,
+       "fablemoor-db: D/v1.0 is no adventure database under any scramble constant\n"},
+      {{"unpack", "D/v1.0", "--key", "250"},
+       2,
+       "fablemoor-db: D/v1.0 is no adventure database with the scramble constant 250: the file "
+       "ends before line 1, which it must hold\n"},
+      {{"check", "D/clean.fab", "-o", "D/x"}, 2, "fablemoor-db: check writes no file\n"},
+      {{"pack", "D/clean.fab", "--key", "256"},
+       2,
+       "fablemoor-db: --key needs a number from 0 to 255, or auto\n"},
+      {{"pack", "D/clean.fab", "--key="},
+       2,
+       "fablemoor-db: --key needs a number from 0 to 255, or auto\n"},
+      {{"pack", "D/clean.fab", "--key", "-1"},
+       2,
+       "fablemoor-db: --key needs a number from 0 to 255, or auto\n"},
+      {{"pack", "D/clean.fab", "--key", "12x"},
+       2,
+       "fablemoor-db: --key needs a number from 0 to 255, or auto\n"},
+      {{"pack", "D/clean.fab", "--key"}, 2, "fablemoor-db: --key needs a value\n"},
+      {{"pack", "D/clean.fab", "-o"}, 2, "fablemoor-db: -o needs a value\n"},
+      {{"pack", "D/clean.fab", "--output"}, 2, "fablemoor-db: --output needs a value\n"},
+      {{"pack", "D/clean.fab", "-x"}, 2, "fablemoor-db: unknown option '-x' (try --help)\n"},
+      {{"pack"}, 2, "fablemoor-db: pack takes one file\n"},
+      {{"unpack", "D/a", "D/b"}, 2, "fablemoor-db: unpack takes one file\n"},
+      {{"-o", "D/x"}, 2, "fablemoor-db: no command given (try --help)\n"},
+      {{"Pack", "D/clean.fab"}, 2, "fablemoor-db: unknown command 'Pack' (try --help)\n"},
+      {{"pack", "D/clean.fab", "--max-states", "5"},
+       2,
+       "fablemoor-db: --max-states and --full-states are options of solve\n"},
+      {{"check", "D/clean.fab", "--full-states=5"},
+       2,
+       "fablemoor-db: --max-states and --full-states are options of solve\n"},
+      {{"pack", "D/clean.fab", "--svg", "D/x.svg"}, 2, "fablemoor-db: --svg is an option of map\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+      arguments.push_back(argument.starts_with("D/") ? d + argument.substr(1) : argument);
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(InDirectory(run.err, d), c.err);
+    if (!c.out.empty()) {
+      EXPECT_EQ(InDirectory(run.out, d), c.out);
+    }
+  }
+  // The default output names, and no output where pack fails.
+  const std::set<std::string> files = {
+      "clean.fab", "warn.fab", "unstorable.fab", "load.fab",  "bad.fab",   "plain",    "v1.0",
+      "v1.0d",     "low.adv",  "clean.adx",      "clean.ADV", "plain.ADV", "warn.ADV", "low.fab"};
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(d))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, files);
+  EXPECT_TRUE(fs::exists(directory.File("v1.0d/game.ADV")));
+  EXPECT_EQ(ReadFile(directory.File("warn.ADV")).substr(0, 3), "\r\n\x9E");  // 255 - 'a'
+  EXPECT_NE(ReadFile(directory.File("low.fab")).find("key: 200\n"), std::string::npos);
 }
 
 TEST(DatabaseTool, CheckEndsWithOneSummaryLine) {
