@@ -701,6 +701,148 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
   }
 }
 
+// How objects come into play, shared nouns and ways out, each case's warnings whole.
+TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
+  struct Case {
+    std::string addition;  // from line 18 on
+    std::vector<std::string> warnings;
+  };
+  const std::string cup = "object 2\n  noun: cup\n  place: none\n";  // lines 18-20
+  const std::string never =
+      "18: object 2: can never come into play: it starts nowhere and no "
+      "rule that can fire brings it";
+  const Case cases[] = {
+      // Handed over by a first action that fires, or by a second one.
+      {cup + "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  result: 2\n", {}},
+      {cup + "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  undo-verb: push\n"
+             "  undo-noun: lamp\n  undo-result: 2\n",
+       {}},
+      {cup + "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n  undo-result: 2\n", {never}},
+      // Moved by its link: the sense says which action moves it.
+      {cup + "  link-place: 1\n  link-rule: 1\n  link-sense: 1\n", {}},
+      // Fixed at its link place while the flag is 0, as it is at the start.
+      {cup + "  link-place: 1\n  link-rule: 1\n  link-sense: 0\n", {}},
+      {cup + "  link-place: 1\n  link-rule: 3\n  link-sense: 1\nrule 3\n  place: 1\n", {never}},
+      // Made to appear by a rule that fires.
+      {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 1\n", {}},
+      {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 2\nrule 2\n  place: 1\n  verb: cut\n"
+       "  noun: lamp\n",
+       {"18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+        "brings it",
+        "24: rule 2, line 8 (verb): the first action can never fire: the verb 'cut' is shorter "
+        "than four characters without a trailing blank, so no typed verb matches it (write it "
+        "with a trailing blank, in quotes)"}},
+      // A noun three objects share: each later one is told of the first.
+      {"object 2\n  noun: Lamp\n  place: 2\nobject 3\n  noun: lamp\n  place: 1\n",
+       {"19: object 2, line 2 (noun): the noun LAMP is shared with object 1: the player finds "
+        "only one of them by it",
+        "22: object 3, line 2 (noun): the noun LAMP is shared with object 1: the player finds "
+        "only one of them by it"}},
+      {"object 2\n  description: no noun\n  place: 2\nobject 3\n  place: 1\n",
+       {"18: object 2, line 2 (noun): the object has no noun: the player can never name it",
+        "21: object 3, line 2 (noun): the object has no noun: the player can never name it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.addition);
+    EXPECT_EQ(Warnings(kClean + c.addition), c.warnings);
+  }
+  // Place 3 lies north of place 2 and leads nowhere.
+  const std::string places =
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
+      "  north: 3\nplace 3\n  short: c\n";
+  const std::string trapped =
+      "8: place 3: can be entered but never left: no exit out of it can "
+      "open, so the player is stuck there";
+  const struct {
+    std::string rest;
+    std::vector<std::string> warnings;
+  } ends[] = {
+      {"", {"its place '' is no used place", trapped}},
+      {"  deadly: yes\nfinale\n  place: 2\n", {}},
+      {"finale\n  place: 3\n", {}},
+      {"finale\n  place: 3\n  rule: 0\n  object: 0\n", {}},
+      {"object lamp\n  noun: lamp\n  place: 1\nfinale\n  place: 3\n  object: lamp\n", {trapped}},
+      {"rule pull\n  place: 1\n  verb: pull\n  noun: rope\nfinale\n  place: 3\n  rule: pull\n",
+       {trapped}},
+      {"  south: 3\nfinale\n  place: 2\n", {trapped}},
+      {"  south: 4\nfinale\n  place: 2\n",
+       {trapped, "10: place 3, line 17 (south destination): '4' leads to place 4, an empty slot"}},
+      {"  south: 2\nfinale\n  place: 2\n", {}},
+      {"  south: 2 if 1 is 1\nrule 1\n  place: 3\n  verb: pull\n  noun: rope\nfinale\n  place: 2\n",
+       {}},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.rest);
+    std::vector<std::string> warnings = Warnings(places + end.rest);
+    for (std::string& warning : warnings)
+      if (warning.find("is no used place") != std::string::npos)
+        warning = "its place '' is no used place";
+    EXPECT_EQ(warnings, end.warnings);
+  }
+}
+
+// A needed object the player can never hold: where each way to it is shut.
+TEST(Check, ANeededObjectOutOfReach) {
+  // Place 3 cannot be reached; the lamp is needed by rule 1 at place 2.
+  const std::string places =
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
+      "place 3\n  short: c\n  south: 1\n";  // lines 1-9
+  const std::string rule = "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n";
+  const std::string away =
+      "needs object 1 (lamp), which lies at place 3, which cannot be "
+      "reached from place 1";
+  const std::string unreached = "7: place 3: cannot be reached from place 1: no exit leads here";
+  // The lamp's fields start at line 12, the rule's needs right after its noun.
+  struct Case {
+    std::string lamp;   // the lamp's fields
+    std::string needs;  // the rule's fields that need it
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"  place: 3\n", "  needs: lamp\n", {unreached, "17: rule 1, line 10 (needs): " + away}},
+      {"  place: 3\n", "  needs: 0\n  needs2: lamp\n", {unreached}},
+      {"  place: 3\n",
+       "  needs: 5\n  needs2: lamp\n",
+       {unreached, "17: rule 1, line 10 (needs): '5' names object 5, an empty slot",
+        "18: rule 1, line 11 (needs2): " + away}},
+      {"  place: 3\n",
+       "  undo-verb: unwave\n  undo-noun: lamp\n  undo-needs2: lamp\n"
+       "  undo-needs: lamp\n",
+       {unreached, "19: rule 1, line 20 (undo-needs2): " + away,
+        "20: rule 1, line 19 (undo-needs): " + away}},
+      {"  place: 3\n", "  undo-needs: lamp\n", {unreached}},  // the second action never fires
+      // Without a link it starts at its link place.
+      {"  place: carried\n  link-place: 3\n",
+       "  needs: lamp\n",
+       {unreached, "18: rule 1, line 10 (needs): " + away}},
+      {"  place: carried\n  link-place: carried\n", "  needs: lamp\n", {unreached}},
+      // A link or an appearance can bring it where the player can reach.
+      {"  place: 3\n  link-place: 1\n  link-rule: 2\n", "  needs: lamp\n", {unreached}},
+      {"  place: 3\n  link-place: 3\n  link-rule: 2\n",
+       "  needs: lamp\n",
+       {unreached, "19: rule 1, line 10 (needs): " + away}},
+      {"  place: 1\n  appear-rule: 2\n", "  needs: lamp\n", {unreached}},
+      {"  place: 3\n  appear-rule: 2\n",
+       "  needs: lamp\n",
+       {unreached, "18: rule 1, line 10 (needs): " + away}},
+  };
+  // Rule 2 at place 1 fires.
+  const std::string other = "rule 2\n  place: 1\n  verb: pull\n  noun: rope\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lamp + c.needs);
+    EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n" + c.lamp + rule + c.needs + other +
+                       "finale\n  place: 2\n"),
+              c.warnings);
+  }
+  // The finale's object, and a rule that hands the lamp over.
+  EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\nfinale\n  place: 2\n"
+                              "  object: lamp\n"),
+            (std::vector<std::string>{unreached, "15: finale, line 2 (object): " + away}));
+  EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\n" + rule + "  needs: lamp\n" +
+                     other + "  result: lamp\nfinale\n  place: 2\n"),
+            (std::vector<std::string>{unreached}));
+}
+
 // The load errors of a database: exit numbers outside 16 bits, on any exit line.
 TEST(Check, ExitNumbersOutside16BitsStopTheLoad) {
   struct Case {
