@@ -288,6 +288,78 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
   EXPECT_NE(ReadFile(directory.File("low.fab")).find("key: 200\n"), std::string::npos);
 }
 
+// What pack takes for a text and what for a binary file: more than half of
+// the bytes other than line ends are control codes or above 126, or one is 0.
+TEST(DatabaseTool, ABinaryFileIsOneOfMostlyOddBytes) {
+  TempDirectory directory;
+  struct Case {
+    std::string bytes;
+    bool binary;
+  };
+  const Case cases[] = {
+      {"a\x01\x02"
+       "b",
+       false},
+      {"a\x01\x02", true},
+      {"\n\r\n\x01", true},
+      {"\t\t\x01", false},
+      {"\x7F\x7F"
+       "a",
+       true},
+      {"\xE9\xE9"
+       "ab",
+       false},
+      {std::string("abcdefgh\0", 9), true},
+      {"\x1F\x1F"
+       "a",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    WriteFile(directory.File("x.fab"), c.bytes);
+    const ToolRun run = RunTool({"pack", directory.File("x.fab")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.find("x.fab is not an adventure source: it is not a text file\n") !=
+                  std::string::npos,
+              c.binary)
+        << run.err;
+    EXPECT_EQ(run.err.find("error: unknown statement") != std::string::npos, !c.binary) << run.err;
+  }
+}
+
+TEST(DatabaseTool, HelpComesFirstWhateverElseIsGiven) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-h"}, {"--help"}, {"frobnicate", "-x", "-h"}}) {
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(
+        run.out.starts_with("Usage: fablemoor-db COMMAND FILE [OPTIONS]\n"
+                            "Writes, reads and checks adventure databases.\n"
+                            "\n"
+                            "Commands:\n"
+                            "  pack SOURCE [-o FILE.ADV]   pack an adventure source into "
+                            "a database\n"
+                            "                              (default output: SOURCE with "
+                            "the extension .ADV)\n"
+                            "  unpack FILE.ADV [-o SOURCE] write the source of a database "
+                            "(default: to stdout)\n"
+                            "  check SOURCE|FILE.ADV       report what an author should "
+                            "know\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("      --key K         the scramble constant, 0..255 or auto; pack "
+                           "uses the\n"
+                           "                      source's key line, else 250; unpack and check "
+                           "of a\n"
+                           "                      database detect it\n"),
+              std::string::npos);
+    EXPECT_TRUE(
+        run.out.ends_with("Exit status: 0 done (solve: a win found), 1 check found "
+                          "warnings (solve: no\n"
+                          "win found), 2 errors.\n"));
+  }
+}
+
 TEST(DatabaseTool, CheckEndsWithOneSummaryLine) {
   TempDirectory directory;
   const std::string two_places =
