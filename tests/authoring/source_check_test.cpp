@@ -240,6 +240,37 @@ TEST(SourceFormat, LineEndsReachTheLineTheyName) {
   EXPECT_EQ(image.intro[1].end, (LineEnd{false, 0}));
 }
 
+// Every error of a source, in the order of its lines, whichever step found it;
+// a name whose declaration failed raises nothing where it is used.
+TEST(SourceFormat, ErrorsComeInLineOrder) {
+  const SourceResult result = ParseAdventureSource(
+      "place 1\n"
+      "  north: cellar\n"      // 2: found when the fields are read
+      "place 1\n"              // 3: found when the slots are declared
+      "line-end intro: cr\n"   // 4: found last
+      "object 121 lamp\n"      // 5
+      "  place: lamp\n"        // 6: read with no block
+      "rule\n  needs: lamp\n"  // 8: lamp's declaration failed
+      "  key: 300\n");         // 9: a top-level field inside a block
+  std::vector<std::string> errors;
+  for (const Diagnostic& d : result.errors) {
+    EXPECT_EQ(d.severity, Diagnostic::Severity::kError);
+    errors.push_back(std::to_string(d.source_line) + ": " + d.message);
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "2: unknown place name 'cellar' (quote a text that is not a name)",
+                        "3: place 1 is declared twice (first at line 1)",
+                        "4: a line end names its line: 'line N'",
+                        "5: object slot 121 is beyond the 120 object slots",
+                        "9: the scramble constant is a number from 0 to 255"}));
+  EXPECT_EQ(result.image.RuleLine(1, 10), "0");
+  // A top-level field inside a block belongs to no block.
+  const SourceResult keyed = ParseAdventureSource("place 1\n  key: 9\n  short: x\n");
+  ASSERT_TRUE(keyed.errors.empty()) << keyed.errors[0].message;
+  EXPECT_EQ(keyed.image.key, std::optional<std::uint8_t>(9));
+  EXPECT_EQ(keyed.image.PlaceLine(1, 1), "x");
+}
+
 // Every error of the source reader, whole, with its line.
 TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
   struct Case {
@@ -293,6 +324,10 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
        "3: unknown rule name 'hall' (quote a "
        "text that is not a name)"},
       {"place 1 hall\nobject hall\n", "no error"},
+      {"place carried\n", "1: 'carried' is a reserved word and cannot name a place"},
+      {"object none\n", "1: 'none' is a reserved word and cannot name a object"},
+      {"rule 3 used-up\n", "1: 'used-up' is a reserved word and cannot name a rule"},
+      {"place everywhere\n", "1: 'everywhere' is a reserved word and cannot name a place"},
       {"place 1 hall extra\n", "1: place takes a slot number and a name, nothing more"},
       {"object 2 \"lamp\"\n",
        "1: 'lamp' is not a slot number or a name (a name begins with a "
