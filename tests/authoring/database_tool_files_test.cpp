@@ -8,12 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "authoring/database_image.h"
 #include "authoring/database_tool.h"
+#include "authoring/playable_adventure.h"
+#include "authoring/source_format.h"
 #include "database/scrambled_reader.h"
+#include "expect_failure.h"
+#include "model/failure.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 
@@ -122,6 +128,30 @@ TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
             std::string::npos)
       << to_pipe.err;
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.fab")));
+}
+
+// The adventure the tools play is loaded from a temporary file in $TMPDIR,
+// which is gone again afterwards, whether the load succeeds or fails.
+TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
+  TempDirectory directory;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old = saved ? saved : "";
+  ASSERT_EQ(::setenv("TMPDIR", directory.Path().c_str(), 1), 0);
+  const PackResult packed =
+      PackDatabase(ParseAdventureSource("place 1\n  short: a hall.\n  north: 2\n").image, 190);
+  ASSERT_TRUE(packed.errors.empty());
+  const std::unique_ptr<const Adventure> adventure = LoadPlayable(packed.bytes, 190);
+  EXPECT_EQ(adventure->Place(1, PlaceLine::kShort), "a hall.");
+  EXPECT_EQ(adventure->ExitTo[1][1], 2);
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+  EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes.substr(0, 100), 190); }),
+            FailureCode::kInputPastEnd);
+  EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+  if (saved)
+    ::setenv("TMPDIR", old.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 }  // namespace
