@@ -369,6 +369,9 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
        "1: unknown rule name 'lever' (quote a text that is not a "
        "name)"},
       {"line-end header line 1 more: cr\n", "1: unexpected 'more' in a line end"},
+      {"line-end: cr\n",
+       "1: a line end belongs to the header, a place, object or rule, the "
+       "finale or the intro"},
       {"line-end cellar: cr\n",
        "1: a line end belongs to the header, a place, object or rule, "
        "the finale or the intro"},
