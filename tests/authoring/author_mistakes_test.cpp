@@ -185,6 +185,12 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
       {{"pack", "D/plain"}, 0, ""},
       {{"pack", "D/v1.0d/game"}, 0, ""},
       {{"pack", "D/warn.fab", "--key", "255"}, 0, ""},
+      {{"check", "D/warn.ADV", "--key", "255"},
+       1,
+       "D/warn.ADV: warning: place 3: cannot be reached from place 1: no exit leads here\n"
+       "D/warn.ADV: warning: place 3, line 9 (dark): 'maybe' is neither yes nor no: the place "
+       "counts as not dark\n",
+       "D/warn.ADV: 2 warnings\n"},
       {{"pack", "D/warn.fab", "--key=100"},
        2,
        "D/warn.fab:11: error: place 3, line 9 (dark): character 109 (at column 1) cannot be "
