@@ -358,6 +358,8 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
       {"line-end intro line 21: cr\n", "1: the line number must lie in 1..20"},
       {"line-end intro: cr\n", "1: a line end names its line: 'line N'"},
       {"line-end intro row 2: cr\n", "1: a line end names its line: 'line N'"},
+      {"line-end header row: cr\n", "1: a line end names its line: 'line N'"},
+      {"line-end object 4 row: cr\n", "1: a line end names its line: 'line N'"},
       {"place 1\nline-end place 1 line 56: cr\n", "2: the line number must lie in 1..55"},
       {"object 1\nline-end object 1 line 14: cr\n", "2: the line number must lie in 1..13"},
       {"rule 1\nline-end rule 1 line 26: cr\n", "2: the line number must lie in 1..25"},
