@@ -502,6 +502,13 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
   };
   const Case cases[] = {
       {places + coil + tied + rope_rule + gates + finale, false},
+      // Tying hands over a knot instead of using the coil up: the coil is gone all the same.
+      {places + coil + tied +
+           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n  result: knot\n"
+           "  undo-verb: untie\n  undo-noun: rope\n  undo-result: coil\n"
+           "object knot\n  noun: knot\n  place: none\n" +
+           finale,
+       false},
       // The tied rope is also handed over by another rule.
       {places + coil + tied + rope_rule +
            "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  result: tied\n" + finale,
