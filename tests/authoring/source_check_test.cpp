@@ -856,6 +856,10 @@ TEST(Check, ANeededObjectOutOfReach) {
        "  needs: lamp\n",
        {unreached, "18: rule 1, line 10 (needs): " + away}},
       {"  place: carried\n  link-place: carried\n", "  needs: lamp\n", {unreached}},
+      // Carried from the start, until its link takes it away.
+      {"  place: carried\n  link-place: 3\n  link-rule: 2\n  link-sense: 1\n",
+       "  needs: lamp\n",
+       {unreached}},
       // A link or an appearance can bring it where the player can reach.
       {"  place: 3\n  link-place: 1\n  link-rule: 2\n", "  needs: lamp\n", {unreached}},
       {"  place: 3\n  link-place: 3\n  link-rule: 2\n",
