@@ -173,6 +173,13 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
           .status,
       0);
   WriteFile(directory.File("clean.adx"), ReadFile(directory.File("low.adv")));
+  // With the constant 153 the database's bytes look like text: only its name
+  // tells check that it is one.
+  ASSERT_EQ(RunTool({"pack", directory.File("clean.fab"), "-o", directory.File("text.adv"), "--key",
+                     "153"})
+                .status,
+            0);
+  WriteFile(directory.File("text.adx"), ReadFile(directory.File("text.adv")));
   struct Case {
     std::vector<std::string> arguments;  // "D/" stands for the directory
     int status;
@@ -228,6 +235,15 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
        "(detected)\n",
        "D/clean.adx: clean\n"},
       {{"check", "D/low.adv", "--key", "auto"}, 0, detected, "D/low.adv: clean\n"},
+      {{"check", "D/text.adv"},
+       0,
+       "fablemoor-db: D/text.adv: scramble constant 153 (detected)\n",
+       "D/text.adv: clean\n"},
+      {{"check", "D/text.adx"},
+       2,
+       "fablemoor-db: D/text.adx is an adventure database, not a "
+       "source (fablemoor-db unpack D/text.adx -o SOURCE.fab writes "
+       "its source)\n"},
       {{"check", "D/low.adv", "--key", "201"},
        2,
        "fablemoor-db: D/low.adv is no adventure database with the scramble constant 201: the "
@@ -282,9 +298,10 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
     }
   }
   // The default output names, and no output where pack fails.
-  const std::set<std::string> files = {
-      "clean.fab", "warn.fab", "unstorable.fab", "load.fab",  "bad.fab",   "plain",    "v1.0",
-      "v1.0d",     "low.adv",  "clean.adx",      "clean.ADV", "plain.ADV", "warn.ADV", "low.fab"};
+  const std::set<std::string> files = {"clean.fab", "warn.fab",  "unstorable.fab", "load.fab",
+                                       "bad.fab",   "plain",     "v1.0",           "v1.0d",
+                                       "low.adv",   "text.adv",  "text.adx",       "clean.adx",
+                                       "clean.ADV", "plain.ADV", "warn.ADV",       "low.fab"};
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(d))
     names.insert(entry.path().filename().string());
