@@ -165,6 +165,7 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
   WriteFile(directory.File("load.fab"), clean + "place 3\n  north: 40000\n");
   WriteFile(directory.File("bad.fab"), "place 1\n  north: cellar\n  south: hall\n");
   WriteFile(directory.File("plain"), clean);
+  WriteFile(directory.File("x.y.fab"), clean);
   WriteFile(directory.File("v1.0"), "");
   fs::create_directory(directory.File("v1.0d"));
   WriteFile(directory.File("v1.0d/game"), clean);
@@ -190,6 +191,7 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
   const Case cases[] = {
       {{"pack", "D/clean.fab"}, 0, ""},
       {{"pack", "D/plain"}, 0, ""},
+      {{"pack", "D/x.y.fab"}, 0, ""},
       {{"pack", "D/v1.0d/game"}, 0, ""},
       {{"pack", "D/warn.fab", "--key", "255"}, 0, ""},
       {{"check", "D/warn.ADV", "--key", "255"},
@@ -298,10 +300,10 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
     }
   }
   // The default output names, and no output where pack fails.
-  const std::set<std::string> files = {"clean.fab", "warn.fab",  "unstorable.fab", "load.fab",
-                                       "bad.fab",   "plain",     "v1.0",           "v1.0d",
-                                       "low.adv",   "text.adv",  "text.adx",       "clean.adx",
-                                       "clean.ADV", "plain.ADV", "warn.ADV",       "low.fab"};
+  const std::set<std::string> files = {
+      "clean.fab", "warn.fab",  "unstorable.fab", "load.fab", "bad.fab",  "plain",
+      "v1.0",      "v1.0d",     "low.adv",        "text.adv", "text.adx", "clean.adx",
+      "clean.ADV", "plain.ADV", "warn.ADV",       "low.fab",  "x.y.fab",  "x.y.ADV"};
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(d))
     names.insert(entry.path().filename().string());
@@ -326,6 +328,7 @@ TEST(DatabaseTool, ABinaryFileIsOneOfMostlyOddBytes) {
       {"a\x01\x02", true},
       {"\n\r\n\x01", true},
       {"\t\t\x01", false},
+      {"a\r\r\x01", false},
       {"\x7F\x7F"
        "a",
        true},

@@ -172,6 +172,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
   yard.used = true;
   yard.fields[1].text = "caf\xE9\t~\x7F";
   yard.fields[3].text = "trailing ";
+  yard.fields[4].text = " back\\slash";
   yard.fields[ExitLine(9)].text = "1";
   ImageSlot& lamp = image.objects[1];
   lamp.used = true;
@@ -212,6 +213,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
             "  short: \"caf\\xE9\\x09~\\x7F\"\n"
             "  long:\n"
             "  long: \"trailing \"\n"
+            "  long: \" back\\\\slash\"\n"
             "  up: 1\n"
             "\n"
             "object 1\n"
@@ -530,6 +532,10 @@ TEST(RoundTrip, UnpackSaysWhyTheBytesAreNoDatabase) {
     EXPECT_FALSE(result.image.has_value());
     EXPECT_EQ(result.error, c.error);
   }
+  // A byte equal to the key stores the character 0.
+  const UnpackResult zero = UnpackDatabase("\xFA" + good.substr(good.find('\r')), 250);
+  ASSERT_TRUE(zero.image) << zero.error;
+  EXPECT_EQ(zero.image->header.text, std::string(1, '\0'));
   // A line of 255 characters is read.
   const UnpackResult longest =
       UnpackDatabase(std::string(255, 'A') + good.substr(good.find('\r')), 250);

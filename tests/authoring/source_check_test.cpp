@@ -151,6 +151,8 @@ TEST(SourceFormat, EachFormOfAValueReadsAsItsStoredText) {
       {two + "object 5 lamp\nrule\n  needs2: lamp\n", Section::kRule, 1, 11, "5"},
       {two + "object 5 lamp\nrule\n  undo-needs2: lamp\n", Section::kRule, 1, 20, "5"},
       {two + "rule 9 lever\nobject\n  link-rule: lever\n", Section::kObject, 1, 8, "9"},
+      {two + "rule 9 lever\nobject\n  appear-rule: lever\n", Section::kObject, 1, 6, "9"},
+      {two + "object 4 lamp\nfinale\n", Section::kObject, 4, 1, ""},
       // A quoted name, a number or a text that begins with no letter stays as written.
       {two + "object\n  place: \"hall_1\"\n", Section::kObject, 1, 5, "hall_1"},
       {two + "object\n  place: 2.5\n", Section::kObject, 1, 5, "2.5"},
@@ -332,6 +334,9 @@ TEST(SourceFormat, EachMistakeGivesItsOwnMessage) {
       {"object 2 \"lamp\"\n",
        "1: 'lamp' is not a slot number or a name (a name begins with a "
        "letter and holds letters, digits, '-' and '_')"},
+      {"object \"5\"\n",
+       "1: '5' is not a slot number or a name (a name begins with a letter "
+       "and holds letters, digits, '-' and '_')"},
       {"rule 1 9lives\n",
        "1: '9lives' is not a slot number or a name (a name begins with a "
        "letter and holds letters, digits, '-' and '_')"},
@@ -648,6 +653,8 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
        {"23: rule 2, line 3 (place2): '3' names place 3, an empty slot",
         "24: rule 2, line 10 (needs): '-1' lies outside the objects 1..120",
         "26: rule 2, line 20 (undo-needs2): '121' lies outside the objects 1..120"}},
+      {"rule 2\n  place: 1\n  place2: -1\n",
+       {"20: rule 2, line 3 (place2): '-1' lies outside the places 1..200"}},
       {"rule 2\n  place: 1\n  needs: 0\n  result: 120\n",
        {"21: rule 2, line 12 (result): '120' names object 120, an empty slot"}},
       // Exits out of the places, into an empty slot, and gates.
@@ -763,6 +770,14 @@ TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
       // Fixed at its link place while the flag is 0, as it is at the start.
       {cup + "  link-place: 1\n  link-rule: 1\n  link-sense: 0\n", {}},
       {cup + "  link-place: 1\n  link-rule: 3\n  link-sense: 1\nrule 3\n  place: 1\n", {never}},
+      // Waiting for a rule that never fires, then moved by the second action of its link.
+      {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 3\n  link-place: 1\n  link-rule: 4\n"
+       "  link-sense: 0\nrule 3\n  place: 1\nrule 4\n  place: 1\n  verb: pull\n  noun: rope\n"
+       "  undo-verb: push\n  undo-noun: rope\n",
+       {}},
+      {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 3\n  link-place: 1\n  link-rule: 4\n"
+       "  link-sense: 0\nrule 3\n  place: 1\nrule 4\n  place: 1\n  verb: pull\n  noun: rope\n",
+       {never}},
       // Made to appear by a rule that fires.
       {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 1\n", {}},
       {"object 2\n  noun: cup\n  place: 2\n  appear-rule: 2\nrule 2\n  place: 1\n  verb: cut\n"
@@ -786,6 +801,12 @@ TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
     SCOPED_TRACE(c.addition);
     EXPECT_EQ(Warnings(kClean + c.addition), c.warnings);
   }
+  // Place 1 is where the game starts, never a place entered and not left.
+  EXPECT_EQ(Warnings("place 1\n  short: a\nplace 2\n  short: b\n  south: 1\nfinale\n  place: 2\n"),
+            (std::vector<std::string>{
+                "3: place 2: cannot be reached from place 1: no exit leads here",
+                "7: finale, line 1 (place): the finale can never be met: its place cannot be "
+                "reached from place 1"}));
   // Place 3 lies north of place 2 and leads nowhere.
   const std::string places =
       "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
