@@ -181,6 +181,8 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
                 .status,
             0);
   WriteFile(directory.File("text.adx"), ReadFile(directory.File("text.adv")));
+  WriteFile(directory.File("text.fab"), ReadFile(directory.File("text.adv")));
+  WriteFile(directory.File("keyed.fab"), "key: 200\n" + clean);
   struct Case {
     std::vector<std::string> arguments;  // "D/" stands for the directory
     int status;
@@ -241,6 +243,24 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
        0,
        "fablemoor-db: D/text.adv: scramble constant 153 (detected)\n",
        "D/text.adv: clean\n"},
+      {{"check", "D/text.fab"},
+       2,
+       "fablemoor-db: D/text.fab is an adventure database, not a "
+       "source (fablemoor-db unpack D/text.fab -o SOURCE.fab writes "
+       "its source)\n"},
+      // The constant given on the command line comes before the source's own.
+      {{"pack", "D/keyed.fab", "--key", "190", "-o", "D/190.ADV"}, 0, ""},
+      {{"check", "D/190.ADV"},
+       0,
+       "fablemoor-db: D/190.ADV: scramble constant 190 (detected)\n",
+       "D/190.ADV: clean\n"},
+      {{"pack", "D/keyed.fab", "-o", "D/200.ADV"}, 0, ""},
+      {{"check", "D/200.ADV"},
+       0,
+       "fablemoor-db: D/200.ADV: scramble constant 200 (detected)\n",
+       "D/200.ADV: clean\n"},
+      // A lone '-' is a file name.
+      {{"check", "-"}, 2, "fablemoor-db: cannot read -: No such file or directory\n"},
       {{"check", "D/text.adx"},
        2,
        "fablemoor-db: D/text.adx is an adventure database, not a "
@@ -303,7 +323,8 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
   const std::set<std::string> files = {
       "clean.fab", "warn.fab",  "unstorable.fab", "load.fab", "bad.fab",  "plain",
       "v1.0",      "v1.0d",     "low.adv",        "text.adv", "text.adx", "clean.adx",
-      "clean.ADV", "plain.ADV", "warn.ADV",       "low.fab",  "x.y.fab",  "x.y.ADV"};
+      "clean.ADV", "plain.ADV", "warn.ADV",       "low.fab",  "x.y.fab",  "x.y.ADV",
+      "text.fab",  "keyed.fab", "190.ADV",        "200.ADV"};
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(d))
     names.insert(entry.path().filename().string());

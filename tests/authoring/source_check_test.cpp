@@ -899,13 +899,28 @@ TEST(Check, ANeededObjectOutOfReach) {
                        "finale\n  place: 2\n"),
               c.warnings);
   }
-  // The finale's object, and a rule that hands the lamp over.
+  // The finale's object, and a rule that hands the lamp over, by its first
+  // action or by a second one that fires.
   EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\nfinale\n  place: 2\n"
                               "  object: lamp\n"),
             (std::vector<std::string>{unreached, "15: finale, line 2 (object): " + away}));
   EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\n" + rule + "  needs: lamp\n" +
                      other + "  result: lamp\nfinale\n  place: 2\n"),
             (std::vector<std::string>{unreached}));
+  EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\n" + rule + "  needs: lamp\n" +
+                     other +
+                     "  undo-verb: push\n  undo-noun: rope\n  undo-result: lamp\nfinale\n"
+                     "  place: 2\n"),
+            (std::vector<std::string>{unreached}));
+  EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\n" + rule + "  needs: lamp\n" +
+                     "rule 2\n  place: 1\n  verb: cut\n  noun: rope\n" +
+                     "  undo-verb: push\n  undo-noun: rope\n  undo-result: lamp\nfinale\n"
+                     "  place: 2\n"),
+            (std::vector<std::string>{
+                unreached, "17: rule 1, line 10 (needs): " + away,
+                "20: rule 2, line 8 (verb): the first action can never fire: the verb 'cut' is "
+                "shorter than four characters without a trailing blank, so no typed verb matches "
+                "it (write it with a trailing blank, in quotes)"}));
 }
 
 // The load errors of a database: exit numbers outside 16 bits, on any exit line.
