@@ -374,6 +374,17 @@ TEST(DatabaseTool, ABinaryFileIsOneOfMostlyOddBytes) {
   }
 }
 
+// A binary file is refused even where it reads as a source without errors.
+TEST(DatabaseTool, ABinaryFileOfCommentsIsNoSource) {
+  TempDirectory directory;
+  WriteFile(directory.File("x.fab"), "#\x01\x02\x03\n#\xF0\xF1\n");
+  const ToolRun run = RunTool({"pack", directory.File("x.fab")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "fablemoor-db: " + directory.File("x.fab") +
+                         " is not an adventure source: it is not a text file\n");
+  EXPECT_FALSE(fs::exists(directory.File("x.ADV")));
+}
+
 TEST(DatabaseTool, HelpComesFirstWhateverElseIsGiven) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-h"}, {"--help"}, {"frobnicate", "-x", "-h"}}) {

@@ -166,6 +166,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
   hall.fields[ExitLine(1, ExitPart::kRule)].text = "3";
   hall.fields[ExitLine(1, ExitPart::kValue)].text = "1";
   hall.fields[ExitLine(5)].text = "2";
+  hall.fields[ExitLine(7, ExitPart::kValue)].text = "open";
   hall.fields[ExitLine(3, ExitPart::kValue)].text = "0";
   hall.fields[ExitLine(15)].text = "cellar";
   ImageSlot& yard = image.places[2];
@@ -207,6 +208,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
             "  north: 2 if 3 is 1\n"
             "  south: \"\" if \"\" is 0\n"
             "  east: 2\n"
+            "  west: \"\" if \"\" is open\n"
             "  cross: \"cellar\"\n"
             "\n"
             "place 2\n"

@@ -584,6 +584,9 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
       {"  place: 2.5\n", "its place '2.5' is no used place"},
       {"  place: 2\n  object: 4\n", "its object '4' can never be carried"},
       {"  place: 2\n  rule: 9\n", "the first action of its rule '9' can never fire"},
+      {"  place: 2\n  rule: 40000\n", "the first action of its rule '40000' can never fire"},
+      {"  place: 2\n  object: 1\nobject 1\n  noun: cup\n  place: none\n",
+       "its object '1' can never be carried"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finale);
@@ -591,6 +594,9 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
     EXPECT_TRUE(HasWarning(warnings, "the finale can never be met: " + c.expected))
         << ::testing::PrintToString(warnings);
   }
+  EXPECT_TRUE(HasWarning(Warnings(places + "finale\n  place: 2\n  rule: 40000\n"),
+                         "10: finale, line 3 (rule): '40000' lies outside -32768..32767: the "
+                         "player stops on a failure when it uses the number"));
 }
 
 // Place 3 lies only behind an exit east of place 1 that a rule gates.
@@ -696,6 +702,9 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
        {"20: rule 2, line 8 (verb): the first action can never fire: the verb EAT is taken by "
         "the built-in command EAT"}},
       {"rule 2\n  place: 1\n  verb: \"pul \"\n  noun: lamp\n", {}},
+      {"rule 2\n  place: 1\n  verb: \"go  \"\n  noun: lamp\n",
+       {"20: rule 2, line 8 (verb): the first action can never fire: the verb GO is taken by the "
+        "built-in command GO"}},
       {"rule 2\n  place: 1\n  verb: \"    \"\n  noun: lamp\n", {}},
       {"rule 2\n  place: 1\n  verb: look\n  noun: lamp\n",
        {"20: rule 2, line 8 (verb): typing LOOK gives the built-in command, not this rule; only "
@@ -829,6 +838,11 @@ TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
       {"  south: 4\nfinale\n  place: 2\n",
        {trapped, "10: place 3, line 17 (south destination): '4' leads to place 4, an empty slot"}},
       {"  south: 2\nfinale\n  place: 2\n", {}},
+      // A number the player refuses is no way out.
+      {"  up: 40000\nfinale\n  place: 2\n",
+       {trapped,
+        "10: place 3, line 35 (up destination): '40000' lies outside -32768..32767: the "
+        "player refuses to load the database"}},
       {"  south: 2 if 1 is 1\nrule 1\n  place: 3\n  verb: pull\n  noun: rope\nfinale\n  place: 2\n",
        {}},
   };
@@ -913,7 +927,7 @@ TEST(Check, ANeededObjectOutOfReach) {
                      "  place: 2\n"),
             (std::vector<std::string>{unreached}));
   EXPECT_EQ(Warnings(places + "object lamp\n  noun: lamp\n  place: 3\n" + rule + "  needs: lamp\n" +
-                     "rule 2\n  place: 1\n  verb: cut\n  noun: rope\n" +
+                     "rule 2\n  place: 1\n  verb: cut\n  noun: rope\n  result: lamp\n" +
                      "  undo-verb: push\n  undo-noun: rope\n  undo-result: lamp\nfinale\n"
                      "  place: 2\n"),
             (std::vector<std::string>{
