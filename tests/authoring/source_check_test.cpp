@@ -686,6 +686,12 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
       {"place 3\n  short: x\n  south: 1\nplace 4\n  short: y\n  up: 3\n",
        {"18: place 3: cannot be reached from place 1",
         "21: place 4: cannot be reached from place 1: no exit leads here"}},
+      {"place 3\n  short: x\n  south: 1\nplace 4\n  short: y\n  north: 3\n",
+       {"18: place 3: cannot be reached from place 1",
+        "21: place 4: cannot be reached from place 1: no exit leads here"}},
+      {"place 3\n  short: x\n  south: 1\nplace 4\n  short: y\n  cross: 3\n",
+       {"18: place 3: cannot be reached from place 1",
+        "21: place 4: cannot be reached from place 1: no exit leads here"}},
       // Actions that can never fire, or that lose a word.
       {"rule 2\n  place: 1\n  noun: lamp\n",
        {"20: rule 2, line 9 (noun): the first action can never fire: it has no verb"}},
