@@ -16,6 +16,7 @@
 #include "authoring/word_suggestion.h"
 #include "test_adventure.h"
 #include "tool_run.h"
+#include "working_directory.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -372,6 +373,34 @@ TEST(DatabaseTool, ABinaryFileIsOneOfMostlyOddBytes) {
         << run.err;
     EXPECT_EQ(run.err.find("error: unknown statement") != std::string::npos, !c.binary) << run.err;
   }
+}
+
+// Pack's default output: the source's name with its extension, if it has
+// one after the last '/', replaced by .ADV; names relative to the current directory.
+TEST(DatabaseTool, PackNamesTheDatabaseAfterTheSource) {
+  TempDirectory directory;
+  const testing::InDirectory here(directory.Path());
+  fs::create_directory("d.ir");
+  const std::string source = "place 1\n  short: a\nfinale\n  place: 1\n";
+  struct Case {
+    std::string source;
+    std::string database;
+  };
+  const Case cases[] = {
+      {"hall.fab", "hall.ADV"},       {"x.y.fab", "x.y.ADV"},     {"plain", "plain.ADV"},
+      {"d.ir/game", "d.ir/game.ADV"}, {"d.ir/.fab", "d.ir/.ADV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    WriteFile(c.source, source);
+    ASSERT_EQ(RunTool({"pack", c.source}).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(c.database));
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"d.ir", "hall.fab", "hall.ADV", "x.y.fab", "x.y.ADV",
+                                          "plain", "plain.ADV"}));
 }
 
 // A binary file is refused even where it reads as a source without errors.
