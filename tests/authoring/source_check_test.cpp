@@ -972,6 +972,14 @@ TEST(Check, ExitNumbersOutside16BitsStopTheLoad) {
     }
     EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector{c.error});
   }
+  // A flag value the player refuses sets no condition on the way: the rest
+  // of the check reads it as 0.
+  EXPECT_EQ(Warnings("place 1\n  short: x\n  north: 2 if 1 is 40000\nplace 2\n  short: y\n"
+                     "  south: 1\nfinale\n  place: 2\n"),
+            (std::vector<std::string>{
+                "3: place 1, line 13 (north value): '40000' lies outside -32768..32767: the player "
+                "refuses to load the database",
+                "3: place 1, line 12 (north rule): '1' names rule 1, an empty slot"}));
 }
 
 std::string SourceFile(const std::string& path) {
