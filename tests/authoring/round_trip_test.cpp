@@ -167,6 +167,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
   hall.fields[ExitLine(1, ExitPart::kValue)].text = "1";
   hall.fields[ExitLine(5)].text = "2";
   hall.fields[ExitLine(7, ExitPart::kValue)].text = "open";
+  hall.fields[ExitLine(11, ExitPart::kValue)].text = "a b";
   hall.fields[ExitLine(3, ExitPart::kValue)].text = "0";
   hall.fields[ExitLine(15)].text = "cellar";
   ImageSlot& yard = image.places[2];
@@ -209,6 +210,7 @@ TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
             "  south: \"\" if \"\" is 0\n"
             "  east: 2\n"
             "  west: \"\" if \"\" is open\n"
+            "  climb: \"\" if \"\" is \"a b\"\n"
             "  cross: \"cellar\"\n"
             "\n"
             "place 2\n"
@@ -495,6 +497,14 @@ TEST(DatabaseImage, PackRefusesLinesThePlayerWouldMisread) {
          image.header.end = LineEnd{true, 0};
        },
        {}},
+      // Only the header may begin with what would be stored as a line feed.
+      {"a header beginning with character 240",
+       [](DatabaseImage& image) { image.header.text = "\xF0x"; },
+       {}},
+      {"an intro line beginning with character 240",
+       [](DatabaseImage& image) { image.intro[1].text = "\xF0x"; },
+       {"intro, line 1 (text): character 240 (at column 1) cannot begin a line with the scramble "
+        "constant 250: it would be stored as a line feed"}},
       {"a line too long",
        [](DatabaseImage& image) { image.finale[5].text = std::string(256, 'x'); },
        {"finale, line 5 (text): the line is 256 characters long; the player reads at most 255"}},
