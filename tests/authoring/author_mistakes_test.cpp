@@ -590,6 +590,19 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
            "object knot\n  noun: knot\n  place: none\n" +
            finale,
        false},
+      // Tying uses the coil up for good, or as the second thing it needs.
+      {places + coil + tied +
+           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n"
+           "  result: used-up\n" +
+           finale,
+       false},
+      {places + coil + tied +
+           "object knife\n  noun: knife\n  place: 1\n"
+           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: knife\n"
+           "  needs2: coil\n  result: used-up\n  undo-verb: untie\n  undo-noun: rope\n"
+           "  undo-result: coil\n" +
+           finale,
+       false},
       // The tied rope is also handed over by another rule.
       {places + coil + tied + rope_rule +
            "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  result: tied\n" + finale,
