@@ -307,6 +307,12 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
        2,
        "fablemoor-db: --max-states and --full-states are options of solve\n"},
       {{"pack", "D/clean.fab", "--svg", "D/x.svg"}, 2, "fablemoor-db: --svg is an option of map\n"},
+      {{"check", "D/clean.fab", "--svg", "D/x.svg"},
+       2,
+       "fablemoor-db: --svg is an option of map\n"},
+      {{"unpack", "D/low.adv", "--max-states=9"},
+       2,
+       "fablemoor-db: --max-states and --full-states are options of solve\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments;
