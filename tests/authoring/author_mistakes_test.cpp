@@ -613,6 +613,12 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
       {places + coil + tied + rope_rule +
            "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  result: tied\n" + finale,
        true},
+      // The tied rope is also handed back by the second action of another rule.
+      {places + coil + tied + rope_rule +
+           "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  undo-verb: pull\n"
+           "  undo-noun: hand\n  undo-result: tied\n" +
+           finale,
+       true},
       // The coil comes back by another rule than the one that used it up.
       {places + coil + tied + rope_rule +
            "rule find\n  place: 1\n  verb: dig\n  noun: sand\n  undo-verb: fill\n  undo-noun: "

@@ -266,6 +266,16 @@ TEST(SourceFormat, ErrorsComeInLineOrder) {
                         "5: object slot 121 is beyond the 120 object slots",
                         "9: the scramble constant is a number from 0 to 255"}));
   EXPECT_EQ(result.image.RuleLine(1, 10), "0");
+  // Only the bare names on a line in error count as declared.
+  errors.clear();
+  for (const Diagnostic& d : ParseAdventureSource("room \"hall\" cellar\nobject\n  place: hall\n"
+                                                  "  link-place: cellar\n")
+                                 .errors)
+    errors.push_back(std::to_string(d.source_line) + ": " + d.message);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "1: unknown statement 'room' (expected a field 'name: value', or place, "
+                        "object, rule, finale, intro or line-end)",
+                        "3: unknown place name 'hall' (quote a text that is not a name)"}));
   // A top-level field inside a block belongs to no block.
   const SourceResult keyed = ParseAdventureSource("place 1\n  key: 9\n  short: x\n");
   ASSERT_TRUE(keyed.errors.empty()) << keyed.errors[0].message;
