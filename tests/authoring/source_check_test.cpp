@@ -761,6 +761,11 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
         "brings it",
         "21: object 2, line 6 (appear-rule): '40000' lies outside -32768..32767: the player stops "
         "on a failure when it uses the number"}},
+      {cup + "  place: 40000\n",
+       {"18: object 2: can never come into play: it starts nowhere and no rule that can fire "
+        "brings it",
+        "20: object 2, line 5 (place): '40000' lies outside -32768..32767: the player stops on a "
+        "failure when it uses the number"}},
       {"rule 2\n  place: 1\n  undo-result: -40000\n",
        {"20: rule 2, line 21 (undo-result): '-40000' lies outside -32768..32767: the player stops "
         "on a failure when it uses the number"}},
