@@ -208,8 +208,8 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
   const std::string database = adventure.Write(directory.Path()) + ".ADV";
-  const ToolRun both = RunTool(
-      {"map", database, "--svg", directory.File("m.svg"), "-o", directory.File("m.dot")});
+  const ToolRun both =
+      RunTool({"map", database, "--svg", directory.File("m.svg"), "-o", directory.File("m.dot")});
   ASSERT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, "");
   const std::string dot = ReadFile(directory.File("m.dot"));
