@@ -28,7 +28,7 @@ using fablemoor::testing::ScriptedRun;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::TestAdventure;
 
-constexpr int kNorth = 1, kSouth = 3, kEast = 5, kWest = 7;
+constexpr int kNorth = 1, kSouth = 3, kEast = 5, kWest = 7, kDown = 10, kJump = 12;
 const std::vector<std::string> kFinale = {"You made it out.", "The end."};
 
 // Hall (1) -east-> yard (2), open once the door is unlocked with the key;
@@ -220,6 +220,268 @@ TEST(Solver, CountsTheCommandsThatFail) {
   EXPECT_EQ(result.failures, 1u);  // in the hall only, where the rule is
 }
 
+// Hall (1) -east-> yard (2) and back; south of the hall the garden (3), the
+// finale's place, open once the door is unlocked with the key; down and jump
+// both lead from the hall into a well (4) with no way out. Eating the key
+// before the door is open is the other way to lose.
+TestAdventure WellAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.")
+      .Exit(kEast, 2)
+      .Exit(kSouth, "3", "1", "1")
+      .Exit(kDown, 4)
+      .Exit(kJump, 4);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in the garden.");
+  adventure.Place(4, "in a well.");
+  adventure.Object(1, "a sugar key", "KEY", 1).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "1");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Every count of a search over the whole space, worked out by hand: the
+// player in one of four places, the key in the hall, the yard, the well,
+// carried or eaten, the door locked or not.
+TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  const SolveResult result = Solve(*adventure);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_FALSE(result.second_pass);
+  EXPECT_FALSE(result.without_drop);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
+  EXPECT_EQ(result.states, 30u);
+  EXPECT_EQ(result.full_states, 30u);
+  EXPECT_EQ(result.vocabulary, 19u);  // 15 directions, take, drop and eat key, unlock door
+  EXPECT_EQ(result.random_steps, 0u);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.death_states, 0u);
+  EXPECT_EQ(result.no_win_within, 0u);
+  // In the well whatever else; in the hall or the yard with the key eaten
+  // and the door locked.
+  EXPECT_EQ(result.dead_end_states, 12u);
+  // Down and jump lead to the same state: the way in is down, the first
+  // command in the vocabulary, from seven states; eating the key from two.
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
+  EXPECT_EQ(result.dead_ends[0].steps, 7u);
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kPlace);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 0);
+  EXPECT_EQ(result.dead_ends[0].lost[0].before, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 4);
+  EXPECT_EQ(result.dead_ends[1].route, (std::vector<std::string>{"take key", "eat key"}));
+  EXPECT_EQ(result.dead_ends[1].steps, 2u);
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kObject);
+  EXPECT_EQ(result.dead_ends[1].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, Carried);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, Nowhere);
+  const std::vector<bool> places = {false, true, true, true, true, false};
+  EXPECT_EQ(std::vector<bool>(result.place_reached.begin(), result.place_reached.begin() + 6),
+            places);
+  EXPECT_EQ(result.place_reached.size(), static_cast<std::size_t>(PlaceCount + 1));
+  EXPECT_EQ(result.object_met.size(), static_cast<std::size_t>(ObjectCount + 1));
+  EXPECT_EQ(result.rule_done.size(), static_cast<std::size_t>(RuleCount + 1));
+  EXPECT_FALSE(result.object_met[0] || result.object_met[2]);
+  EXPECT_TRUE(result.object_met[1]);
+  EXPECT_FALSE(result.rule_done[0] || result.rule_done[2]);
+  EXPECT_TRUE(result.rule_done[1]);
+}
+
+// The first search stops when its store is full: with room for ten states it
+// has found every state up to two commands deep; the second, without DROP,
+// stops at its first win, found among fourteen states.
+TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  struct Case {
+    std::uint64_t max_states, full_states;
+    bool won, second_pass, second_complete;
+    std::uint64_t states, full;
+    std::size_t no_win_within, vocabulary;
+  };
+  const Case cases[] = {
+      {500, 10, true, true, false, 14, 10, 2, 18},  {500, 30, true, false, false, 30, 30, 0, 19},
+      {500, 29, true, false, false, 29, 29, 5, 19},  // the win was found before the store filled
+      {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 0, 18},
+      {4, 500, false, true, false, 4, 4, 1, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.max_states) + " " + std::to_string(c.full_states));
+    SolveOptions options;
+    options.max_states = c.max_states;
+    options.full_states = c.full_states;
+    const SolveResult result = Solve(*adventure, options);
+    EXPECT_EQ(result.won, c.won);
+    EXPECT_EQ(result.complete, !c.second_pass && c.full == 30);
+    EXPECT_EQ(result.second_pass, c.second_pass);
+    EXPECT_EQ(result.second_complete, c.second_complete);
+    EXPECT_EQ(result.without_drop, c.won && c.second_pass);
+    EXPECT_EQ(result.states, c.states);
+    EXPECT_EQ(result.full_states, c.full);
+    EXPECT_EQ(result.no_win_within, c.no_win_within);
+    EXPECT_EQ(result.vocabulary, c.vocabulary);
+    if (c.won)
+      EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
+    else
+      EXPECT_TRUE(result.route.empty());
+    EXPECT_TRUE(result.dead_ends.empty() || result.complete);
+  }
+}
+
+TEST(Solver, AReplayWinsOnlyWithTheLastCommand) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  struct Case {
+    std::vector<std::string> route;
+    bool wins;
+  };
+  const Case cases[] = {
+      {{"take key", "unlock door", "south"}, true},
+      {{"east", "west", "take key", "unlock door", "south"}, true},
+      {{"take key", "unlock door", "south", "north"}, false},  // won before the end
+      {{"take key", "unlock door"}, false},
+      {{"take key", "south"}, false},
+      {{"down", "take key", "unlock door", "south"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.route));
+    EXPECT_EQ(ReplayWins(*adventure, c.route), c.wins);
+  }
+}
+
+// Every direction in small letters, then TAKE, DROP and EAT with every noun
+// once, then the commands of the rules' actions; each line once whatever its
+// letter case, and only actions with both a verb and a noun.
+TEST(Solver, TheVocabularyInItsOrder) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Object(2, "a spare key", "Key", 1);
+  adventure.Object(3, "a lamp", "LAMP", 1);
+  adventure.Object(4, "a mist", "", 1);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "CUT  ")
+      .Field(RuleLine::kNoun, "ROPE")
+      .Field(RuleLine::kUndoVerb, "TIE")
+      .Field(RuleLine::kUndoNoun, "ROPE");
+  adventure.Rule(2, "1").Field(RuleLine::kVerb, "WAVE").Field(RuleLine::kUndoNoun, "WAND");
+  adventure.Rule(3, "1")
+      .Field(RuleLine::kVerb, "take")
+      .Field(RuleLine::kNoun, "LAMP")
+      .Field(RuleLine::kUndoVerb, "Ring")
+      .Field(RuleLine::kUndoNoun, "Bell");
+  adventure.Rule(4, "1").Field(RuleLine::kVerb, "RING").Field(RuleLine::kNoun, "BELL");
+  adventure.Finale("1");
+  const std::vector<std::string> expected = {
+      "north",     "northwest", "south",    "northeast", "east",      "southwest",
+      "west",      "southeast", "up",       "down",      "climb",     "jump",
+      "in",        "out",       "cross",    "take key",  "take lamp", "drop key",
+      "drop lamp", "eat key",   "eat lamp", "cut rope",  "tie rope",  "ring bell"};
+  EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
+}
+
+// Nine rule flags take two bytes of the stored state: every one of the 512
+// combinations is a state of its own.
+TEST(Solver, NineRuleFlagsAreNineBitsOfTheState) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  for (int r = 1; r <= 9; ++r)
+    adventure.Rule(r, "1")
+        .Field(RuleLine::kVerb, "PULL")
+        .Field(RuleLine::kNoun, "L" + std::to_string(r));
+  adventure.Finale("2");
+  const SolveResult result = Solve(*adventure.Load());
+  EXPECT_FALSE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_EQ(result.states, 512u);
+  for (int r = 1; r <= 9; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
+  EXPECT_FALSE(result.rule_done[10]);
+}
+
+// Each object's place and the player's take one byte through a table of the
+// values met: 256 of them fit, one more does not.
+TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
+  for (const int places : {136, 137}) {
+    SCOPED_TRACE(places);
+    TestAdventure adventure;
+    for (int p = 1; p <= places; ++p) {
+      auto& place = adventure.Place(p, "in room " + std::to_string(p) + ".");
+      if (p < places) place.Exit(kEast, p + 1);
+    }
+    for (int o = 1; o <= ObjectCount; ++o) adventure.Object(o, "a stone", "", 300 + o);
+    adventure.Finale("200");
+    const std::unique_ptr<const Adventure> loaded = adventure.Load();
+    if (places == 136) {
+      const SolveResult result = Solve(*loaded);
+      EXPECT_TRUE(result.complete);
+      EXPECT_EQ(result.states, 136u);
+    } else {
+      try {
+        Solve(*loaded);
+        ADD_FAILURE() << "no error";
+      } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(),
+                     "the objects and the player stand in more than 256 different places, "
+                     "more than the solver can store");
+      }
+    }
+  }
+}
+
+TEST(Solver, AnAdventureWithoutPlaceOneIsRefused) {
+  TestAdventure adventure;
+  adventure.Place(1, "");
+  adventure.Place(2, "in the yard.");
+  adventure.Finale("2");
+  try {
+    Solve(*adventure.Load());
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the adventure has no place 1, so no game starts");
+  }
+}
+
+// The six objects carried from the start fill the player's hands: the crowbar
+// in the hall can only be taken after dropping one, and only the crowbar opens
+// the way east into a long passage. The search with every command runs out
+// in the passage; the one that never drops cannot get there. What the report
+// says was reached is what either search reached.
+TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1");
+  for (int p = 2; p <= 12; ++p) adventure.Place(p, "in the passage.").Exit(kEast, p + 1);
+  adventure.Place(13, "outside.");
+  for (int o = 1; o <= 6; ++o)
+    adventure.Object(o, "a sack", "SACK" + std::to_string(o), "-1")
+        .Field(ObjectLine::kLinkPlace, "-1");
+  adventure.Object(7, "a crowbar", "CROWBAR", 1);
+  adventure.Object(8, "a coin", "COIN", 2);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "OPEN")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "7");
+  adventure.Finale("13");
+  SolveOptions options;
+  options.full_states = 2000;
+  const SolveResult result = Solve(*adventure.Load(), options);
+  EXPECT_FALSE(result.won);
+  ASSERT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.second_complete);
+  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.states, 1u);  // without DROP nothing changes
+  EXPECT_EQ(result.full_states, 2000u);
+  EXPECT_TRUE(result.place_reached[2]);
+  EXPECT_TRUE(result.object_met[8]);  // the coin in the passage
+  EXPECT_TRUE(result.object_met[7]);
+  EXPECT_TRUE(result.rule_done[1]);
+  EXPECT_FALSE(result.place_reached[13]);
+}
+
 using testing::RunTool;
 using testing::ToolRun;
 
@@ -250,6 +512,86 @@ TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   EXPECT_EQ(RunTool({"solve", dead_end, "--max-states", "0"}).status, 2);
   EXPECT_EQ(RunTool({"solve", directory.File("missing.fab")}).status, 2);
   EXPECT_EQ(RunTool({"check", dead_end, "--max-states", "5"}).status, 2);
+}
+
+// The search's options: both budgets reach the search, in either spelling,
+// and the route goes to stdout when no file is named.
+TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
+  TempDirectory directory;
+  const std::string well = WellAdventure().Write(directory.Path(), "WELL") + ".ADV";
+  const std::string first =
+      "  The search with every command explored 10 states before its budget ran out: no route "
+      "of 2 commands or fewer wins.\n";
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string out;
+    std::string report_start;
+  };
+  const Case cases[] = {
+      {{"--full-states", "10"},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "states\n" +
+           first},
+      {{"--full-states=10", "--max-states=4000000000"},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "states\n" +
+           first},
+      {{"--max-states", "3"},
+       1,
+       "",
+       "no win found within 3 states; explored 3 with every command and 3 without dropping "
+       "anything\n"},
+      {{},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; explored 30 states, the whole reachable space\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = {"solve", well, "--key", "250"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.substr(0, well.size() + 2 + c.report_start.size()),
+              well + ": " + c.report_start);
+  }
+}
+
+TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
+  TempDirectory directory;
+  const std::string well = WellAdventure().Write(directory.Path(), "WELL") + ".ADV";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"solve", well, "--max-states", "0"}, "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states", "4000000001"},
+       "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--full-states=0"}, "--full-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--full-states", "12x"},
+       "--full-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states="}, "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states"}, "--max-states needs a value"},
+      {{"map", well, "--max-states", "5"}, "--max-states and --full-states are options of solve"},
+      {{"check", well, "--full-states", "5"},
+       "--max-states and --full-states are options of solve"},
+      {{"solve", well, "--svg", "a.svg"}, "--svg is an option of map"},
+      {{"map", well, "--svg"}, "--svg needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
 }
 
 // The demo that the build packs, solved by the built tool; the player wins
