@@ -385,22 +385,42 @@ TEST(Solver, TheVocabularyInItsOrder) {
   EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
 }
 
-// Nine rule flags take two bytes of the stored state: every one of the 512
-// combinations is a state of its own.
-TEST(Solver, NineRuleFlagsAreNineBitsOfTheState) {
+// Nine rule flags take two bytes of the stored state, and every one of the
+// 512 combinations is a state of its own; eleven make 2048, more than the
+// first size of the table that finds a stored state.
+TEST(Solver, EveryRuleFlagIsABitOfTheState) {
+  for (const int rules : {9, 11}) {
+    SCOPED_TRACE(rules);
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.");
+    for (int r = 1; r <= rules; ++r)
+      adventure.Rule(r, "1")
+          .Field(RuleLine::kVerb, "PULL")
+          .Field(RuleLine::kNoun, "L" + std::to_string(r));
+    adventure.Finale("2");
+    const SolveResult result = Solve(*adventure.Load());
+    EXPECT_FALSE(result.won);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.states, rules == 9 ? 512u : 2048u);
+    for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
+    EXPECT_FALSE(result.rule_done[rules + 1]);
+  }
+}
+
+// An object with no text of its own that a rule hands over is followed, the
+// first slot as much as any.
+TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
-  for (int r = 1; r <= 9; ++r)
-    adventure.Rule(r, "1")
-        .Field(RuleLine::kVerb, "PULL")
-        .Field(RuleLine::kNoun, "L" + std::to_string(r));
-  adventure.Finale("2");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, "1");
+  adventure.Finale("1", "1", "0", kFinale);
   const SolveResult result = Solve(*adventure.Load());
-  EXPECT_FALSE(result.won);
-  EXPECT_TRUE(result.complete);
-  EXPECT_EQ(result.states, 512u);
-  for (int r = 1; r <= 9; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
-  EXPECT_FALSE(result.rule_done[10]);
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"pull lever"});
+  EXPECT_TRUE(result.object_met[1]);
 }
 
 // Each object's place and the player's take one byte through a table of the
