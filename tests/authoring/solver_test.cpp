@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
 #include "authoring/adventure_map.h"
 #include "authoring/database_tool.h"
+#include "authoring/solve_report.h"
 #include "database/adventure_loader.h"
 #include "player_process.h"
 #include "scripted_run.h"
@@ -502,6 +504,65 @@ TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
   EXPECT_FALSE(result.place_reached[13]);
 }
 
+// A finale at place 1 that asks for nothing is won by the new game itself.
+TEST(Solver, AGameWonFromTheStartTakesNoCommand) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Finale("1", "0", "0", kFinale);
+  const std::unique_ptr<const Adventure> loaded = adventure.Load();
+  const SolveResult result = Solve(*loaded);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_TRUE(result.route.empty());
+  EXPECT_EQ(result.states, 1u);
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.place_reached[1]);
+  EXPECT_FALSE(result.place_reached[2]);
+  EXPECT_TRUE(ReplayWins(*loaded, {}));
+  EXPECT_FALSE(ReplayWins(*loaded, {"east", "west"}));
+  DatabaseImage image;
+  image.places[1].used = image.places[2].used = true;
+  EXPECT_EQ(SolveReport("W.ADV", image, result, 100),
+            "W.ADV: won in 0 commands, the shortest route; explored 1 state, the whole reachable "
+            "space\n"
+            "  15 commands tried from every state\n"
+            "No dead ends: the game can be won from every reachable state.\n"
+            "Places never reached: place 2\n");
+}
+
+// Pulling the lever shuts the gate east for good, and pushing it opens the
+// gate again only while the player holds the crank: without it, what was
+// lost is the rule's flag.
+TEST(Solver, ADeadEndThatSetsARuleFlag) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "0");
+  adventure.Place(2, "in the yard.");
+  adventure.Object(1, "a crank", "CRANK", 2);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kUndoVerb, "PUSH")
+      .Field(RuleLine::kUndoNoun, "LEVER")
+      .Field(RuleLine::kUndoNeeds, "1");
+  adventure.Finale("2", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, std::vector<std::string>{"east"});
+  EXPECT_EQ(result.states, 3u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"pull lever"});
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kRule);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].before, 0);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 1);
+  EXPECT_TRUE(result.rule_done[1]);
+}
+
 using testing::RunTool;
 using testing::ToolRun;
 
@@ -633,6 +694,30 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
     const auto outcome = RunPlayer(std::string("--plain --seed ") + seed + " " + demo, walkthrough);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_NE(outcome.out.find(last_line), std::string::npos) << "seed " << seed;
+  }
+  // A search that runs for more than a second says how far it has got, about
+  // once a second: the search without DROP after the one with every command.
+  const std::string report = ReadFile(directory.File("report.txt"));
+  std::istringstream lines(report);
+  bool without_drop_seen = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("fablemoor-db: solve")) continue;
+    SCOPED_TRACE(line);
+    std::string_view rest = std::string_view(line).substr(19);
+    const bool without_drop = rest.starts_with(" without DROP");
+    if (without_drop) rest.remove_prefix(13);
+    unsigned long long states = 0, expanded = 0;
+    int depth = 0, seconds = 0, end = 0;
+    const std::string numbers(rest);
+    ASSERT_EQ(
+        std::sscanf(numbers.c_str(), ": %llu states found, %llu explored, %d commands deep, %d s%n",
+                    &states, &expanded, &depth, &seconds, &end),
+        4);
+    EXPECT_EQ(static_cast<std::size_t>(end), numbers.size());
+    EXPECT_TRUE(without_drop || !without_drop_seen);
+    without_drop_seen = without_drop_seen || without_drop;
+    EXPECT_GE(states, expanded);
+    EXPECT_GE(seconds, 1);
   }
 }
 
