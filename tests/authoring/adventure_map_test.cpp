@@ -170,6 +170,29 @@ TEST(AdventureMap, TheFinalesObjectAndRuleOutsideTheirTablesMarkNothing) {
   }
 }
 
+// The edges of a place by destination first, then by gate; a gate of a rule
+// below 1 names no rule.
+TEST(AdventureMap, EdgesInTheOrderOfTheirDestinationsAndGatesOfNoRule) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.")
+      .Exit(kNorth, 3)
+      .Exit(kEast, "2", "-1", "0")
+      .Exit(kWest, "2", "1", "1");
+  adventure.Place(2, "in the yard.");
+  adventure.Place(3, "on the roof.");
+  adventure.Rule(1, "2").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+  adventure.Finale("3");
+  const std::string dot = MapOfDatabase(adventure);
+  const std::string edges =
+      "  p1 -> p2 [label=\"east\\nif rule -1, which is none is 0\", style=\"dashed\", "
+      "class=\"gated\"];\n"
+      "  p1 -> p2 [label=\"west\\nif rule 1 is 1\", style=\"dashed\", class=\"gated\"];\n"
+      "  p1 -> p3 [label=\"north\"];\n"
+      "}\n";
+  ASSERT_GE(dot.size(), edges.size());
+  EXPECT_EQ(dot.substr(dot.size() - edges.size()), edges) << dot;
+}
+
 // PATH for the lifetime of the scope.
 class ScopedPath {
  public:

@@ -563,6 +563,68 @@ TEST(Solver, ADeadEndThatSetsARuleFlag) {
   EXPECT_TRUE(result.rule_done[1]);
 }
 
+// The last rule hands over the last object: both are followed like any other.
+TEST(Solver, TheLastRuleAndTheLastObjectAreFollowed) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(RuleCount, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, std::to_string(ObjectCount));
+  adventure.Finale("1", std::to_string(ObjectCount), std::to_string(RuleCount), kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"pull lever"});
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_TRUE(result.object_met[ObjectCount]);
+  EXPECT_TRUE(result.rule_done[RuleCount]);
+}
+
+// Down leads into a pit of its own from the hall and from the yard: the same
+// command with different changes is two ways into the dead ends.
+TEST(Solver, TheSameCommandWithAnotherChangeIsAnotherWay) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3).Exit(kDown, 4);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kDown, 5);
+  adventure.Place(3, "in the garden.");
+  adventure.Place(4, "in a pit.");
+  adventure.Place(5, "in a well.");
+  adventure.Finale("3", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.dead_end_states, 2u);
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
+  EXPECT_EQ(result.dead_ends[0].steps, 1u);
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 4);
+  EXPECT_EQ(result.dead_ends[1].route, (std::vector<std::string>{"east", "down"}));
+  EXPECT_EQ(result.dead_ends[1].steps, 1u);
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, 2);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, 5);
+}
+
+// The failures, like the draws, are counted in both searches: mending the kit
+// fails once in the first search, which runs out when the lever is pulled,
+// and once from each of the two states of the second.
+TEST(Solver, FailuresOfBothSearchesAreCounted) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
+  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER");
+  adventure.Finale("3");
+  SolveOptions options;
+  options.full_states = 1;
+  const SolveResult result = Solve(*adventure.Load(), options);
+  EXPECT_FALSE(result.won);
+  ASSERT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.second_complete);
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.full_states, 1u);
+  EXPECT_EQ(result.failures, 3u);
+}
+
 using testing::RunTool;
 using testing::ToolRun;
 
