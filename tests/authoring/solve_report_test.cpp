@@ -297,6 +297,25 @@ TEST(SolveReport, TheOutcomesOfOneSearchAndOfTwo) {
   }
 }
 
+// Only the slots in use are named, the last of them as much as the first.
+TEST(SolveReport, TheListsNameOnlyTheSlotsInUse) {
+  DatabaseImage image;
+  image.places[1].used = image.places[3].used = image.places[PlaceCount].used = true;
+  image.objects[2].used = true;
+  SolveResult result;
+  result.complete = true;
+  result.states = 1;
+  result.vocabulary = 1;
+  result.place_reached.assign(PlaceCount + 1, false);
+  result.object_met.assign(ObjectCount + 1, false);
+  result.rule_done.assign(RuleCount + 1, false);
+  EXPECT_EQ(SolveReport("D.ADV", image, result, 100),
+            "D.ADV: no win: explored the whole reachable space, 1 state, and none is won\n"
+            "  1 command tried from every state\n"
+            "Places never reached: place 1, place 3, place 200\n"
+            "Objects never met (never carried, never where the player is): object 2\n");
+}
+
 TEST(SolveReport, TheWalkthroughIsOneCommandALine) {
   EXPECT_EQ(WalkthroughText({}), "");
   EXPECT_EQ(WalkthroughText({"take lamp", "east"}), "take lamp\neast\n");

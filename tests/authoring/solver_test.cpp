@@ -144,6 +144,9 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
   EXPECT_FALSE(result.place_reached[3]);
   EXPECT_TRUE(result.object_met[1]);
+  // Dead ends are looked for only where the game can be won.
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.dead_ends.empty());
 }
 
 // An object that cannot be taken is met where it stands, if the player gets there.
