@@ -765,6 +765,8 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   const std::string report = ReadFile(directory.File("report.txt"));
   std::istringstream lines(report);
   bool without_drop_seen = false;
+  bool last_without_drop = true;
+  int last_seconds = 0;
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("fablemoor-db: solve")) continue;
     SCOPED_TRACE(line);
@@ -780,10 +782,18 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
         4);
     EXPECT_EQ(static_cast<std::size_t>(end), numbers.size());
     EXPECT_TRUE(without_drop || !without_drop_seen);
+    if (without_drop == without_drop_seen) {
+      EXPECT_GT(seconds, last_seconds);
+    }
     without_drop_seen = without_drop_seen || without_drop;
+    last_without_drop = without_drop;
+    last_seconds = seconds;
     EXPECT_GE(states, expanded);
     EXPECT_GE(seconds, 1);
   }
+  // The demo is won only by the search without DROP, which stores five times
+  // as many states as the first: the last word on the progress is its own.
+  EXPECT_TRUE(last_without_drop);
 }
 
 // The DOT statements: every node's and edge's attributes by name.

@@ -36,6 +36,9 @@ TEST(WordSuggestion, SlipsAllowedByLengthTiesAndSpelling) {
       {"xxxrule", {"rule"}, std::nullopt},
       {"ce", {"place"}, std::nullopt},
       {"ru", {"rule"}, std::nullopt},
+      {"x", {"place"}, std::nullopt},
+      {"e", {"n", "e"}, "e"},
+      {"q", {"n"}, "n"},
       // Two neighbours swapped, at the start, inside and at the end: one slip.
       {"lpace", {"place"}, "place"},
       {"plcae", {"place"}, "place"},
