@@ -193,6 +193,49 @@ TEST(AdventureMap, EdgesInTheOrderOfTheirDestinationsAndGatesOfNoRule) {
   EXPECT_EQ(dot.substr(dot.size() - edges.size()), edges) << dot;
 }
 
+// The last place slot drawn like any other: in use with no way in, or empty
+// with a way in; the finale's rule in the last slots of the rule table.
+TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
+  struct Case {
+    bool used;
+    std::string rule;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "150",
+       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
+       "fillcolor=\"palegreen\"];\n"
+       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 150 is done here\", "
+       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
+       "  p200 [label=\"place 200\\nat the end.\", class=\"\"];\n"
+       "  p200 -> p1 [label=\"west\"];\n"
+       "}\n"},
+      {false, "200",
+       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
+       "fillcolor=\"palegreen\"];\n"
+       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 200 is done here\", "
+       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
+       "  p200 [label=\"place 200\\nempty slot\", class=\"\"];\n"
+       "  p1 -> p200 [label=\"east\"];\n"
+       "}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    TestAdventure adventure;
+    auto& hall = adventure.Place(1, "in the hall.");
+    if (c.used)
+      adventure.Place(PlaceCount, "at the end.").Exit(kWest, 1);
+    else
+      hall.Exit(kEast, PlaceCount);
+    adventure.Place(2, "in the yard.");
+    adventure.Rule(std::stoi(c.rule), "2")
+        .Field(RuleLine::kVerb, "PULL")
+        .Field(RuleLine::kNoun, "LEVER");
+    adventure.Finale("0", "0", c.rule);
+    EXPECT_EQ(MapOfDatabase(adventure), kHead + c.expected);
+  }
+}
+
 // PATH for the lifetime of the scope.
 class ScopedPath {
  public:
@@ -244,6 +287,59 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   ASSERT_EQ(svg_only.status, 0) << svg_only.err;
   EXPECT_EQ(svg_only.out, "");
   EXPECT_EQ(ReadFile(directory.File("n.svg")), "<svg -Tsvg>\n" + dot);
+}
+
+// The graph goes to dot through a temporary file, removed whether dot draws
+// or fails.
+TEST(AdventureMap, TheTemporaryFileForDotIsRemoved) {
+  TempDirectory directory;
+  for (const char* status : {"0", "4"}) {
+    SCOPED_TRACE(status);
+    WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
+                                           directory.File("input") + "\nexit " + status + "\n");
+    const ScopedPath path(directory.Path());
+    try {
+      RenderSvg("digraph x {}\n");
+      EXPECT_EQ(std::string(status), "0");
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "dot failed to draw the graph");
+    }
+    std::string input = ReadFile(directory.File("input"));
+    ASSERT_TRUE(input.starts_with("/tmp/fablemoor-map-")) << input;
+    input.pop_back();  // the line end
+    EXPECT_FALSE(std::filesystem::exists(input)) << input;
+  }
+}
+
+// A dot that cannot be started, and one that is killed, draw nothing.
+TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
+  TempDirectory directory;
+  struct Case {
+    std::string body;
+    bool script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"this is no program\n", false,
+       "cannot start " + directory.File("dot") + ": Exec format error"},
+      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.script) {
+      WriteScript(directory.File("dot"), c.body);
+    } else {
+      WriteFile(directory.File("dot"), c.body);
+      ::chmod(directory.File("dot").c_str(), 0755);
+    }
+    const ScopedPath path(directory.Path());
+    try {
+      RenderSvg("digraph x {}\n");
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
 }
 
 // An empty entry of the PATH is the current directory.

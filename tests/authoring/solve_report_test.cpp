@@ -316,6 +316,36 @@ TEST(SolveReport, TheListsNameOnlyTheSlotsInUse) {
             "Objects never met (never carried, never where the player is): object 2\n");
 }
 
+// A place value names the slot only within the place table.
+TEST(SolveReport, PlaceValuesAtTheEndsOfTheTable) {
+  DatabaseImage image;
+  image.places[1].used = image.places[PlaceCount].used = true;
+  image.places[1].name = "hall";
+  image.places[PlaceCount].name = "attic";
+  using What = StateChange::What;
+  struct Case {
+    StateChange change;
+    const char* lost;
+  };
+  const Case cases[] = {
+      {{What::kPlace, 0, 1, PlaceCount},
+       "the player went from place 1 (hall) to place 200 (attic)"},
+      {{What::kPlace, 0, PlaceCount + 1, 0}, "the player went from place 201 to nowhere"},
+      {{What::kObject, 1, -2, PlaceCount}, "object 1: place -2 -> place 200 (attic)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost);
+    SolveResult result;
+    result.won = result.complete = true;
+    result.route = {"up"};
+    result.dead_ends = {{{"up"}, {c.change}, 1}};
+    const std::string report = SolveReport("E.ADV", image, result, 100);
+    EXPECT_NE(report.find(std::string("    lost: ") + c.lost + " (1 such step)\n"),
+              std::string::npos)
+        << report;
+  }
+}
+
 TEST(SolveReport, TheWalkthroughIsOneCommandALine) {
   EXPECT_EQ(WalkthroughText({}), "");
   EXPECT_EQ(WalkthroughText({"take lamp", "east"}), "take lamp\neast\n");

@@ -583,6 +583,18 @@ TEST(Solver, TheLastRuleAndTheLastObjectAreFollowed) {
   EXPECT_TRUE(result.rule_done[RuleCount]);
 }
 
+TEST(Solver, TheLastPlaceIsReached) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, PlaceCount);
+  adventure.Place(PlaceCount, "at the end.");
+  adventure.Finale(std::to_string(PlaceCount), "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"east"});
+  EXPECT_TRUE(result.place_reached[PlaceCount]);
+  EXPECT_FALSE(result.place_reached[PlaceCount - 1]);
+}
+
 // Down leads into a pit of its own from the hall and from the yard: the same
 // command with different changes is two ways into the dead ends.
 TEST(Solver, TheSameCommandWithAnotherChangeIsAnotherWay) {
@@ -733,6 +745,37 @@ TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+// What the tool says when the adventure cannot be searched or drawn.
+TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
+  TempDirectory directory;
+  TestAdventure wide;
+  for (int p = 1; p <= 137; ++p) wide.Place(p, "in a room.").Exit(kEast, p + 1);
+  for (int o = 1; o <= ObjectCount; ++o) wide.Object(o, "a stone", "", 300 + o);
+  wide.Finale("200");
+  const std::string wide_file = wide.Write(directory.Path(), "WIDE") + ".ADV";
+  const std::string broken = directory.File("broken.fab");
+  fablemoor::testing::WriteFile(broken, "place hall\n  short: in the hall.\n  colour: red\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"solve", wide_file, "--key", "250"},
+       "fablemoor-db: " + wide_file +
+           ": the objects and the player stand in more than 256 different places, more than "
+           "the solver can store\n"},
+      {{"solve", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
+      {{"map", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
     const ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
