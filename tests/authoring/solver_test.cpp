@@ -381,12 +381,16 @@ TEST(Solver, TheVocabularyInItsOrder) {
       .Field(RuleLine::kUndoVerb, "Ring")
       .Field(RuleLine::kUndoNoun, "Bell");
   adventure.Rule(4, "1").Field(RuleLine::kVerb, "RING").Field(RuleLine::kNoun, "BELL");
+  adventure.Object(ObjectCount, "a crown", "CROWN", 1);
+  adventure.Rule(RuleCount, "1")
+      .Field(RuleLine::kUndoVerb, "WEAR")
+      .Field(RuleLine::kUndoNoun, "CROWN");
   adventure.Finale("1");
   const std::vector<std::string> expected = {
-      "north",     "northwest", "south",    "northeast", "east",      "southwest",
-      "west",      "southeast", "up",       "down",      "climb",     "jump",
-      "in",        "out",       "cross",    "take key",  "take lamp", "drop key",
-      "drop lamp", "eat key",   "eat lamp", "cut rope",  "tie rope",  "ring bell"};
+      "north",     "northwest", "south",     "northeast",  "east",     "southwest", "west",
+      "southeast", "up",        "down",      "climb",      "jump",     "in",        "out",
+      "cross",     "take key",  "take lamp", "take crown", "drop key", "drop lamp", "drop crown",
+      "eat key",   "eat lamp",  "eat crown", "cut rope",   "tie rope", "ring bell", "wear crown"};
   EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
 }
 
