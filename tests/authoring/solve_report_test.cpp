@@ -1,6 +1,7 @@
-// The solve report's wording on hand-made search results: whether a route from
-// the second search is known to be the shortest, and how many dead ends are
-// listed before the rest is only counted.
+// The solve report's wording on hand-made search results: every outcome of one
+// search and of two, whether a route from the second search is known to be
+// the shortest, the dead ends with what they lost (the first thirty listed,
+// the rest counted), and the lists of what was never reached.
 #include "authoring/solve_report.h"
 
 #include <gtest/gtest.h>
