@@ -317,6 +317,35 @@ TEST(SolveReport, TheListsNameOnlyTheSlotsInUse) {
             "Objects never met (never carried, never where the player is): object 2\n");
 }
 
+// "Every place is reached" closes the report only when none of the three
+// lists has a name.
+TEST(SolveReport, EverythingReachedOnlyWhenNoListHasAName) {
+  DatabaseImage image;
+  image.places[1].used = image.objects[1].used = image.rules[1].used = true;
+  const std::string opening =
+      "F.ADV: no win: explored the whole reachable space, 1 state, and none is won\n"
+      "  1 command tried from every state\n";
+  const std::string places = "Places never reached: place 1\n";
+  const std::string objects =
+      "Objects never met (never carried, never where the player is): object 1\n";
+  const std::string rules = "Rules never done (the flag never leaves its new-game value): rule 1\n";
+  for (int unreached = 0; unreached < 8; ++unreached) {
+    SCOPED_TRACE(unreached);
+    SolveResult result;
+    result.complete = true;
+    result.states = 1;
+    result.vocabulary = 1;
+    result.place_reached = {false, (unreached & 1) == 0};
+    result.object_met = {false, (unreached & 2) == 0};
+    result.rule_done = {false, (unreached & 4) == 0};
+    const std::string expected =
+        opening + ((unreached & 1) ? places : "") + ((unreached & 2) ? objects : "") +
+        ((unreached & 4) ? rules : "") +
+        (unreached == 0 ? "Every place is reached, every object met and every rule done.\n" : "");
+    EXPECT_EQ(SolveReport("F.ADV", image, result, 100), expected);
+  }
+}
+
 // A place value names the slot only within the place table.
 TEST(SolveReport, PlaceValuesAtTheEndsOfTheTable) {
   DatabaseImage image;
