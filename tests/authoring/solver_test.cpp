@@ -30,7 +30,7 @@ using fablemoor::testing::ScriptedRun;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::TestAdventure;
 
-constexpr int kNorth = 1, kSouth = 3, kEast = 5, kWest = 7, kDown = 10, kJump = 12;
+constexpr int kNorth = 1, kNorthwest = 2, kSouth = 3, kEast = 5, kWest = 7, kDown = 10, kJump = 12;
 const std::vector<std::string> kFinale = {"You made it out.", "The end."};
 
 // Hall (1) -east-> yard (2), open once the door is unlocked with the key;
@@ -597,6 +597,32 @@ TEST(Solver, TheLastPlaceIsReached) {
   EXPECT_EQ(result.route, std::vector<std::string>{"east"});
   EXPECT_TRUE(result.place_reached[PlaceCount]);
   EXPECT_FALSE(result.place_reached[PlaceCount - 1]);
+}
+
+// North and northwest both lead from the hall into the pit, the first state
+// the search finds: one step into the dead end, by the first of them.
+TEST(Solver, TwoCommandsIntoTheSameStateAreOneStep) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kNorth, 2).Exit(kNorthwest, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in a pit.");
+  adventure.Place(3, "in the garden.");
+  adventure.Finale("3", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.states, 3u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"north"});
+  EXPECT_EQ(result.dead_ends[0].steps, 1u);
+}
+
+// A route with a command whose outcome rests on a draw does not replay, even
+// when the draw changes nothing the rest of the route needs.
+TEST(Solver, AReplayThatRestsOnChanceIsNoWin) {
+  const std::unique_ptr<const Adventure> adventure = GatedAdventure().Load();
+  EXPECT_TRUE(ReplayWins(*adventure, {"take lamp", "east", "east", "pull lever", "south"}));
+  EXPECT_FALSE(ReplayWins(*adventure, {"take lamp", "east", "drop lamp", "east", "take lamp",
+                                       "east", "pull lever", "south"}));
 }
 
 // Down leads into a pit of its own from the hall and from the yard: the same
