@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "expect_failure.h"
 #include "model/failure.h"
 
@@ -77,6 +79,34 @@ TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
 TEST(LetterCase, ChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase("take lamp-\xe9z"), "TAKE LAMP-\xe9Z");
   EXPECT_EQ(LowerCase("TAKE Lamp-\xc9Z"), "take lamp-\xc9z");
+}
+
+// The letters at both ends of the alphabet change; the bytes beside them do not.
+TEST(LetterCase, TheEndsOfTheAlphabetAndTheirNeighbours) {
+  EXPECT_EQ(UpperCase("`az{@AZ[09 \x7f"), "`AZ{@AZ[09 \x7f");
+  EXPECT_EQ(LowerCase("`az{@AZ[09 \x7f"), "`az{@az[09 \x7f");
+  std::string text = "mAz`{q";
+  UpperCaseInPlace(text);
+  EXPECT_EQ(text, "MAZ`{Q");
+}
+
+TEST(EqualsUpperCased, ComparesTheWholeTextAfterUpperCasing) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"yes", "YES", true},   {"YeS", "YES", true},    {"YES", "YES", true}, {"yes ", "YES", false},
+      {"ye", "YES", false},   {"", "", true},          {"", "B", false},     {"b", "B", true},
+      {"a", "A", true},       {"z", "Z", true},        {"`", "@", false},    {"{", "[", false},
+      {"c", "B", false},      {"B", "b", false},       {"az", "AZ", true},   {"ax", "AZ", false},
+      {"lamp", "LAMP", true}, {"lamP", "LAMB", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + "/" + c.word);
+    EXPECT_EQ(EqualsUpperCased(c.text, c.word), c.equal);
+  }
 }
 
 TEST(NumberForms, ScreenAndFileForms) {
