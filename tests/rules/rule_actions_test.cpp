@@ -224,6 +224,19 @@ TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
   }
 }
 
+// Only the first action brings an object into play: one that left play again
+// (eaten here) stays out when the second action is done.
+TEST(RuleActions, TheSecondActionBringsNothingIntoPlay) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Object(1, "a cake", "CAKE", -1)
+      .Field(ObjectLine::kAppearRule, "1")
+      .Field(ObjectLine::kKind, "A");
+  const Played played = Play(adventure, {"OPEN BOX", "EAT CAKE", "SHUT BOX", "I"});
+  EXPECT_EQ(played.replies.at(1), Rows{"That was just what you needed!"});
+  EXPECT_EQ(played.replies.at(3), Rows{"You are carrying nothing."});
+  EXPECT_EQ(played.state.ObjectPlace[1], 0);
+}
+
 TEST(RuleActions, ALinkRunsAfterTheResultObjectAndOverridesIt) {
   TestAdventure adventure = BoxAdventure();
   adventure.Rule(1, "0")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_replies.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -79,6 +80,26 @@ TEST(Look, AnEmptyShortDescriptionGoesStraightToTheListing) {
       {"LOOK", {"There is a chair here."}},
   };
   PlaySteps(adventure, steps);
+}
+
+
+// A saved game may hold a negative place: LOOK shows the place with the
+// positive number and keeps that number, without scoring or marking it.
+TEST(Look, ANegativePlaceIsLookedAtAsItsPositiveNumber) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall", {"A hall."});
+  adventure.Place(3, "in a yard", {"A yard."});
+  adventure.Object(1, "a rake", "RAKE", 3);
+  const auto loaded = adventure.Load();
+  testing::RecordingConsole console;
+  Game game(*loaded, console);
+  game.state.Here = -3;
+  game.state.ObjectPlace[1] = 3;
+  EXPECT_EQ(Look(game), Stage::kListing);
+  EXPECT_EQ(game.state.Here, 3);
+  EXPECT_EQ(console.TakeLines(), (std::vector<std::string>{"You are in a yard"}));
+  EXPECT_EQ(game.state.Score, 0);
+  EXPECT_EQ(game.state.Visited[3], 0);
 }
 
 }  // namespace
