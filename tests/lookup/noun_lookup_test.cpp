@@ -132,14 +132,13 @@ TEST(NounLookup, AMissingNounRepeatsTheTypedVerb) {
             (std::vector<std::string>{typed_rest, "take" + std::string(71, 'x'), " what?"}));
 }
 
-
 TEST(NounLookup, ANounOfBlanksOnlyIsMissing) {
   struct Case {
     const char* noun;
     bool missing;
   };
-  const Case cases[] = {{"", true}, {" ", true}, {"   ", true}, {" X", false}, {"X ", false},
-                        {"LAMP", false}};
+  const Case cases[] = {{"", true},    {" ", true},   {"   ", true},
+                        {" X", false}, {"X ", false}, {"LAMP", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.noun + "'");
     GameState state;

@@ -82,7 +82,6 @@ TEST(Look, AnEmptyShortDescriptionGoesStraightToTheListing) {
   PlaySteps(adventure, steps);
 }
 
-
 // A saved game may hold a negative place: LOOK shows the place with the
 // positive number and keeps that number, without scoring or marking it.
 TEST(Look, ANegativePlaceIsLookedAtAsItsPositiveNumber) {

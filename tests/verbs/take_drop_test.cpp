@@ -108,7 +108,6 @@ TEST(Take, ALongReplyBreaksBetweenItsTerms) {
   PlaySteps(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
 }
 
-
 // The carried count moves with each take and drop within the command, so
 // that whatever reads it before the next turn start's recount reads it right.
 TEST(TakeAndDrop, TheCarriedCountFollowsEachTakeAndDrop) {
