@@ -90,6 +90,7 @@ TEST(FailureFromErrno, NamesWhatTheHostReports) {
       {ENOENT, "/NO-SUCH.ADV", FailureCode::kFileNotFound},  // the root directory is there
       {ENOENT, "/tmp/NO-SUCH.ADV", FailureCode::kFileNotFound},
       {ENOENT, "/no-such-directory/NO-SUCH.ADV", FailureCode::kPathNotFound},
+      {ENOENT, "/dev/null/NO-SUCH.ADV", FailureCode::kPathNotFound},  // not a directory
       {ENOTDIR, "/tmp/NO-SUCH.ADV", FailureCode::kPathNotFound},
       {EIO, "X", FailureCode::kDeviceError},
       {ENOSPC, "X", FailureCode::kDiskFull},
