@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "expect_failure.h"
@@ -48,6 +49,23 @@ TEST(NumericValue, ReadsTheLeadingDecimalNumber) {
       {"123456789012345", 123456789012345.0},
       {"12345678901234567", 12345678901234567.0},
       {"1234567890123456.5", 1234567890123456.5},
+      {"1.5e+1", 15},
+      {"5e3x", 5000},
+      {"1e-", 1},
+      {"1.2.3", 1.2},
+      {"+-3", 0},
+      {"--3", 0},
+      {"1E1E1", 10},
+      {"\t-2", -2},
+      {"3\t4", 3},
+      {"  +.5", 0.5},
+      {"0.000", 0},
+      {"e5", 0},
+      {".e5", 0},
+      {"-7.25E2", -725},
+      {"99999", 99999},
+      {"1e400", HUGE_VAL},
+      {"-1e400", -HUGE_VAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -69,8 +87,22 @@ TEST(ToInteger, RoundsHalfwayToEvenWithinSixteenBits) {
   }
 }
 
+TEST(ToIntegerInRange, GivesNothingOutsideSixteenBits) {
+  EXPECT_EQ(ToIntegerInRange(-32768.4), -32768);
+  EXPECT_EQ(ToIntegerInRange(32767.49), 32767);
+  EXPECT_EQ(ToIntegerInRange(6.5), 6);
+  EXPECT_EQ(ToIntegerInRange(-7.5), -8);
+  for (double value : {32767.5, -32768.6, 1e10, HUGE_VAL, std::nan("")}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(ToIntegerInRange(value), std::nullopt);
+  }
+  EXPECT_EQ(IntegerValue(" 12.5abc"), 12);
+  EXPECT_EQ(testing::FailureOf([] { IntegerValue("40000"); }), FailureCode::kOverflow);
+}
+
 TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
-  for (double value : {32767.5, 32768.0, -32768.51, -40000.0, 1e300}) {
+  for (double value :
+       {32767.5, 32768.0, -32768.51, -40000.0, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
     SCOPED_TRACE(value);
     EXPECT_EQ(testing::FailureOf([&] { ToInteger(value); }), FailureCode::kOverflow);
   }
