@@ -37,6 +37,9 @@ TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
       {"2.5", "0", "", "", "", 2},     // rounded to even
       {"0", "0", "-1", "0", "", -1},   // field 7 of -1: carried
       {"0", "0", "9", "999", "0", 0},  // a link to a rule outside the table never holds
+      {"0", "0", "9", "-1", "0", 0},   // nor does a link to a negative rule
+      {"4", "-1", "9", "0", "0", 0},   // any appear rule but 0 keeps it out of play
+      {"4", "0.5", "9", "0", "0", 0},  // even one that names no rule
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.f5) + "/" + c.f6 + "/" + c.f7 + "/" + c.f8 + "/" + c.f9);

@@ -312,5 +312,28 @@ TEST(RuleActions, TheLastObjectSlotIsLinkedToo) {
   EXPECT_EQ(Play(adventure, {"OPEN BOX", "SHUT BOX"}).state.ObjectPlace[120], 0);
 }
 
+// A loaded game may hold a flag of neither 0 nor 1: neither action refuses
+// it, and each leaves its own value, 1 or 0.
+TEST(RuleActions, AnOddFlagIsSetToTheActionsOwnValue) {
+  struct Case {
+    int flag;
+    bool first;
+    int flag_after;
+    int score_after;
+  };
+  const Case cases[] = {{2, true, 1, 10}, {2, false, 0, -9}, {-1, true, 1, 10}, {-1, false, 0, -9}};
+  const auto loaded = BoxAdventure().Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flag) + (c.first ? " first" : " second"));
+    testing::RecordingConsole console;
+    Game game(*loaded, console);
+    game.state.RuleFlag[1] = static_cast<std::int16_t>(c.flag);
+    c.first ? PerformFirstAction(game, 1) : PerformSecondAction(game, 1);
+    EXPECT_EQ(game.state.RuleFlag[1], c.flag_after);
+    EXPECT_EQ(game.state.Score, c.score_after);
+    EXPECT_EQ(console.TakeLines(), c.first ? Rows({"Opened.", "Creak."}) : Rows({"Shut."}));
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor
