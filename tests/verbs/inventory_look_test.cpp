@@ -57,6 +57,7 @@ TEST(Look, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
       {"I", {"It is too dark to see"}},
       {"EXAMINE TORCH", {"A wooden torch."}},  // examining needs no light
       {"TAKE TORCH", {"Ok."}},
+      {"I", {"You are carrying:", "a torch", "a sack"}},  // the carried light shows them
       {"LOOK", {"You are in a cellar", "A ladder leads up."}},
       {"DROP SACK", {"Dropped."}},
       {"LOOK", {"You are in a cellar", "A ladder leads up.", "There is a sack here."}},
