@@ -69,7 +69,7 @@ TEST(LoadedTables, RulesByPlaceDarkDeadlyAndLights) {
   adventure.Place(2, "in a pit").Deadly("yEs");
   adventure.Place(200, "at the end").Dark("YES").Deadly("YES");
   adventure.Place(199, "near the end").Dark("YES ");
-  adventure.Rule(1, "200", "3");
+  adventure.Rule(1, "200", "-7");
   adventure.Rule(2, "3", "3");  // named once
   adventure.Rule(3, "0", "");
   adventure.Rule(4, "199.5", "250");
@@ -82,11 +82,12 @@ TEST(LoadedTables, RulesByPlaceDarkDeadlyAndLights) {
   adventure.Object(120, "a star", "STAR", 1).Field(ObjectLine::kKind, "b");
   const auto loaded = adventure.Load();
   EXPECT_EQ(RulesNaming(*loaded, 200), (std::vector<int>{1, 200}));
-  EXPECT_EQ(RulesNaming(*loaded, 3), (std::vector<int>{1, 2, 199}));
+  EXPECT_EQ(RulesNaming(*loaded, 3), (std::vector<int>{2, 199}));
   EXPECT_EQ(RulesNaming(*loaded, 199), (std::vector<int>{}));
   EXPECT_EQ(RulesNaming(*loaded, 250), (std::vector<int>{4, 200}));
   EXPECT_EQ(RulesNaming(*loaded, 201), (std::vector<int>{5}));
   EXPECT_EQ(RulesNaming(*loaded, -1), (std::vector<int>{5}));
+  EXPECT_EQ(RulesNaming(*loaded, -7), (std::vector<int>{1}));
   // Place 0: every empty slot reads 0 in both lines, and rules 3 and 199 say 0.
   std::vector<int> at_zero;
   for (int r = 3; r <= 199; ++r)
