@@ -97,5 +97,37 @@ TEST(TurnStart, TheLineEditorKeys) {
   EXPECT_EQ(run.Transcript()[row + 3], std::string(26, 'z'));
 }
 
+// The carried count is recounted before every line is read: objects that a
+// new game, an action rule or EAT put into or out of the hands count at once.
+TEST(TurnStart, TheCarriedCountIsRecountedBeforeEveryCommand) {
+  TestAdventure adventure;
+  adventure.Place(1, "a vault", {"A vault."});
+  for (int o = 1; o <= 6; ++o)
+    adventure.Object(o, "gem " + std::to_string(o), "GEM" + std::to_string(o), -1)
+        .Field(ObjectLine::kLinkPlace, "-1");
+  adventure.Object(7, "a coin", "COIN", 1);
+  adventure.Object(9, "a cake", "CAKE", 1).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "0")
+      .Field(RuleLine::kVerb, "sell")
+      .Field(RuleLine::kNoun, "gem")
+      .Field(RuleLine::kNeeds, "1")
+      .Field(RuleLine::kResult, "-1")
+      .Field(RuleLine::kReply1, "Sold.");
+  adventure.Rule(2, "0")
+      .Field(RuleLine::kVerb, "plead")
+      .Field(RuleLine::kNoun, "cake")
+      .Field(RuleLine::kResult, "9")
+      .Field(RuleLine::kReply1, "Here you are.");
+  const std::string too_much = "You are carrying too much, you will have to drop something first!";
+  const std::vector<testing::Step> steps = {
+      {"TAKE COIN", {too_much}},                                     // six carried from the start
+      {"SELL GEM", {"Sold."}},   {"PLEAD CAKE", {"Here you are."}},  // handed over: six again
+      {"TAKE COIN", {too_much}}, {"EAT CAKE", {"That was just what you needed!"}},
+      {"TAKE COIN", {"Ok."}},
+  };
+  const GameState state = testing::PlaySteps(adventure, steps);
+  EXPECT_EQ(state.CarriedCount, 6);
+}
+
 }  // namespace
 }  // namespace fablemoor

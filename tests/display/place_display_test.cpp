@@ -13,6 +13,8 @@
 #include "console/plain_console.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
+#include "expect_failure.h"
+#include "model/failure.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -221,6 +223,36 @@ TEST(LightAndDarkness, TheKindAndFlagLinesCompareInAnyLetterCase) {
     game.state.Here = static_cast<std::int16_t>(here);
     EXPECT_EQ(DarkWithoutLight(game), dark[here == 250 ? 4 : here]);
   }
+}
+
+// Whatever colour the console was left in (the death sequence leaves yellow),
+// the description, the rule texts and the objects are in the text colour.
+TEST(PlaceDisplay, EverythingIsInTheTextColour) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  adventure.Rule(1, "1").Field(RuleLine::kOffText1, "A bell hangs here.");
+  adventure.Object(1, "a lamp", "LAMP", 1);
+  DisplayFixture fixture(adventure);
+  fixture.game.state.ObjectPlace[1] = 1;
+  fixture.game.state.TextColour = 4;
+  fixture.console.SetColour(14, std::nullopt, std::nullopt);
+  FullPlaceDisplay(fixture.game);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(fixture.screen.At(row, 1).foreground, 4) << row;
+  EXPECT_EQ(fixture.Rows(), "A hall.\nA bell hangs here.\nThere is a lamp here.\n");
+}
+
+// The point for a new place is added as a 16-bit number: one past the
+// highest score is an overflow failure, and the score stays.
+TEST(PlaceDisplay, ThePointBeyondTheHighestScoreIsAnOverflow) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  DisplayFixture fixture(adventure);
+  fixture.game.state.Score = 32766;
+  FullPlaceDisplay(fixture.game);
+  EXPECT_EQ(fixture.game.state.Score, 32767);
+  fixture.game.state.Visited[1] = 0;
+  EXPECT_EQ(testing::FailureOf([&] { FullPlaceDisplay(fixture.game); }), FailureCode::kOverflow);
+  EXPECT_EQ(fixture.game.state.Score, 32767);
 }
 
 }  // namespace

@@ -132,5 +132,20 @@ TEST(NounLookup, AMissingNounRepeatsTheTypedVerb) {
             (std::vector<std::string>{typed_rest, "take" + std::string(71, 'x'), " what?"}));
 }
 
+TEST(NounLookup, ANounOfBlanksOnlyIsMissing) {
+  struct Case {
+    const char* noun;
+    bool missing;
+  };
+  const Case cases[] = {{"", true},    {" ", true},   {"   ", true},
+                        {" X", false}, {"X ", false}, {"LAMP", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.noun + "'");
+    GameState state;
+    state.Noun = c.noun;
+    EXPECT_EQ(NounMissing(state), c.missing);
+  }
+}
+
 }  // namespace
 }  // namespace fablemoor

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/adventure_model.h"
 #include "model/failure.h"
+#include "model/rule_places.h"
 #include "rules/object_placement.h"
 #include "test_adventure.h"
 
@@ -49,6 +51,59 @@ TEST(LoadedNumbers, KeepTheValuesTheirTextsRead) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Code(), FailureCode::kOverflow);
   }
+}
+
+// The rules ForEachRuleNaming gives for a place, in the order it gives them.
+std::vector<int> RulesNaming(const Adventure& adventure, int place) {
+  std::vector<int> rules;
+  ForEachRuleNaming(adventure, place, [&](int r) { rules.push_back(r); });
+  return rules;
+}
+
+// What play asks on every turn, found once at load: the rules by place (the
+// first and the last slots, places 0 and 200, and numbers beyond the table),
+// the dark and deadly places and the lights.
+TEST(LoadedTables, RulesByPlaceDarkDeadlyAndLights) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall").Dark("Yes").Deadly("no");
+  adventure.Place(2, "in a pit").Deadly("yEs");
+  adventure.Place(200, "at the end").Dark("YES").Deadly("YES");
+  adventure.Place(199, "near the end").Dark("YES ");
+  adventure.Rule(1, "200", "-7");
+  adventure.Rule(2, "3", "3");  // named once
+  adventure.Rule(3, "0", "");
+  adventure.Rule(4, "199.5", "250");
+  adventure.Rule(5, "-1", "201");
+  adventure.Rule(199, "3", "0");
+  adventure.Rule(200, "250", "200");
+  adventure.Object(1, "a torch", "TORCH", 1).Field(ObjectLine::kKind, "b");
+  adventure.Object(2, "a candle", "CANDLE", 1).Field(ObjectLine::kKind, "B ");
+  adventure.Object(60, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Object(120, "a star", "STAR", 1).Field(ObjectLine::kKind, "b");
+  const auto loaded = adventure.Load();
+  EXPECT_EQ(RulesNaming(*loaded, 200), (std::vector<int>{1, 200}));
+  EXPECT_EQ(RulesNaming(*loaded, 3), (std::vector<int>{2, 199}));
+  EXPECT_EQ(RulesNaming(*loaded, 199), (std::vector<int>{}));
+  EXPECT_EQ(RulesNaming(*loaded, 250), (std::vector<int>{4, 200}));
+  EXPECT_EQ(RulesNaming(*loaded, 201), (std::vector<int>{5}));
+  EXPECT_EQ(RulesNaming(*loaded, -1), (std::vector<int>{5}));
+  EXPECT_EQ(RulesNaming(*loaded, -7), (std::vector<int>{1}));
+  // Place 0: every empty slot reads 0 in both lines, and rules 3 and 199 say 0.
+  std::vector<int> at_zero;
+  for (int r = 3; r <= 199; ++r)
+    if (r != 4 && r != 5) at_zero.push_back(r);
+  EXPECT_EQ(RulesNaming(*loaded, 0), at_zero);
+  const int dark[] = {1, 200};
+  const int deadly[] = {2, 200};
+  for (int p = 0; p <= PlaceCount; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(loaded->PlaceDark[p], p == dark[0] || p == dark[1]);
+    EXPECT_EQ(loaded->PlaceDeadly[p], p == deadly[0] || p == deadly[1]);
+  }
+  ASSERT_EQ(loaded->LightSourceCount, 3);
+  EXPECT_EQ(loaded->LightSources[0], 1);
+  EXPECT_EQ(loaded->LightSources[1], 60);
+  EXPECT_EQ(loaded->LightSources[2], 120);
 }
 
 }  // namespace

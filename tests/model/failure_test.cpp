@@ -41,6 +41,44 @@ TEST(FileFailureMessage, EveryCodeHasItsLineAndItsLoadReportText) {
   }
 }
 
+// The names the error reports give, with the numbers each code has in the
+// file format's failure list; what() of a failure is its name.
+TEST(FailureName, EveryCodeHasItsNumberAndItsName) {
+  struct Case {
+    FailureCode code;
+    int number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {FailureCode::kOverflow, 6, "overflow"},
+      {FailureCode::kBadFileName, 52, "bad file name"},
+      {FailureCode::kFileNotFound, 53, "file not found"},
+      {FailureCode::kDeviceError, 57, "device input/output error"},
+      {FailureCode::kDiskFull, 61, "disk full"},
+      {FailureCode::kInputPastEnd, 62, "input past end of file"},
+      {FailureCode::kBadRecord, 63, "bad record in file"},
+      {FailureCode::kTooManyFiles, 67, "too many files open"},
+      {FailureCode::kDeviceNotPresent, 68, "device not present"},
+      {FailureCode::kWriteProtected, 70, "disk write-protected"},
+      {FailureCode::kDriveNotReady, 71, "drive not ready"},
+      {FailureCode::kAccessDenied, 75, "access denied"},
+      {FailureCode::kPathNotFound, 76, "path not found"},
+      {FailureCode::kNotAGameFile, 90, "not a game-state file"},
+      {FailureCode::kOtherFileError, 99, "file error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<int>(c.code), c.number);
+    EXPECT_EQ(FailureName(c.code), c.name);
+    EXPECT_EQ(std::string(Failure(c.code).what()), c.name);
+    EXPECT_EQ(Failure(c.code).Code(), c.code);
+  }
+  // A number that names no code still has a name.
+  EXPECT_EQ(FailureName(static_cast<FailureCode>(5)), "unknown failure");
+  EXPECT_EQ(FileFailureMessage(static_cast<FailureCode>(5)), "");
+  EXPECT_EQ(LoadFailureText(static_cast<FailureCode>(5)), "");
+}
+
 TEST(FailureFromErrno, NamesWhatTheHostReports) {
   struct Case {
     int error_number;
@@ -52,6 +90,7 @@ TEST(FailureFromErrno, NamesWhatTheHostReports) {
       {ENOENT, "/NO-SUCH.ADV", FailureCode::kFileNotFound},  // the root directory is there
       {ENOENT, "/tmp/NO-SUCH.ADV", FailureCode::kFileNotFound},
       {ENOENT, "/no-such-directory/NO-SUCH.ADV", FailureCode::kPathNotFound},
+      {ENOENT, "/dev/null/NO-SUCH.ADV", FailureCode::kPathNotFound},  // not a directory
       {ENOTDIR, "/tmp/NO-SUCH.ADV", FailureCode::kPathNotFound},
       {EIO, "X", FailureCode::kDeviceError},
       {ENOSPC, "X", FailureCode::kDiskFull},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace fablemoor {
@@ -53,6 +54,40 @@ TEST(RecordLayout, ExitLinesAreThreePerDirectionAfterLineTen) {
   EXPECT_EQ(ExitLine(10, ExitPart::kDestination), 38);  // down
   EXPECT_EQ(ExitLine(15, ExitPart::kValue), 55);
   EXPECT_EQ(PlaceLines, 55);
+}
+
+// A visitor's stop ends the walk at that line in every section; an empty-slot
+// answer ends a slot only on its first line, so a slot answered so later on
+// is read whole.
+TEST(RecordLayout, AStopEndsTheWalkInAnySectionAndAnEmptySlotOnlyOnLineOne) {
+  struct Case {
+    int stop_at;     // the visit, counted from 1, that stops; 0 never
+    int empty_line;  // the line of a slot answered with kEmptySlot
+    std::size_t visits;
+    bool reached_the_end;
+  };
+  const Case cases[] = {
+      {1, 1, 1, false},                           // the header
+      {150, 1, 150, false},                       // a place slot
+      {300, 1, 300, false},                       // an object slot
+      {500, 1, 500, false},                       // a rule slot
+      {525, 1, 525, false},                       // the finale
+      {540, 1, 540, false},                       // the introduction
+      {552, 1, 552, false},                       // its last line
+      {0, 1, 552, true},    {0, 2, 17592, true},  // every slot read whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stop_at) + " " + std::to_string(c.empty_line));
+    std::size_t visits = 0;
+    const bool reached = WalkDatabase([&](const LineAddress& at) {
+      ++visits;
+      if (static_cast<int>(visits) == c.stop_at) return WalkStep::kStop;
+      return SlotCount(at.section) > 0 && at.line == c.empty_line ? WalkStep::kEmptySlot
+                                                                  : WalkStep::kNext;
+    });
+    EXPECT_EQ(visits, c.visits);
+    EXPECT_EQ(reached, c.reached_the_end);
+  }
 }
 
 }  // namespace

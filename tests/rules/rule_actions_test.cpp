@@ -1,10 +1,16 @@
 // The two actions of a rule: flag tests, required objects, texts, score,
 // result objects and linked objects, played through whole runs.
+#include "rules/rule_actions.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "command_replies.h"
 #include "expect_failure.h"
 #include "model/failure.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -224,6 +230,19 @@ TEST(RuleActions, LinkedObjectsMoveForwardAndBackward) {
   }
 }
 
+// Only the first action brings an object into play: one that left play again
+// (eaten here) stays out when the second action is done.
+TEST(RuleActions, TheSecondActionBringsNothingIntoPlay) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Object(1, "a cake", "CAKE", -1)
+      .Field(ObjectLine::kAppearRule, "1")
+      .Field(ObjectLine::kKind, "A");
+  const Played played = Play(adventure, {"OPEN BOX", "EAT CAKE", "SHUT BOX", "I"});
+  EXPECT_EQ(played.replies.at(1), Rows{"That was just what you needed!"});
+  EXPECT_EQ(played.replies.at(3), Rows{"You are carrying nothing."});
+  EXPECT_EQ(played.state.ObjectPlace[1], 0);
+}
+
 TEST(RuleActions, ALinkRunsAfterTheResultObjectAndOverridesIt) {
   TestAdventure adventure = BoxAdventure();
   adventure.Rule(1, "0")
@@ -245,6 +264,75 @@ TEST(RuleActions, AnObjectNumberBeyondSixteenBitsIsAFailure) {
       .Field(RuleLine::kNeeds, "99999");
   ScriptedRun run(adventure, {"MEND KIT"}, {.title = false});
   EXPECT_EQ(testing::FailureOf([&] { run.UntilScriptEnds(); }), FailureCode::kOverflow);
+}
+
+// The score changes as a 16-bit number: a change past either end is an
+// overflow failure, and a change that reaches the end is not.
+TEST(RuleActions, TheScoreChangeIsCheckedAgainstSixteenBits) {
+  struct Case {
+    int flag;
+    int score;
+    std::optional<int> after;  // nothing: an overflow failure
+  };
+  const Case cases[] = {
+      {0, 32757, 32767},
+      {0, 32758, std::nullopt},
+      {1, -32759, -32768},
+      {1, -32760, std::nullopt},
+  };
+  const auto loaded = BoxAdventure().Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flag) + " " + std::to_string(c.score));
+    testing::RecordingConsole console;
+    Game game(*loaded, console);
+    game.state.RuleFlag[1] = static_cast<std::int16_t>(c.flag);
+    game.state.Score = static_cast<std::int16_t>(c.score);
+    const auto failure = testing::FailureOf(
+        [&] { c.flag == 0 ? PerformFirstAction(game, 1) : PerformSecondAction(game, 1); });
+    if (c.after) {
+      EXPECT_EQ(failure, std::nullopt);
+      EXPECT_EQ(game.state.Score, *c.after);
+    } else {
+      EXPECT_EQ(failure, FailureCode::kOverflow);
+    }
+  }
+}
+
+// The objects of the last slot move with their rule like any other.
+TEST(RuleActions, TheLastObjectSlotIsLinkedToo) {
+  TestAdventure adventure = BoxAdventure();
+  adventure.Object(120, "a bell", "BELL", 3)
+      .Field(ObjectLine::kLinkRule, "1")
+      .Field(ObjectLine::kLinkSense, "1")
+      .Field(ObjectLine::kLinkPlace, "7");
+  adventure.Object(119, "a rope", "ROPE", 6).Field(ObjectLine::kAppearRule, "1");
+  const Played opened = Play(adventure, {"OPEN BOX"});
+  EXPECT_EQ(opened.state.ObjectPlace[120], 7);
+  EXPECT_EQ(opened.state.ObjectPlace[119], 6);
+  EXPECT_EQ(Play(adventure, {"OPEN BOX", "SHUT BOX"}).state.ObjectPlace[120], 0);
+}
+
+// A loaded game may hold a flag of neither 0 nor 1: neither action refuses
+// it, and each leaves its own value, 1 or 0.
+TEST(RuleActions, AnOddFlagIsSetToTheActionsOwnValue) {
+  struct Case {
+    int flag;
+    bool first;
+    int flag_after;
+    int score_after;
+  };
+  const Case cases[] = {{2, true, 1, 10}, {2, false, 0, -9}, {-1, true, 1, 10}, {-1, false, 0, -9}};
+  const auto loaded = BoxAdventure().Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flag) + (c.first ? " first" : " second"));
+    testing::RecordingConsole console;
+    Game game(*loaded, console);
+    game.state.RuleFlag[1] = static_cast<std::int16_t>(c.flag);
+    c.first ? PerformFirstAction(game, 1) : PerformSecondAction(game, 1);
+    EXPECT_EQ(game.state.RuleFlag[1], c.flag_after);
+    EXPECT_EQ(game.state.Score, c.score_after);
+    EXPECT_EQ(console.TakeLines(), c.first ? Rows({"Opened.", "Creak."}) : Rows({"Shut."}));
+  }
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST(RuleMatching, WithoutARuleTheNounDecidesTheReply) {
   adventure.Object(3, "a stone", "stone", 1)
       .Field(ObjectLine::kVerb, "read")
       .Field(ObjectLine::kVerbReply1, "never printed");
+  adventure.Object(4, "a vase", "Vase", 2).Field(ObjectLine::kVerb, "kick");
   adventure.Rule(1, "1").Field(RuleLine::kVerb, "open").Field(RuleLine::kNoun, "door");
   adventure.Rule(2, "2").Field(RuleLine::kVerb, "open").Field(RuleLine::kUndoNoun, "gate");
   adventure.Rule(3, "0", "5")
@@ -152,6 +153,7 @@ TEST(RuleMatching, WithoutARuleTheNounDecidesTheReply) {
       {"REA BOOK", {"You can't do that with the book!"}},
       {"READING BOOK", {"You can't do that with the book!"}},  // the whole verb counts
       {"READ STONE", {"You don't have the stone."}},
+      {"KICK VASE", {"You don't have the Vase."}},  // elsewhere, its noun as stored
       {" LAMP", {"It glows."}},
       {"RUB LAMP", {"You can't do that with the Lamp!"}},  // the noun as stored
       {"KICK DOOR", {"You can't do that with the door"}},

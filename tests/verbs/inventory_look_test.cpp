@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_replies.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -56,6 +57,7 @@ TEST(Look, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
       {"I", {"It is too dark to see"}},
       {"EXAMINE TORCH", {"A wooden torch."}},  // examining needs no light
       {"TAKE TORCH", {"Ok."}},
+      {"I", {"You are carrying:", "a torch", "a sack"}},  // the carried light shows them
       {"LOOK", {"You are in a cellar", "A ladder leads up."}},
       {"DROP SACK", {"Dropped."}},
       {"LOOK", {"You are in a cellar", "A ladder leads up.", "There is a sack here."}},
@@ -79,6 +81,25 @@ TEST(Look, AnEmptyShortDescriptionGoesStraightToTheListing) {
       {"LOOK", {"There is a chair here."}},
   };
   PlaySteps(adventure, steps);
+}
+
+// A saved game may hold a negative place: LOOK shows the place with the
+// positive number and keeps that number, without scoring or marking it.
+TEST(Look, ANegativePlaceIsLookedAtAsItsPositiveNumber) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall", {"A hall."});
+  adventure.Place(3, "in a yard", {"A yard."});
+  adventure.Object(1, "a rake", "RAKE", 3);
+  const auto loaded = adventure.Load();
+  testing::RecordingConsole console;
+  Game game(*loaded, console);
+  game.state.Here = -3;
+  game.state.ObjectPlace[1] = 3;
+  EXPECT_EQ(Look(game), Stage::kListing);
+  EXPECT_EQ(game.state.Here, 3);
+  EXPECT_EQ(console.TakeLines(), (std::vector<std::string>{"You are in a yard"}));
+  EXPECT_EQ(game.state.Score, 0);
+  EXPECT_EQ(game.state.Visited[3], 0);
 }
 
 }  // namespace

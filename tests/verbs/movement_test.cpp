@@ -69,8 +69,8 @@ TEST(Movement, ADirectionWithASecondWordIsRefusedEvenInTheDark) {
   TestAdventure adventure;
   adventure.Place(1, "in a cave", {"Place 1."}).Dark().Exit(1, 2);
   adventure.Place(2, "outside", {"Place 2."});
-  const GameState state = PlaySteps(
-      adventure, {{"NORTH GATE", {"Directions need only one word, up, down climb etc."}}});
+  const std::string one_word = "Directions need only one word, up, down climb etc.";
+  const GameState state = PlaySteps(adventure, {{"NORTH GATE", {one_word}}, {"N X", {one_word}}});
   EXPECT_EQ(state.Here, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_replies.h"
+#include "recording_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -105,6 +106,28 @@ TEST(Take, TheCarryLimitIsSixObjects) {
 TEST(Take, ALongReplyBreaksBetweenItsTerms) {
   const std::string noun(58, 'q');
   PlaySteps(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
+}
+
+// The carried count moves with each take and drop within the command, so
+// that whatever reads it before the next turn start's recount reads it right.
+TEST(TakeAndDrop, TheCarriedCountFollowsEachTakeAndDrop) {
+  TestAdventure adventure;
+  adventure.Place(1, "in a hall", {"A hall."});
+  adventure.Object(1, "a coin", "COIN", 1);
+  const auto loaded = adventure.Load();
+  testing::RecordingConsole console;
+  Game game(*loaded, console);
+  game.state.ObjectPlace[1] = 1;
+  game.state.CarriedCount = 2;
+  game.state.Noun = "COIN";
+  EXPECT_EQ(Take(game), Stage::kTurnStart);
+  EXPECT_EQ(game.state.CarriedCount, 3);
+  EXPECT_EQ(game.state.ObjectPlace[1], Carried);
+  game.state.Verb = "DROP";
+  EXPECT_EQ(Drop(game), Stage::kTurnStart);
+  EXPECT_EQ(game.state.CarriedCount, 2);
+  EXPECT_EQ(game.state.ObjectPlace[1], 1);
+  EXPECT_EQ(console.TakeLines(), (std::vector<std::string>{"Ok.", "Dropped."}));
 }
 
 }  // namespace
