@@ -673,6 +673,15 @@ TEST(Solver, FailuresOfBothSearchesAreCounted) {
 using testing::RunTool;
 using testing::ToolRun;
 
+// The tool refuses the run: status 2, nothing on stdout, `message` on stderr.
+void ExpectRefused(const std::vector<std::string>& arguments, const std::string& message) {
+  SCOPED_TRACE(::testing::PrintToString(arguments));
+  const ToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+}
+
 TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   TempDirectory directory;
   const std::string dead_end = DeadEndAdventure().Write(directory.Path(), "DEADEND") + ".ADV";
@@ -773,13 +782,7 @@ TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
       {{"solve", well, "--svg", "a.svg"}, "--svg is an option of map"},
       {{"map", well, "--svg"}, "--svg needs a value"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const ToolRun run = RunTool(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  }
+  for (const Case& c : cases) ExpectRefused(c.arguments, c.message);
 }
 
 // What the tool says when the adventure cannot be searched or drawn.
@@ -804,13 +807,7 @@ TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
       {{"solve", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
       {{"map", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
-    const ToolRun run = RunTool(c.arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  }
+  for (const Case& c : cases) ExpectRefused(c.arguments, c.message);
 }
 
 // The demo that the build packs, solved by the built tool; the player wins
