@@ -884,6 +884,23 @@ TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
   }
 }
 
+// Of several places where a needed object can be, none reachable, the warning
+// names the one where it starts.
+TEST(Check, ANeededObjectOutOfReachIsNamedByItsStartingPlace) {
+  const std::vector<std::string> warnings = Warnings(
+      "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
+      "place 3\n  short: c\n  south: 1\nplace 4\n  short: d\n  south: 1\n"
+      "object lamp\n  noun: lamp\n  place: 3\n  link-place: 4\n  link-rule: 2\n"
+      "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"
+      "rule 2\n  place: 1\n  verb: pull\n  noun: rope\nfinale\n  place: 2\n");
+  std::vector<std::string> needs;
+  for (const std::string& warning : warnings)
+    if (warning.find("needs object 1") != std::string::npos) needs.push_back(warning);
+  EXPECT_EQ(needs, (std::vector<std::string>{
+                       "22: rule 1, line 10 (needs): needs object 1 (lamp), which lies at place "
+                       "3, which cannot be reached from place 1"}));
+}
+
 // A needed object the player can never hold: where each way to it is shut.
 TEST(Check, ANeededObjectOutOfReach) {
   // Place 3 cannot be reached; the lamp is needed by rule 1 at place 2.

@@ -63,17 +63,18 @@ TEST(PlainConsole, AClearEndsOnlyALineBegun) {
 }
 
 TEST(PlainConsole, ReadsFilteredLinesAndEchoesThem) {
-  // Tabs, other control characters and DEL (127) are dropped.
-  std::istringstream in("take lamp\r\n\tx\x01\x7fy\n" + std::string(300, 'z') + "\nlast");
+  // Tabs, other control characters and DEL (127) are dropped; the blank and
+  // the tilde, the ends of the printable range, are kept.
+  std::istringstream in("take lamp\r\n\tx\x01\x7fy ~\x1f\n" + std::string(300, 'z') + "\nlast");
   std::ostringstream out;
   PlainConsole console(in, out, true);
   console.WriteItem("What now ? ");
   EXPECT_EQ(console.ReadLine(), "take lamp");
-  EXPECT_EQ(console.ReadLine(), "xy");
+  EXPECT_EQ(console.ReadLine(), "xy ~");
   EXPECT_EQ(console.ReadLine(), std::string(255, 'z'));
   EXPECT_EQ(console.WaitKey(), ' ');  // a wait for a key takes one line, without echo
   EXPECT_THROW(console.ReadLine(), InputExhausted);
-  EXPECT_EQ(out.str(), "What now ? take lamp\nxy\n" + std::string(80, 'z') + "\n" +
+  EXPECT_EQ(out.str(), "What now ? take lamp\nxy ~\n" + std::string(80, 'z') + "\n" +
                            std::string(80, 'z') + "\n" + std::string(80, 'z') + "\n" +
                            std::string(15, 'z') + "\n");
 }

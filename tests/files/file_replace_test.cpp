@@ -145,22 +145,29 @@ TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
   }
 }
 
+// The old file's permissions are kept whole, the set-group-ID bit among them.
 TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
+  const fs::perms kept_modes[] = {
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+      fs::perms::set_gid | fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+  };
   for (const Route& route : EveryRoute()) {
-    SCOPED_TRACE(route.name);
-    TempDirectory directory;
-    const std::string path = directory.File("GAME.ADV");
-    WriteFile(path, "old");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    FileLayer layer = route.layer;
-    layer.write = [](int fd, const void* data, std::size_t size) {
-      return ::write(fd, data, size > 3 ? 3 : size);
-    };
-    ReplaceFile(path, "new contents", layer);
-    EXPECT_EQ(ReadFile(path), "new contents");
-    EXPECT_EQ(fs::status(path).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    for (const fs::perms mode : kept_modes) {
+      SCOPED_TRACE(std::string(route.name) + " " + std::to_string(static_cast<int>(mode)));
+      TempDirectory directory;
+      const std::string path = directory.File("GAME.ADV");
+      WriteFile(path, "old");
+      fs::permissions(path, mode);
+      ASSERT_EQ(fs::status(path).permissions(), mode);
+      FileLayer layer = route.layer;
+      layer.write = [](int fd, const void* data, std::size_t size) {
+        return ::write(fd, data, size > 3 ? 3 : size);
+      };
+      ReplaceFile(path, "new contents", layer);
+      EXPECT_EQ(ReadFile(path), "new contents");
+      EXPECT_EQ(fs::status(path).permissions(), mode);
+      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    }
   }
 }
 
