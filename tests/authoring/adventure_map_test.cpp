@@ -20,6 +20,7 @@ namespace {
 using fablemoor::testing::InDirectory;
 using fablemoor::testing::ReadFile;
 using fablemoor::testing::RunTool;
+using fablemoor::testing::ScopedEnvironment;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::TestAdventure;
 using fablemoor::testing::ToolRun;
@@ -236,21 +237,6 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
   }
 }
 
-// PATH for the lifetime of the scope.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    ::setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
-  ScopedPath(const ScopedPath&) = delete;
-  ScopedPath& operator=(const ScopedPath&) = delete;
-
- private:
-  std::string old_ = "/usr/bin:/bin";
-};
-
 void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
   WriteFile(path, "#!/bin/sh\n" + body);
   ::chmod(path.c_str(), executable ? 0755 : 0644);
@@ -261,7 +247,7 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   TempDirectory first, second;
   WriteScript(first.File("dot"), "echo never\n", false);  // not executable: passed over
   WriteScript(second.File("dot"), "echo \"<svg $*>\"\nexec /bin/cat\n");
-  const ScopedPath path("/nonexistent-folder:" + first.Path() + ":" + second.Path());
+  const ScopedEnvironment path("PATH", "/nonexistent-folder:" + first.Path() + ":" + second.Path());
   ASSERT_TRUE(DotInstalled());
   EXPECT_EQ(RenderSvg("digraph x {\n}\n"), "<svg -Tsvg>\ndigraph x {\n}\n");
   // A graph larger than one read of the answer comes back whole.
@@ -297,7 +283,7 @@ TEST(AdventureMap, TheTemporaryFileForDotIsRemoved) {
     SCOPED_TRACE(status);
     WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
                                            directory.File("input") + "\nexit " + status + "\n");
-    const ScopedPath path(directory.Path());
+    const ScopedEnvironment path("PATH", directory.Path());
     try {
       RenderSvg("digraph x {}\n");
       EXPECT_EQ(std::string(status), "0");
@@ -332,7 +318,7 @@ TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
       WriteFile(directory.File("dot"), c.body);
       ::chmod(directory.File("dot").c_str(), 0755);
     }
-    const ScopedPath path(directory.Path());
+    const ScopedEnvironment path("PATH", directory.Path());
     try {
       RenderSvg("digraph x {}\n");
       ADD_FAILURE() << "no error";
@@ -346,7 +332,7 @@ TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
 TEST(AdventureMap, AnEmptyPathEntryIsTheCurrentDirectory) {
   TempDirectory directory;
   WriteScript(directory.File("dot"), "echo here\n");
-  const ScopedPath path("/nonexistent-folder::/another");
+  const ScopedEnvironment path("PATH", "/nonexistent-folder::/another");
   const InDirectory inside(directory.Path());
   EXPECT_TRUE(DotInstalled());
   EXPECT_EQ(RenderSvg("digraph x {}\n"), "here\n");
@@ -371,7 +357,7 @@ TEST(AdventureMap, ADotThatFailsOrIsMissingIsReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const ScopedPath path(c.path);
+    const ScopedEnvironment path("PATH", c.path);
     EXPECT_EQ(DotInstalled(), c.path == directory.Path());
     const ToolRun run = RunTool({"map", database, "--svg", directory.File("m.svg")});
     EXPECT_EQ(run.status, 2);

@@ -146,7 +146,7 @@ TEST(DatabaseTool, PackRefusesADatabaseOrABinaryFileInOneLine) {
 }
 
 // `text` with every mention of the directory written as "D".
-std::string InDirectory(std::string text, const std::string& directory) {
+std::string WithDirectoryAsD(std::string text, const std::string& directory) {
   for (std::size_t at = text.find(directory); at != std::string::npos; at = text.find(directory))
     text.replace(at, directory.size(), "D");
   return text;
@@ -321,9 +321,9 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(InDirectory(run.err, d), c.err);
+    EXPECT_EQ(WithDirectoryAsD(run.err, d), c.err);
     if (!c.out.empty()) {
-      EXPECT_EQ(InDirectory(run.out, d), c.out);
+      EXPECT_EQ(WithDirectoryAsD(run.out, d), c.out);
     }
   }
   // The default output names, and no output where pack fails.

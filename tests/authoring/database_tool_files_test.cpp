@@ -22,6 +22,7 @@
 #include "model/failure.h"
 #include "test_adventure.h"
 #include "tool_run.h"
+#include "working_directory.h"
 
 namespace fablemoor::authoring {
 namespace {
@@ -134,9 +135,7 @@ TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
 // which is gone again afterwards, whether the load succeeds or fails.
 TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
   TempDirectory directory;
-  const char* saved = std::getenv("TMPDIR");
-  const std::string old = saved ? saved : "";
-  ASSERT_EQ(::setenv("TMPDIR", directory.Path().c_str(), 1), 0);
+  const testing::ScopedEnvironment temporary("TMPDIR", directory.Path());
   const PackResult packed =
       PackDatabase(ParseAdventureSource("place 1\n  short: a hall.\n  north: 2\n").image, 190);
   ASSERT_TRUE(packed.errors.empty());
@@ -148,10 +147,6 @@ TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
             FailureCode::kInputPastEnd);
   EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
   EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
-  if (saved)
-    ::setenv("TMPDIR", old.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
 }
 
 }  // namespace

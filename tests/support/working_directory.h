@@ -1,14 +1,17 @@
-// Test helpers for game-state files, whose names are relative to the current
-// directory: a scope that works in another directory, and a tmpfs mounted for
-// one test where the host allows it.
+// Test helpers for files whose names are relative to the current directory or
+// found through the environment: a scope that works in another directory, one
+// that sets an environment variable, and a tmpfs mounted for one test where the
+// host allows it.
 #pragma once
 
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +32,28 @@ class InDirectory {
 
  private:
   std::filesystem::path previous_;
+};
+
+// Sets the environment variable `name` for its lifetime, then puts back what
+// it was, or unsets it if it was not set.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 // A tmpfs mounted at an existing directory with the given options ("size=4k",
