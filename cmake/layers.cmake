@@ -5,15 +5,17 @@
 # compiles, refuses a source that includes a header of a layer its own layer
 # does not reach through its links: a layer that includes upward fails to build.
 #
-#   fablemoor_layer(<layer> OWNS <prefix>... [LINKS <layer>...] [PROGRAM])
+#   fablemoor_layer(<layer> OWNS <prefix>... [LINKS <layer>...]
+#                   [PROGRAM <executable> [BROWSER]])
 #
-# A PROGRAM layer makes no library: it owns the program entries, whose
-# executables are made by hand.
+# A PROGRAM layer makes no library: it owns one program entry, made into the
+# executable it names, linking the layers it names. A BROWSER program is made
+# only in the browser build, the others only outside it.
 
 set_property(GLOBAL PROPERTY fablemoor_layers "")
 
 function(fablemoor_layer layer)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PROGRAM" "" "OWNS;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BROWSER" "PROGRAM" "OWNS;LINKS")
   get_property(known GLOBAL PROPERTY fablemoor_layers)
   set(reach ${layer})
   foreach(lower IN LISTS arg_LINKS)
@@ -28,7 +30,8 @@ function(fablemoor_layer layer)
   set_property(GLOBAL PROPERTY fablemoor_owns_${layer} ${arg_OWNS})
   set_property(GLOBAL PROPERTY fablemoor_links_${layer} ${arg_LINKS})
   set_property(GLOBAL PROPERTY fablemoor_reach_${layer} ${reach})
-  set_property(GLOBAL PROPERTY fablemoor_program_${layer} ${arg_PROGRAM})
+  set_property(GLOBAL PROPERTY fablemoor_program_${layer} "${arg_PROGRAM}")
+  set_property(GLOBAL PROPERTY fablemoor_browser_${layer} ${arg_BROWSER})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/layer_owner.cmake)
@@ -71,7 +74,15 @@ function(fablemoor_make_layers)
 
   foreach(layer IN LISTS layers)
     get_property(program GLOBAL PROPERTY fablemoor_program_${layer})
+    get_property(links GLOBAL PROPERTY fablemoor_links_${layer})
+    list(TRANSFORM links PREPEND fablemoor_)
     if(program)
+      get_property(browser GLOBAL PROPERTY fablemoor_browser_${layer})
+      if((browser AND EMSCRIPTEN) OR (NOT browser AND NOT EMSCRIPTEN))
+        add_executable(${program} ${sources_${layer}})
+        target_link_libraries(${program} PRIVATE ${links})
+        add_dependencies(${program} fablemoor_layer_check)
+      endif()
       continue()
     endif()
     set(compiled ${sources_${layer}})
@@ -85,8 +96,6 @@ function(fablemoor_make_layers)
       set(scope INTERFACE)
     endif()
     target_include_directories(fablemoor_${layer} ${scope} ${CMAKE_SOURCE_DIR}/src)
-    get_property(links GLOBAL PROPERTY fablemoor_links_${layer})
-    list(TRANSFORM links PREPEND fablemoor_)
     target_link_libraries(fablemoor_${layer} ${scope} ${links})
     add_dependencies(fablemoor_${layer} fablemoor_layer_check)
   endforeach()

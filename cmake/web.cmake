@@ -11,8 +11,6 @@ set(FABLEMOOR_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page's
 set(page_dir ${FABLEMOOR_WEB_PAGE_DIR})
 
 # The key detection of adventures opened in the page is the database layer's.
-add_executable(fablemoor_web src/web/web_main.cpp)
-target_link_libraries(fablemoor_web PRIVATE fablemoor_engine fablemoor_browser)
 set_target_properties(fablemoor_web PROPERTIES OUTPUT_NAME fablemoor SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 # A wait for a key unwinds the program's stack into a buffer and rewinds it

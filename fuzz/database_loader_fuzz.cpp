@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "authoring/adventure_check.h"
-#include "authoring/database_image.h"
-#include "authoring/source_format.h"
+#include "authoring/analysis/adventure_check.h"
+#include "authoring/source/database_image.h"
+#include "authoring/source/source_format.h"
 #include "database/adventure_loader.h"
 #include "database/key_detection.h"
 #include "database/scramble.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_flow.h"
 #include "console/keyboard.h"
 #include "console/screen_console.h"
 #include "console/virtual_screen.h"
@@ -23,6 +22,7 @@
 #include "model/adventure_model.h"
 #include "model/failure.h"
 #include "model/game.h"
+#include "play/main_flow.h"
 #include "scripted_run.h"
 #include "state/game_state_file.h"
 #include "test_adventure.h"

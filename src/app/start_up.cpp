@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/main_flow.h"
 #include "app/title_screen.h"
 #include "database/adventure_loader.h"
 #include "model/failure.h"
+#include "play/main_flow.h"
 
 namespace fablemoor {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/new_game.h"
 #include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/screen_console.h"
 #include "display/place_display.h"
+#include "play/new_game.h"
 #include "scripted_run.h"
 
 namespace fablemoor {

@@ -7,7 +7,6 @@
 
 #include <sstream>
 
-#include "app/new_game.h"
 #include "command_replies.h"
 #include "commands/turn_start.h"
 #include "console/plain_console.h"
@@ -15,6 +14,7 @@
 #include "display/place_display.h"
 #include "expect_failure.h"
 #include "model/failure.h"
+#include "play/new_game.h"
 #include "scripted_run.h"
 
 namespace fablemoor {

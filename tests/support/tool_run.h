@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/database_tool.h"
+#include "authoring/tool/database_tool.h"
 
 namespace fablemoor::testing {
 

@@ -1,0 +1,452 @@
+#include "authoring/tool/database_tool.h"
+
+#include <charconv>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "authoring/analysis/adventure_check.h"
+#include "authoring/analysis/adventure_map.h"
+#include "authoring/analysis/playable_adventure.h"
+#include "authoring/analysis/solve_report.h"
+#include "authoring/source/database_image.h"
+#include "authoring/source/source_format.h"
+#include "database/key_detection.h"
+#include "database/scramble.h"
+#include "database/scrambled_reader.h"
+#include "files/file_replace.h"
+#include "files/input_file.h"
+#include "model/failure.h"
+#include "solver/solver.h"
+
+namespace fablemoor::authoring {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kWarnings = 1;
+constexpr int kErrors = 2;
+
+// A source of the largest database, every line at its longest under a field
+// name, stays below a tenth of this; the rest leaves room for comments.
+constexpr std::size_t kMaxSourceBytes = 64u << 20;
+
+struct ToolArguments {
+  std::string command;
+  std::string input;
+  std::optional<std::string> output;
+  std::optional<std::uint8_t> key;
+  std::optional<std::uint64_t> max_states;   // solve
+  std::optional<std::uint64_t> full_states;  // solve
+  std::optional<std::string> svg;            // map
+};
+
+// Beyond this the state numbers would not fit the solver's tables.
+constexpr std::uint64_t MaxStatesLimit = 4'000'000'000;
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ToolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
+  ToolArguments parsed;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&](std::string_view option) {
+      if (i + 1 == arguments.size()) throw UsageError(std::string(option) + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "-o" || argument == "--output") {
+      parsed.output = value(argument);
+    } else if (argument == "--key" || argument.starts_with("--key=")) {
+      const std::string text = argument == "--key" ? value(argument) : argument.substr(6);
+      if (text == "auto") {
+        parsed.key.reset();
+        continue;
+      }
+      unsigned number = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+          number > 255)
+        throw UsageError("--key needs a number from 0 to 255, or auto");
+      parsed.key = static_cast<std::uint8_t>(number);
+    } else if (argument == "--max-states" || argument.starts_with("--max-states=") ||
+               argument == "--full-states" || argument.starts_with("--full-states=")) {
+      const std::string option = argument.substr(0, argument.find('='));
+      const std::string text =
+          argument == option ? value(argument) : argument.substr(option.size() + 1);
+      std::uint64_t number = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+          number == 0 || number > MaxStatesLimit)
+        throw UsageError(option + " needs a number from 1 to " + std::to_string(MaxStatesLimit));
+      (option == "--max-states" ? parsed.max_states : parsed.full_states) = number;
+    } else if (argument == "--svg") {
+      parsed.svg = value(argument);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      throw UsageError("unknown option '" + argument + "' (try --help)");
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.empty()) throw UsageError("no command given (try --help)");
+  parsed.command = positional[0];
+  if (parsed.command != "pack" && parsed.command != "unpack" && parsed.command != "check" &&
+      parsed.command != "solve" && parsed.command != "map")
+    throw UsageError("unknown command '" + parsed.command + "' (try --help)");
+  if (positional.size() != 2) throw UsageError(parsed.command + " takes one file");
+  if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
+  if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
+    throw UsageError("--max-states and --full-states are options of solve");
+  if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
+  parsed.input = positional[1];
+  return parsed;
+}
+
+// The whole file at `path`, a regular file of at most `bound` bytes.
+std::string ReadInput(const std::string& path, std::size_t bound) {
+  try {
+    return ReadWholeFile(path, bound);
+  } catch (const FileFailure& failure) {
+    throw ToolError("cannot read " + path + ": " + failure.Reason());
+  }
+}
+
+// Replaces the file at `path` (or the file a link there leads to) as SAVE
+// does: the old file stays whole until the new one is complete.
+void WriteOutput(const std::string& path, const std::string& bytes) {
+  try {
+    ReplaceFile(FollowLinks(path), bytes);
+  } catch (const FileFailure& failure) {
+    throw ToolError("cannot write " + path + ": " + failure.Reason());
+  }
+}
+
+bool NamesDatabase(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view extension = path.substr(path.size() - 4);
+  return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'a' &&
+         (extension[2] | 0x20) == 'd' && (extension[3] | 0x20) == 'v';
+}
+
+std::string DefaultDatabaseName(const std::string& source) {
+  const std::size_t slash = source.find_last_of('/');
+  const std::size_t dot = source.find_last_of('.');
+  const bool has_extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (has_extension ? source.substr(0, dot) : source) + ".ADV";
+}
+
+void Print(std::ostream& err, const std::string& file, const Diagnostic& diagnostic) {
+  err << file;
+  if (diagnostic.source_line) err << ":" << diagnostic.source_line;
+  err << (diagnostic.severity == Diagnostic::Severity::kError ? ": error: " : ": warning: ");
+  if (!diagnostic.where.empty()) err << diagnostic.where << ": ";
+  err << diagnostic.message << "\n";
+}
+
+// Prints the diagnostics; true when one of them is an error.
+bool PrintAll(std::ostream& err, const std::string& file,
+              const std::vector<Diagnostic>& diagnostics) {
+  bool errors = false;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    Print(err, file, diagnostic);
+    errors = errors || diagnostic.severity == Diagnostic::Severity::kError;
+  }
+  return errors;
+}
+
+// Whether a file's bytes are not the text a source is written in: a
+// scrambled database stores most characters above 126, other binary files
+// hold control codes. A source may hold a few such bytes in its texts.
+bool LooksBinary(std::string_view bytes) {
+  std::size_t odd = 0;
+  std::size_t counted = 0;
+  for (char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') continue;
+    ++counted;
+    if (code == 0) return true;
+    if ((code < 32 && c != '\t') || code > 126) ++odd;
+  }
+  return counted > 0 && odd * 2 > counted;
+}
+
+// The one-line refusal of a file that is no source, or nothing when the
+// bytes may be a source. `parsed_badly` says whether reading them as a source
+// failed, which is when a database that happens to look like text shows.
+std::optional<std::string> NotASource(const std::string& path, std::string_view bytes,
+                                      bool parsed_badly) {
+  const bool binary = LooksBinary(bytes);
+  if (NamesDatabase(path) || ((binary || parsed_badly) && DetectScrambleKey(bytes)))
+    return path + " is an adventure database, not a source (fablemoor-db unpack " + path +
+           " -o SOURCE.fab writes its source)";
+  if (binary) return path + " is not an adventure source: it is not a text file";
+  return std::nullopt;
+}
+
+// A source read into an image, or nothing after its errors were printed.
+std::optional<DatabaseImage> ReadSource(const std::string& path, std::ostream& err) {
+  const std::string bytes = ReadInput(path, kMaxSourceBytes);
+  if (auto refusal = NotASource(path, bytes, false)) throw ToolError(*refusal);
+  SourceResult source = ParseAdventureSource(bytes);
+  if (!source.errors.empty())
+    if (auto refusal = NotASource(path, bytes, true)) throw ToolError(*refusal);
+  if (PrintAll(err, path, source.errors)) return std::nullopt;
+  return std::move(source.image);
+}
+
+// Whether `check` reads the file as a database: by its name, or by its bytes.
+bool IsDatabaseFile(const std::string& path) {
+  if (NamesDatabase(path)) return true;
+  const std::string bytes = ReadInput(path, kMaxSourceBytes);
+  return LooksBinary(bytes) && DetectScrambleKey(bytes).has_value();
+}
+
+// The line that ends a check: the file and how many warnings it gave.
+void PrintSummary(std::ostream& out, const std::string& file, std::size_t warnings) {
+  out << file << ": ";
+  if (warnings == 0)
+    out << "clean\n";
+  else
+    out << warnings << (warnings == 1 ? " warning\n" : " warnings\n");
+}
+
+// A database read into an image with the constant given or detected.
+DatabaseImage ReadDatabase(const std::string& path, std::optional<std::uint8_t> key,
+                           std::ostream& err) {
+  const std::string bytes = ReadInput(path, MaxDatabaseBytes);
+  if (!key) {
+    key = DetectScrambleKey(bytes);
+    if (!key) throw ToolError(path + " is no adventure database under any scramble constant");
+    err << "fablemoor-db: " << path << ": scramble constant " << static_cast<int>(*key)
+        << " (detected)\n";
+  }
+  UnpackResult unpacked = UnpackDatabase(bytes, *key);
+  if (!unpacked.image)
+    throw ToolError(path + " is no adventure database with the scramble constant " +
+                    std::to_string(*key) + ": " + unpacked.error);
+  return std::move(*unpacked.image);
+}
+
+std::uint8_t PackKey(const ToolArguments& arguments, const DatabaseImage& image) {
+  return arguments.key.value_or(image.key.value_or(DefaultScrambleKey));
+}
+
+int Pack(const ToolArguments& arguments, std::ostream& err) {
+  const std::optional<DatabaseImage> image = ReadSource(arguments.input, err);
+  if (!image) return kErrors;
+  const PackResult packed = PackDatabase(*image, PackKey(arguments, *image));
+  const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
+  if (PrintAll(err, arguments.input, packed.errors) || load_errors) return kErrors;
+  WriteOutput(arguments.output.value_or(DefaultDatabaseName(arguments.input)), packed.bytes);
+  return kOk;
+}
+
+int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const DatabaseImage image = ReadDatabase(arguments.input, arguments.key, err);
+  const std::string source = WriteAdventureSource(image);
+  if (arguments.output)
+    WriteOutput(*arguments.output, source);
+  else
+    out << source;
+  return kOk;
+}
+
+int Check(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  std::optional<DatabaseImage> image;
+  bool errors = false;
+  if (IsDatabaseFile(arguments.input)) {
+    image = ReadDatabase(arguments.input, arguments.key, err);
+  } else {
+    image = ReadSource(arguments.input, err);
+    if (!image) return kErrors;
+    errors =
+        PrintAll(err, arguments.input, PackDatabase(*image, PackKey(arguments, *image)).errors);
+  }
+  const std::vector<Diagnostic> diagnostics = CheckAdventure(*image);
+  errors = PrintAll(err, arguments.input, diagnostics) || errors;
+  if (errors) return kErrors;
+  PrintSummary(out, arguments.input, diagnostics.size());
+  return diagnostics.empty() ? kOk : kWarnings;
+}
+
+// The adventure in a source or a database, as an image and as the player loads it.
+struct ReadAdventure {
+  DatabaseImage image;
+  std::unique_ptr<const Adventure> adventure;
+};
+
+std::optional<ReadAdventure> ReadForPlay(const ToolArguments& arguments, std::ostream& err) {
+  std::optional<DatabaseImage> image;
+  if (IsDatabaseFile(arguments.input)) {
+    image = ReadDatabase(arguments.input, arguments.key, err);
+  } else {
+    image = ReadSource(arguments.input, err);
+    if (!image) return std::nullopt;
+  }
+  const std::uint8_t key = PackKey(arguments, *image);
+  const PackResult packed = PackDatabase(*image, key);
+  const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
+  if (PrintAll(err, arguments.input, packed.errors) || load_errors) return std::nullopt;
+  try {
+    std::unique_ptr<const Adventure> adventure = LoadPlayable(packed.bytes, key);
+    return ReadAdventure{std::move(*image), std::move(adventure)};
+  } catch (const Failure& failure) {
+    throw ToolError(arguments.input + " cannot be loaded as the player loads it: " +
+                    std::string(FailureName(failure.Code())));
+  }
+}
+
+int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
+  if (!read) return kErrors;
+  SolveOptions options;
+  options.max_states = arguments.max_states.value_or(DefaultMaxStates);
+  options.full_states = arguments.full_states.value_or(DefaultFullStates);
+  options.progress = [&err](const SolveProgress& progress) {
+    err << "fablemoor-db: solve" << (progress.without_drop ? " without DROP: " : ": ")
+        << progress.states << " states found, " << progress.expanded << " explored, "
+        << progress.depth << " commands deep, " << static_cast<int>(progress.seconds) << " s"
+        << std::endl;
+  };
+  SolveResult result;
+  try {
+    result = Solve(*read->adventure, options);
+  } catch (const std::bad_alloc&) {
+    throw ToolError(arguments.input + ": out of memory; a smaller --max-states needs less");
+  } catch (const std::exception& error) {
+    throw ToolError(arguments.input + ": " + error.what());
+  }
+  if (result.won && !ReplayWins(*read->adventure, result.route))
+    throw ToolError(arguments.input + ": the route found does not replay to a win");
+  if (result.won) {
+    if (arguments.output)
+      WriteOutput(*arguments.output, WalkthroughText(result.route));
+    else
+      out << WalkthroughText(result.route) << std::flush;
+  }
+  err << SolveReport(arguments.input, read->image, result, options.max_states);
+  return result.won ? kOk : kWarnings;
+}
+
+int MapCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
+  if (!read) return kErrors;
+  const std::string dot = AdventureMapDot(read->image, *read->adventure);
+  if (arguments.output) WriteOutput(*arguments.output, dot);
+  if (arguments.svg) {
+    std::string svg;
+    try {
+      svg = RenderSvg(dot);
+    } catch (const std::runtime_error& error) {
+      throw ToolError(std::string("--svg: ") + error.what());
+    }
+    WriteOutput(*arguments.svg, svg);
+  }
+  if (!arguments.output && !arguments.svg) out << dot;
+  return kOk;
+}
+
+}  // namespace
+
+std::string DatabaseToolUsage() {
+  return "Usage: fablemoor-db COMMAND FILE [OPTIONS]\n"
+         "Writes, reads and checks adventure databases.\n"
+         "\n"
+         "Commands:\n"
+         "  pack SOURCE [-o FILE.ADV]   pack an adventure source into a database\n"
+         "                              (default output: SOURCE with the extension .ADV)\n"
+         "  unpack FILE.ADV [-o SOURCE] write the source of a database (default: to stdout)\n"
+         "  check SOURCE|FILE.ADV       report what an author should know\n"
+         "  solve SOURCE|FILE.ADV [-o FILE] [--max-states N] [--full-states N]\n"
+         "                              find the shortest winning command list\n"
+         "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg]\n"
+         "                              draw the places and exits as a Graphviz graph\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output FILE   the file to write\n"
+         "      --key K         the scramble constant, 0..255 or auto; pack uses the\n"
+         "                      source's key line, else 250; unpack and check of a\n"
+         "                      database detect it\n"
+         "      --max-states N  solve: store at most N states in a search (default " +
+         std::to_string(DefaultMaxStates) +
+         ")\n"
+         "      --full-states N solve: at most N of them in the first search (default " +
+         std::to_string(DefaultFullStates) +
+         ")\n"
+         "      --svg FILE      map: also draw the graph as SVG with Graphviz's dot\n"
+         "  -h, --help          show this help and exit\n"
+         "\n"
+         "solve plays the adventure with the player's own engine from a new game,\n"
+         "breadth first, trying from every state every direction word, TAKE, DROP\n"
+         "and EAT with every object noun, and the verb and noun of every action\n"
+         "rule (EXAMINE only shows text, so it is not tried). Two states are one\n"
+         "when the values that can change a later outcome are equal: the player's\n"
+         "place, the place of every object and the flag of every rule. Left out,\n"
+         "because nothing that decides an outcome reads them: the score and the\n"
+         "visited places (they only make the score), the description length and\n"
+         "the colour (they only change how text looks), the carried count and the\n"
+         "light (worked out again from the objects' places at every turn), and the\n"
+         "place moved from (read only by resurrection). Merging such states is the\n"
+         "only reduction, and it keeps every win. A command whose outcome rests on\n"
+         "a random draw (moving in the dark without a light, being resurrected) is\n"
+         "never followed, so the route wins with any --seed; the report counts\n"
+         "those commands.\n"
+         "\n"
+         "The first search tries every command. When it explores the whole\n"
+         "reachable space or wins, its answer is exact: the shortest route and,\n"
+         "for a complete search, the dead ends (states from which no win is\n"
+         "reachable: the shortest commands into each way in, and what its last\n"
+         "command lost) and the places, objects and rules never reached. When its\n"
+         "budget runs out first, objects dropped in every place being what makes\n"
+         "the space grow, a second search that never drops anything follows; its\n"
+         "route is the shortest of those that drop nothing, and the report says how\n"
+         "many commands the first search proved any win needs.\n"
+         "\n"
+         "The route is replayed before it is written, to the -o file or else to\n"
+         "stdout, one command a line, ready for: fablemoor --plain NAME < FILE.\n"
+         "The report goes to stderr, with a progress line every second of a\n"
+         "longer search.\n"
+         "\n"
+         "map writes DOT (to the -o file, else to stdout unless --svg is given):\n"
+         "gated exits dashed with their rule and value, dark places filled grey,\n"
+         "deadly places red octagons, place 1 green, the finale's place gold and the\n"
+         "places of the finale's object and rule outlined.\n"
+         "\n"
+         "Exit status: 0 done (solve: a win found), 1 check found warnings (solve: no\n"
+         "win found), 2 errors.\n";
+}
+
+int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+  for (const std::string& argument : arguments) {
+    if (argument == "-h" || argument == "--help") {
+      out << DatabaseToolUsage();
+      return kOk;
+    }
+  }
+  try {
+    const ToolArguments parsed = ParseArguments(arguments);
+    if (parsed.command == "pack") return Pack(parsed, err);
+    if (parsed.command == "unpack") return Unpack(parsed, out, err);
+    if (parsed.command == "solve") return SolveCommand(parsed, out, err);
+    if (parsed.command == "map") return MapCommand(parsed, out, err);
+    return Check(parsed, out, err);
+  } catch (const UsageError& error) {
+    err << "fablemoor-db: " << error.what() << "\n";
+    return kErrors;
+  } catch (const ToolError& error) {
+    err << "fablemoor-db: " << error.what() << "\n";
+    return kErrors;
+  }
+}
+
+}  // namespace fablemoor::authoring

@@ -1,0 +1,371 @@
+// The map's DOT text in full for small adventures (every mark a place can
+// carry, gates, ways that lead nowhere, the finale's places), and the SVG
+// drawing handed to a stand-in for Graphviz's dot found on the PATH.
+#include "authoring/analysis/adventure_map.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "test_adventure.h"
+#include "tool_run.h"
+#include "working_directory.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::InDirectory;
+using fablemoor::testing::ReadFile;
+using fablemoor::testing::RunTool;
+using fablemoor::testing::ScopedEnvironment;
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::TestAdventure;
+using fablemoor::testing::ToolRun;
+using fablemoor::testing::WriteFile;
+
+constexpr int kNorth = 1, kEast = 5, kWest = 7;
+
+const std::string kHead =
+    "digraph adventure {\n"
+    "  graph [rankdir=\"TB\", fontname=\"Helvetica\"];\n"
+    "  node [shape=\"box\", style=\"rounded,filled\", fillcolor=\"white\", "
+    "fontname=\"Helvetica\"];\n"
+    "  edge [fontname=\"Helvetica\", fontsize=\"10\"];\n";
+
+// The map of a source text, as `map` writes it to stdout.
+std::string MapOfSource(const std::string& source) {
+  TempDirectory directory;
+  const std::string path = directory.File("map.fab");
+  WriteFile(path, source);
+  const ToolRun run = RunTool({"map", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  return run.out;
+}
+
+std::string MapOfDatabase(const TestAdventure& adventure) {
+  TempDirectory directory;
+  const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+TEST(AdventureMap, NamedPlacesWithTheStartTheGoalDarkDeadlyAndAGate) {
+  const std::string dot = MapOfSource(
+      "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
+      "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
+      "  south: vault if pull-lever is 1\n"
+      "place pit\n  short: in a pit.\n  deadly: yes\n"
+      "place vault\n  short: in the vault.\n"
+      "rule pull-lever\n  place: corridor\n  verb: pull\n  noun: lever\n"
+      "finale\n  place: vault\n  rule: pull-lever\n");
+  EXPECT_EQ(dot, kHead +
+                     "  p1 [label=\"hall (1)\\nin the hall.\\nSTART\", class=\"start\", "
+                     "penwidth=\"3\", fillcolor=\"palegreen\"];\n"
+                     "  p2 [label=\"corridor (2)\\nin a corridor.\\nthe finale's rule 1 "
+                     "(pull-lever) is done here\\n(dark)\", class=\"finale dark\", "
+                     "color=\"goldenrod\", penwidth=\"3\", fillcolor=\"gray35\", "
+                     "fontcolor=\"white\"];\n"
+                     "  p3 [label=\"pit (3)\\nin a pit.\\n(deadly)\", class=\"deadly\", "
+                     "shape=\"octagon\", color=\"red\", fontcolor=\"red\"];\n"
+                     "  p4 [label=\"vault (4)\\nin the vault.\\nFINALE\", class=\"goal\", "
+                     "peripheries=\"2\", penwidth=\"3\", fillcolor=\"gold\"];\n"
+                     "  p1 -> p2 [label=\"east, in\"];\n"
+                     "  p1 -> p3 [label=\"north\"];\n"
+                     "  p2 -> p1 [label=\"west\"];\n"
+                     "  p2 -> p4 [label=\"south\\nif rule 1 (pull-lever) is 1\", "
+                     "style=\"dashed\", class=\"gated\"];\n"
+                     "}\n");
+}
+
+// Place 1 is the start, the goal, dark and deadly at once; an exit leads to
+// the empty slot 5 plainly, through two gates of the same rule and value and
+// through a gate of a rule that does not exist; ways to -1 and 201 lead
+// nowhere. The finale's object is fixed at place 3, where its rule is done
+// (named twice, noted once).
+TEST(AdventureMap, EveryMarkAtOncePlacesWithoutTextAndGatesByDestination) {
+  const std::string dot = MapOfSource(
+      "place 1 cellar\n"
+      "  short: \"in the \\\"dim\\\" cellar\\\\vault.\"\n"
+      "  dark: yes\n  deadly: YES\n"
+      "  north: 5\n  south: 5 if 999 is 0\n  east: 5 if lever is 0\n  west: 5 if lever is 0\n"
+      "  up: 3\n  down: -1\n  in: 201\n"
+      "place 3\n  down: cellar\n"
+      "rule lever\n  place: 3\n  place2: 3\n  verb: pull\n  noun: lever\n"
+      "object crown\n  noun: crown\n  place: none\n  link-place: 3\n"
+      "finale\n  place: cellar\n  object: crown\n  rule: lever\n");
+  EXPECT_EQ(dot,
+            kHead +
+                "  p1 [label=\"cellar (1)\\nin the \\\"dim\\\" cellar\\\\vault.\\nSTART\\nFINALE"
+                "\\n(dark)\\n(deadly)\", class=\"start goal dark deadly\", penwidth=\"3\", "
+                "fillcolor=\"palegreen\", peripheries=\"2\", penwidth=\"3\", fillcolor=\"gold\", "
+                "fillcolor=\"gray35\", fontcolor=\"white\", shape=\"octagon\", color=\"red\", "
+                "fontcolor=\"red\", fontcolor=\"white\"];\n"
+                "  p3 [label=\"place 3\\nthe finale's object 1 (crown) starts here\\nthe "
+                "finale's rule 1 (lever) is done here\", class=\"finale\", color=\"goldenrod\", "
+                "penwidth=\"3\"];\n"
+                "  p5 [label=\"place 5\\nempty slot\", class=\"\"];\n"
+                "  p1 -> p3 [label=\"up\"];\n"
+                "  p1 -> p5 [label=\"north\"];\n"
+                "  p1 -> p5 [label=\"east, west\\nif rule 1 (lever) is 0\", style=\"dashed\", "
+                "class=\"gated\"];\n"
+                "  p1 -> p5 [label=\"south\\nif rule 999, which is none is 0\", "
+                "style=\"dashed\", class=\"gated\"];\n"
+                "  p3 -> p1 [label=\"down\"];\n"
+                "}\n");
+}
+
+// A database without names: places by number; a line break in a text becomes
+// \n; "yes" in small letters marks dark; a finale at place 0, an object that
+// starts nowhere and a rule that applies everywhere mark no place.
+TEST(AdventureMap, ADatabaseWithoutNamesAndAFinaleThatMarksNothing) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Dark("yes").Deadly("NO");
+  adventure.Place(3, "on the roof.").Deadly("Yes");
+  adventure.Object(1, "a crown", "CROWN", "0").Field(ObjectLine::kLinkPlace, "0");
+  adventure.Rule(1, "0").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+  adventure.Finale("0", "1", "1", {"The end."});
+  EXPECT_EQ(MapOfDatabase(adventure),
+            kHead +
+                "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
+                "penwidth=\"3\", fillcolor=\"palegreen\"];\n"
+                "  p2 [label=\"place 2\\nin the yard.\\n(dark)\", class=\"dark\", "
+                "fillcolor=\"gray35\", fontcolor=\"white\"];\n"
+                "  p3 [label=\"place 3\\non the roof.\\n(deadly)\", class=\"deadly\", "
+                "shape=\"octagon\", color=\"red\", fontcolor=\"red\"];\n"
+                "  p1 -> p2 [label=\"east\"];\n"
+                "  p1 -> p3 [label=\"north\"];\n"
+                "  p2 -> p1 [label=\"west\"];\n"
+                "}\n");
+}
+
+// The finale's object and rule by their slot fields: out of the table or 0,
+// nothing is marked.
+TEST(AdventureMap, TheFinalesObjectAndRuleOutsideTheirTablesMarkNothing) {
+  struct Case {
+    const char* object;
+    const char* rule;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"1", "1", true}, {"0", "0", false}, {"121", "201", false}, {"-1", "-1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + " " + c.rule);
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2);
+    adventure.Place(2, "in the yard.");
+    adventure.Object(1, "a crown", "CROWN", 2);
+    adventure.Rule(1, "2").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+    adventure.Finale("1", c.object, c.rule, {"The end."});
+    const std::string dot = MapOfDatabase(adventure);
+    const std::string marked =
+        "  p2 [label=\"place 2\\nin the yard.\\nthe finale's object 1 starts here\\nthe "
+        "finale's rule 1 is done here\", class=\"finale\", color=\"goldenrod\", "
+        "penwidth=\"3\"];\n";
+    const std::string plain = "  p2 [label=\"place 2\\nin the yard.\", class=\"\"];\n";
+    EXPECT_NE(dot.find(c.marked ? marked : plain), std::string::npos) << dot;
+  }
+}
+
+// The edges of a place by destination first, then by gate; a gate of a rule
+// below 1 names no rule.
+TEST(AdventureMap, EdgesInTheOrderOfTheirDestinationsAndGatesOfNoRule) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.")
+      .Exit(kNorth, 3)
+      .Exit(kEast, "2", "-1", "0")
+      .Exit(kWest, "2", "1", "1");
+  adventure.Place(2, "in the yard.");
+  adventure.Place(3, "on the roof.");
+  adventure.Rule(1, "2").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+  adventure.Finale("3");
+  const std::string dot = MapOfDatabase(adventure);
+  const std::string edges =
+      "  p1 -> p2 [label=\"east\\nif rule -1, which is none is 0\", style=\"dashed\", "
+      "class=\"gated\"];\n"
+      "  p1 -> p2 [label=\"west\\nif rule 1 is 1\", style=\"dashed\", class=\"gated\"];\n"
+      "  p1 -> p3 [label=\"north\"];\n"
+      "}\n";
+  ASSERT_GE(dot.size(), edges.size());
+  EXPECT_EQ(dot.substr(dot.size() - edges.size()), edges) << dot;
+}
+
+// The last place slot drawn like any other: in use with no way in, or empty
+// with a way in; the finale's rule in the last slots of the rule table.
+TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
+  struct Case {
+    bool used;
+    std::string rule;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "150",
+       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
+       "fillcolor=\"palegreen\"];\n"
+       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 150 is done here\", "
+       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
+       "  p200 [label=\"place 200\\nat the end.\", class=\"\"];\n"
+       "  p200 -> p1 [label=\"west\"];\n"
+       "}\n"},
+      {false, "200",
+       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
+       "fillcolor=\"palegreen\"];\n"
+       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 200 is done here\", "
+       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
+       "  p200 [label=\"place 200\\nempty slot\", class=\"\"];\n"
+       "  p1 -> p200 [label=\"east\"];\n"
+       "}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    TestAdventure adventure;
+    auto& hall = adventure.Place(1, "in the hall.");
+    if (c.used)
+      adventure.Place(PlaceCount, "at the end.").Exit(kWest, 1);
+    else
+      hall.Exit(kEast, PlaceCount);
+    adventure.Place(2, "in the yard.");
+    adventure.Rule(std::stoi(c.rule), "2")
+        .Field(RuleLine::kVerb, "PULL")
+        .Field(RuleLine::kNoun, "LEVER");
+    adventure.Finale("0", "0", c.rule);
+    EXPECT_EQ(MapOfDatabase(adventure), kHead + c.expected);
+  }
+}
+
+void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
+  WriteFile(path, "#!/bin/sh\n" + body);
+  ::chmod(path.c_str(), executable ? 0755 : 0644);
+}
+
+// A stand-in for dot that shows its arguments and the text it was given.
+TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
+  TempDirectory first, second;
+  WriteScript(first.File("dot"), "echo never\n", false);  // not executable: passed over
+  WriteScript(second.File("dot"), "echo \"<svg $*>\"\nexec /bin/cat\n");
+  const ScopedEnvironment path("PATH", "/nonexistent-folder:" + first.Path() + ":" + second.Path());
+  ASSERT_TRUE(DotInstalled());
+  EXPECT_EQ(RenderSvg("digraph x {\n}\n"), "<svg -Tsvg>\ndigraph x {\n}\n");
+  // A graph larger than one read of the answer comes back whole.
+  const std::string big(200000, 'g');
+  EXPECT_EQ(RenderSvg(big), "<svg -Tsvg>\n" + big);
+
+  // map --svg writes the drawing of the very DOT text that -o gets, and
+  // nothing to stdout.
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  const std::string database = adventure.Write(directory.Path()) + ".ADV";
+  const ToolRun both =
+      RunTool({"map", database, "--svg", directory.File("m.svg"), "-o", directory.File("m.dot")});
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, "");
+  const std::string dot = ReadFile(directory.File("m.dot"));
+  EXPECT_EQ(dot, kHead +
+                     "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
+                     "penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
+  EXPECT_EQ(ReadFile(directory.File("m.svg")), "<svg -Tsvg>\n" + dot);
+  const ToolRun svg_only = RunTool({"map", database, "--svg", directory.File("n.svg")});
+  ASSERT_EQ(svg_only.status, 0) << svg_only.err;
+  EXPECT_EQ(svg_only.out, "");
+  EXPECT_EQ(ReadFile(directory.File("n.svg")), "<svg -Tsvg>\n" + dot);
+}
+
+// The graph goes to dot through a temporary file, removed whether dot draws
+// or fails.
+TEST(AdventureMap, TheTemporaryFileForDotIsRemoved) {
+  TempDirectory directory;
+  for (const char* status : {"0", "4"}) {
+    SCOPED_TRACE(status);
+    WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
+                                           directory.File("input") + "\nexit " + status + "\n");
+    const ScopedEnvironment path("PATH", directory.Path());
+    try {
+      RenderSvg("digraph x {}\n");
+      EXPECT_EQ(std::string(status), "0");
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "dot failed to draw the graph");
+    }
+    std::string input = ReadFile(directory.File("input"));
+    ASSERT_TRUE(input.starts_with("/tmp/fablemoor-map-")) << input;
+    input.pop_back();  // the line end
+    EXPECT_FALSE(std::filesystem::exists(input)) << input;
+  }
+}
+
+// A dot that cannot be started, and one that is killed, draw nothing.
+TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
+  TempDirectory directory;
+  struct Case {
+    std::string body;
+    bool script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"this is no program\n", false,
+       "cannot start " + directory.File("dot") + ": Exec format error"},
+      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.script) {
+      WriteScript(directory.File("dot"), c.body);
+    } else {
+      WriteFile(directory.File("dot"), c.body);
+      ::chmod(directory.File("dot").c_str(), 0755);
+    }
+    const ScopedEnvironment path("PATH", directory.Path());
+    try {
+      RenderSvg("digraph x {}\n");
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+}
+
+// An empty entry of the PATH is the current directory.
+TEST(AdventureMap, AnEmptyPathEntryIsTheCurrentDirectory) {
+  TempDirectory directory;
+  WriteScript(directory.File("dot"), "echo here\n");
+  const ScopedEnvironment path("PATH", "/nonexistent-folder::/another");
+  const InDirectory inside(directory.Path());
+  EXPECT_TRUE(DotInstalled());
+  EXPECT_EQ(RenderSvg("digraph x {}\n"), "here\n");
+}
+
+TEST(AdventureMap, ADotThatFailsOrIsMissingIsReported) {
+  TempDirectory directory;
+  WriteScript(directory.File("dot"), "/bin/cat >/dev/null\necho partial\nexit 3\n");
+  TempDirectory empty;
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  const std::string database = adventure.Write(directory.Path()) + ".ADV";
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {directory.Path(), "--svg: dot failed to draw the graph"},
+      {empty.Path(),
+       "--svg: Graphviz's dot program is not installed (on Debian: apt-get install graphviz); "
+       "the DOT text itself needs no Graphviz (fablemoor-db map FILE -o FILE.dot)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ScopedEnvironment path("PATH", c.path);
+    EXPECT_EQ(DotInstalled(), c.path == directory.Path());
+    const ToolRun run = RunTool({"map", database, "--svg", directory.File("m.svg")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring

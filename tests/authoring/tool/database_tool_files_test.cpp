@@ -1,0 +1,153 @@
+// The files fablemoor-db reads and writes: only regular files are read, at
+// once and no further than their format holds, and a file written replaces
+// the old one only once it is complete.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "authoring/analysis/playable_adventure.h"
+#include "authoring/source/database_image.h"
+#include "authoring/source/source_format.h"
+#include "authoring/tool/database_tool.h"
+#include "database/scrambled_reader.h"
+#include "expect_failure.h"
+#include "model/failure.h"
+#include "test_adventure.h"
+#include "tool_run.h"
+#include "working_directory.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::ReadFile;
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSource = "place 1\n  short: a hall.\n";
+
+using testing::RunTool;
+using testing::ToolRun;
+
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(DatabaseToolFiles, EveryInputMustBeARegularFileOfBoundedSize) {
+  ::alarm(30);  // a tool that blocks or spins ends the test program
+  TempDirectory directory;
+  ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", directory.File("ZERO.ADV"));
+  fs::create_symlink("/dev/zero", directory.File("zero.fab"));
+  fs::create_directory(directory.File("DIR.ADV"));
+  WriteFile(directory.File("BIG.ADV"), std::string(MaxDatabaseBytes + 1, '\r'));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"unpack", directory.File("PIPE.ADV")}, "PIPE.ADV: not a regular file"},
+      {{"unpack", directory.File("ZERO.ADV")}, "ZERO.ADV: not a regular file"},
+      {{"unpack", directory.File("ZERO.ADV"), "--key", "250"}, "ZERO.ADV: not a regular file"},
+      {{"check", directory.File("ZERO.ADV")}, "ZERO.ADV: not a regular file"},
+      {{"check", directory.File("DIR.ADV")}, "DIR.ADV: not a regular file"},
+      {{"pack", directory.File("zero.fab")}, "zero.fab: not a regular file"},
+      {{"check", directory.File("zero.fab")}, "zero.fab: not a regular file"},
+      {{"unpack", directory.File("BIG.ADV")}, "BIG.ADV: longer than 4521145 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("fablemoor-db: cannot read "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.error + "\n"), std::string::npos) << run.err;
+  }
+  ::alarm(0);
+}
+
+// Runs the tool in a child process that may write files of at most `limit`
+// bytes; the exit status of the tool, or -1.
+int RunToolWithFileLimit(const std::vector<std::string>& arguments, rlim_t limit) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    const rlimit bound{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(100);
+    std::ostringstream out;
+    std::ostringstream err;
+    ::_exit(RunDatabaseTool(arguments, out, err));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
+  TempDirectory directory;
+  WriteFile(directory.File("hall.fab"), kSource);
+  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("HALL.ADV")}).status,
+            0);
+  const std::string database = ReadFile(directory.File("HALL.ADV"));
+  WriteFile(directory.File("old.fab"), "# an older source\n");
+  WriteFile(directory.File("OLD.ADV"), "old");
+  // The new database and the new source are each longer than the limit.
+  ASSERT_GT(database.size(), 1000u);
+  EXPECT_EQ(RunToolWithFileLimit(
+                {"pack", directory.File("hall.fab"), "-o", directory.File("OLD.ADV")}, 1000),
+            2);
+  EXPECT_EQ(RunToolWithFileLimit(
+                {"unpack", directory.File("HALL.ADV"), "-o", directory.File("old.fab")}, 100),
+            2);
+  EXPECT_EQ(ReadFile(directory.File("OLD.ADV")), "old");
+  EXPECT_EQ(ReadFile(directory.File("old.fab")), "# an older source\n");
+  EXPECT_EQ(Names(directory.Path()),
+            (std::set<std::string>{"HALL.ADV", "OLD.ADV", "hall.fab", "old.fab"}));
+  // A link is followed, and the file it leads to replaced.
+  fs::create_symlink("OLD.ADV", directory.File("LINK.ADV"));
+  ASSERT_EQ(RunTool({"pack", directory.File("hall.fab"), "-o", directory.File("LINK.ADV")}).status,
+            0);
+  EXPECT_EQ(ReadFile(directory.File("OLD.ADV")), database);
+  EXPECT_TRUE(fs::is_symlink(directory.File("LINK.ADV")));
+  // What is no regular file is not replaced.
+  ASSERT_EQ(::mkfifo(directory.File("PIPE.fab").c_str(), 0600), 0);
+  const ToolRun to_pipe =
+      RunTool({"unpack", directory.File("HALL.ADV"), "-o", directory.File("PIPE.fab")});
+  EXPECT_EQ(to_pipe.status, 2);
+  EXPECT_NE(to_pipe.err.find("cannot write " + directory.File("PIPE.fab") + ": not a regular file"),
+            std::string::npos)
+      << to_pipe.err;
+  EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.fab")));
+}
+
+// The adventure the tools play is loaded from a temporary file in $TMPDIR,
+// which is gone again afterwards, whether the load succeeds or fails.
+TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
+  TempDirectory directory;
+  const testing::ScopedEnvironment temporary("TMPDIR", directory.Path());
+  const PackResult packed =
+      PackDatabase(ParseAdventureSource("place 1\n  short: a hall.\n  north: 2\n").image, 190);
+  ASSERT_TRUE(packed.errors.empty());
+  const std::unique_ptr<const Adventure> adventure = LoadPlayable(packed.bytes, 190);
+  EXPECT_EQ(adventure->Place(1, PlaceLine::kShort), "a hall.");
+  EXPECT_EQ(adventure->ExitTo[1][1], 2);
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+  EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes.substr(0, 100), 190); }),
+            FailureCode::kInputPastEnd);
+  EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
+  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring

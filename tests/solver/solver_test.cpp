@@ -1,0 +1,1050 @@
+// The solver on small adventures whose whole space it explores (a gated exit,
+// a dark corridor, a dead end, a deadly pit, one that cannot be won), the
+// routes it finds replayed by the player with different seeds, the demo solved
+// by the built tool, and the map's DOT parsed.
+#include "solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "authoring/analysis/adventure_map.h"
+#include "authoring/analysis/solve_report.h"
+#include "authoring/tool/database_tool.h"
+#include "database/adventure_loader.h"
+#include "player_process.h"
+#include "scripted_run.h"
+#include "test_adventure.h"
+#include "tool_run.h"
+
+namespace fablemoor::authoring {
+namespace {
+
+using fablemoor::testing::ReadFile;
+using fablemoor::testing::RunPlayer;
+using fablemoor::testing::ScriptedRun;
+using fablemoor::testing::TempDirectory;
+using fablemoor::testing::TestAdventure;
+
+constexpr int kNorth = 1, kNorthwest = 2, kSouth = 3, kEast = 5, kWest = 7, kDown = 10, kJump = 12;
+const std::vector<std::string> kFinale = {"You made it out.", "The end."};
+
+// Hall (1) -east-> yard (2), open once the door is unlocked with the key;
+// eating the sugar key before that loses the game; north of the hall is a
+// deadly pit.
+TestAdventure DeadEndAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1").Exit(kNorth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in a pit.").Deadly();
+  adventure.Object(1, "a sugar key", "KEY", 1).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "1")
+      .Field(RuleLine::kReply1, "Click.");
+  adventure.Finale("2", "0", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1) -east-> dark corridor (2) -east-> door (3), where the exit out (4)
+// opens with the rule PULL LEVER; the lamp lies in the hall.
+TestAdventure GatedAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in a dark corridor.").Exit(kEast, 3).Exit(kWest, 1).Dark();
+  adventure.Place(3, "at the door.").Exit(kWest, 2).Exit(kSouth, "4", "1", "1");
+  adventure.Place(4, "outside.");
+  adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Rule(1, "3")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kReply1, "The door opens.");
+  adventure.Finale("4", "0", "1", kFinale);
+  return adventure;
+}
+
+// The finale's place 3 has no way in.
+TestAdventure UnwinnableAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in the garden.");
+  adventure.Object(1, "a stone", "STONE", 2);
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Plays the route in the whole program on the virtual screen; true when the
+// finale's last line is shown.
+bool PlayerWins(const TestAdventure& adventure, const std::vector<std::string>& route,
+                std::uint32_t seed) {
+  ScriptedRun run(adventure, route, {.seed = seed, .title = false});
+  run.UntilScriptEnds();
+  return run.FindLine(kFinale.back()) >= 0;
+}
+
+TEST(Solver, FindsTheShortestRouteThroughAGateAndAroundTheDark) {
+  const TestAdventure adventure = GatedAdventure();
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_FALSE(result.second_pass);
+  const std::vector<std::string> expected = {"take lamp", "east", "east", "pull lever", "south"};
+  EXPECT_EQ(result.route, expected);
+  // Moving on from the corridor without the lamp rests on chance.
+  EXPECT_GT(result.random_steps, 0u);
+  // Into the corridor without the lamp, straight away or after leaving it at
+  // the door: from there only chance leads on.
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"east"});
+  EXPECT_EQ(result.dead_ends[1].route,
+            (std::vector<std::string>{"take lamp", "east", "east", "drop lamp", "west"}));
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kPlace);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, 3);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, 2);
+  for (const std::uint32_t seed : {1u, 2u, 4000000000u})
+    EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
+  EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
+  EXPECT_FALSE(ReplayWins(*adventure.Load(), {"east", "east", "pull lever", "south"}));
+}
+
+TEST(Solver, ListsTheDeadEndWithWhatWasLost) {
+  const TestAdventure adventure = DeadEndAdventure();
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "east"}));
+  EXPECT_TRUE(PlayerWins(adventure, result.route, 9));
+  EXPECT_GT(result.death_states, 0u);  // the pit
+  // Eating the key before the door is open: one state (the key gone, the
+  // player in the hall, the door locked).
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  const DeadEnd& dead_end = result.dead_ends[0];
+  EXPECT_EQ(dead_end.route, (std::vector<std::string>{"take key", "eat key"}));
+  ASSERT_EQ(dead_end.lost.size(), 1u);
+  EXPECT_EQ(dead_end.lost[0].what, StateChange::What::kObject);
+  EXPECT_EQ(dead_end.lost[0].slot, 1);
+  EXPECT_EQ(dead_end.lost[0].before, Carried);
+  EXPECT_EQ(dead_end.lost[0].after, Nowhere);
+}
+
+TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
+  const SolveResult result = Solve(*UnwinnableAdventure().Load());
+  EXPECT_FALSE(result.won);
+  EXPECT_TRUE(result.complete);
+  // The player in the hall or the yard, the stone there or carried or in the other place.
+  EXPECT_EQ(result.states, 6u);
+  EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
+  EXPECT_FALSE(result.place_reached[3]);
+  EXPECT_TRUE(result.object_met[1]);
+  // Dead ends are looked for only where the game can be won.
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.dead_ends.empty());
+}
+
+// An object that cannot be taken is met where it stands, if the player gets there.
+TEST(Solver, AnObjectIsMetWhereThePlayerStandsBesideIt) {
+  TestAdventure adventure = UnwinnableAdventure();
+  adventure.Object(2, "a statue", "STATUE", "0").Field(ObjectLine::kLinkPlace, "2");
+  adventure.Object(3, "a fountain", "FOUNTAIN", "0").Field(ObjectLine::kLinkPlace, "3");
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_TRUE(result.object_met[2]);
+  EXPECT_FALSE(result.object_met[3]);
+}
+
+TEST(Solver, TheBudgetStopsTheSearchAndTheReportSaysSo) {
+  const std::unique_ptr<const Adventure> adventure = DeadEndAdventure().Load();
+  SolveOptions options;
+  options.max_states = 2;
+  const SolveResult result = Solve(*adventure, options);
+  EXPECT_FALSE(result.won);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.dead_ends.empty());
+}
+
+TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
+  const std::unique_ptr<const Adventure> adventure = GatedAdventure().Load();
+  SolveOptions options;
+  options.full_states = 4;
+  const SolveResult result = Solve(*adventure, options);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.without_drop);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.route,
+            (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
+  // Moves out of the dark corridor without the lamp rest on chance: the 15
+  // directions once in each search.
+  EXPECT_EQ(result.random_steps, 30u);
+  // The first search found every state up to two commands from the new game
+  // (the lamp taken, then east, before its budget of four ran out), and that
+  // is what the result says, not how deep the second search went.
+  EXPECT_EQ(result.no_win_within, 2u);
+}
+
+// Objects that only a rule hands over, with no text of their own, are part of
+// the state the search keeps: the first action gives object 3, the second
+// object 2, which the finale wants carried.
+TEST(Solver, ObjectsThatOnlyARuleHandsOverAreFollowed) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(1, "1")
+      .Field(8, "PULL")
+      .Field(9, "LEVER")
+      .Field(12, "3")
+      .Field(17, "WAVE")
+      .Field(18, "WAND")
+      .Field(21, "2");
+  adventure.Finale("1", "2", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"pull lever", "wave wand"}));
+  EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
+}
+
+// A command that stops the game with a failure is counted, once a state.
+TEST(Solver, CountsTheCommandsThatFail) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
+  adventure.Finale("3");
+  const SolveResult result = Solve(*adventure.Load());
+  EXPECT_FALSE(result.won);
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.failures, 1u);  // in the hall only, where the rule is
+}
+
+// Hall (1) -east-> yard (2) and back; south of the hall the garden (3), the
+// finale's place, open once the door is unlocked with the key; down and jump
+// both lead from the hall into a well (4) with no way out. Eating the key
+// before the door is open is the other way to lose.
+TestAdventure WellAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.")
+      .Exit(kEast, 2)
+      .Exit(kSouth, "3", "1", "1")
+      .Exit(kDown, 4)
+      .Exit(kJump, 4);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "in the garden.");
+  adventure.Place(4, "in a well.");
+  adventure.Object(1, "a sugar key", "KEY", 1).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "1");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Every count of a search over the whole space, worked out by hand: the
+// player in one of four places, the key in the hall, the yard, the well,
+// carried or eaten, the door locked or not.
+TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  const SolveResult result = Solve(*adventure);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_FALSE(result.second_pass);
+  EXPECT_FALSE(result.without_drop);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
+  EXPECT_EQ(result.states, 30u);
+  EXPECT_EQ(result.full_states, 30u);
+  EXPECT_EQ(result.vocabulary, 19u);  // 15 directions, take, drop and eat key, unlock door
+  EXPECT_EQ(result.random_steps, 0u);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.death_states, 0u);
+  EXPECT_EQ(result.no_win_within, 0u);
+  // In the well whatever else; in the hall or the yard with the key eaten
+  // and the door locked.
+  EXPECT_EQ(result.dead_end_states, 12u);
+  // Down and jump lead to the same state: the way in is down, the first
+  // command in the vocabulary, from seven states; eating the key from two.
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
+  EXPECT_EQ(result.dead_ends[0].steps, 7u);
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kPlace);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 0);
+  EXPECT_EQ(result.dead_ends[0].lost[0].before, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 4);
+  EXPECT_EQ(result.dead_ends[1].route, (std::vector<std::string>{"take key", "eat key"}));
+  EXPECT_EQ(result.dead_ends[1].steps, 2u);
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kObject);
+  EXPECT_EQ(result.dead_ends[1].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, Carried);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, Nowhere);
+  const std::vector<bool> places = {false, true, true, true, true, false};
+  EXPECT_EQ(std::vector<bool>(result.place_reached.begin(), result.place_reached.begin() + 6),
+            places);
+  EXPECT_EQ(result.place_reached.size(), static_cast<std::size_t>(PlaceCount + 1));
+  EXPECT_EQ(result.object_met.size(), static_cast<std::size_t>(ObjectCount + 1));
+  EXPECT_EQ(result.rule_done.size(), static_cast<std::size_t>(RuleCount + 1));
+  EXPECT_FALSE(result.object_met[0] || result.object_met[2]);
+  EXPECT_TRUE(result.object_met[1]);
+  EXPECT_FALSE(result.rule_done[0] || result.rule_done[2]);
+  EXPECT_TRUE(result.rule_done[1]);
+}
+
+// The first search stops when its store is full: with room for ten states it
+// has found every state up to two commands deep; the second, without DROP,
+// stops at its first win, found among fourteen states.
+TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  struct Case {
+    std::uint64_t max_states, full_states;
+    bool won, second_pass, second_complete;
+    std::uint64_t states, full;
+    std::size_t no_win_within, vocabulary;
+  };
+  const Case cases[] = {
+      {500, 10, true, true, false, 14, 10, 2, 18},  {500, 30, true, false, false, 30, 30, 0, 19},
+      {500, 29, true, false, false, 29, 29, 5, 19},  // the win was found before the store filled
+      {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 0, 18},
+      {4, 500, false, true, false, 4, 4, 1, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.max_states) + " " + std::to_string(c.full_states));
+    SolveOptions options;
+    options.max_states = c.max_states;
+    options.full_states = c.full_states;
+    const SolveResult result = Solve(*adventure, options);
+    EXPECT_EQ(result.won, c.won);
+    EXPECT_EQ(result.complete, !c.second_pass && c.full == 30);
+    EXPECT_EQ(result.second_pass, c.second_pass);
+    EXPECT_EQ(result.second_complete, c.second_complete);
+    EXPECT_EQ(result.without_drop, c.won && c.second_pass);
+    EXPECT_EQ(result.states, c.states);
+    EXPECT_EQ(result.full_states, c.full);
+    EXPECT_EQ(result.no_win_within, c.no_win_within);
+    EXPECT_EQ(result.vocabulary, c.vocabulary);
+    if (c.won)
+      EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
+    else
+      EXPECT_TRUE(result.route.empty());
+    EXPECT_TRUE(result.dead_ends.empty() || result.complete);
+  }
+}
+
+TEST(Solver, AReplayWinsOnlyWithTheLastCommand) {
+  const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
+  struct Case {
+    std::vector<std::string> route;
+    bool wins;
+  };
+  const Case cases[] = {
+      {{"take key", "unlock door", "south"}, true},
+      {{"east", "west", "take key", "unlock door", "south"}, true},
+      {{"take key", "unlock door", "south", "north"}, false},  // won before the end
+      {{"take key", "unlock door"}, false},
+      {{"take key", "south"}, false},
+      {{"down", "take key", "unlock door", "south"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.route));
+    EXPECT_EQ(ReplayWins(*adventure, c.route), c.wins);
+  }
+}
+
+// Every direction in small letters, then TAKE, DROP and EAT with every noun
+// once, then the commands of the rules' actions; each line once whatever its
+// letter case, and only actions with both a verb and a noun.
+TEST(Solver, TheVocabularyInItsOrder) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Object(2, "a spare key", "Key", 1);
+  adventure.Object(3, "a lamp", "LAMP", 1);
+  adventure.Object(4, "a mist", "", 1);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "CUT  ")
+      .Field(RuleLine::kNoun, "ROPE")
+      .Field(RuleLine::kUndoVerb, "TIE")
+      .Field(RuleLine::kUndoNoun, "ROPE");
+  adventure.Rule(2, "1").Field(RuleLine::kVerb, "WAVE").Field(RuleLine::kUndoNoun, "WAND");
+  adventure.Rule(3, "1")
+      .Field(RuleLine::kVerb, "take")
+      .Field(RuleLine::kNoun, "LAMP")
+      .Field(RuleLine::kUndoVerb, "Ring")
+      .Field(RuleLine::kUndoNoun, "Bell");
+  adventure.Rule(4, "1").Field(RuleLine::kVerb, "RING").Field(RuleLine::kNoun, "BELL");
+  adventure.Object(ObjectCount, "a crown", "CROWN", 1);
+  adventure.Rule(RuleCount, "1")
+      .Field(RuleLine::kUndoVerb, "WEAR")
+      .Field(RuleLine::kUndoNoun, "CROWN");
+  adventure.Finale("1");
+  const std::vector<std::string> expected = {
+      "north",     "northwest", "south",     "northeast",  "east",     "southwest", "west",
+      "southeast", "up",        "down",      "climb",      "jump",     "in",        "out",
+      "cross",     "take key",  "take lamp", "take crown", "drop key", "drop lamp", "drop crown",
+      "eat key",   "eat lamp",  "eat crown", "cut rope",   "tie rope", "ring bell", "wear crown"};
+  EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
+}
+
+// Nine rule flags take two bytes of the stored state, and every one of the
+// 512 combinations is a state of its own; eleven make 2048, more than the
+// first size of the table that finds a stored state.
+TEST(Solver, EveryRuleFlagIsABitOfTheState) {
+  for (const int rules : {9, 11}) {
+    SCOPED_TRACE(rules);
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.");
+    for (int r = 1; r <= rules; ++r)
+      adventure.Rule(r, "1")
+          .Field(RuleLine::kVerb, "PULL")
+          .Field(RuleLine::kNoun, "L" + std::to_string(r));
+    adventure.Finale("2");
+    const SolveResult result = Solve(*adventure.Load());
+    EXPECT_FALSE(result.won);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.states, rules == 9 ? 512u : 2048u);
+    for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
+    EXPECT_FALSE(result.rule_done[rules + 1]);
+  }
+}
+
+// An object with no text of its own that a rule hands over is followed, the
+// first slot as much as any.
+TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, "1");
+  adventure.Finale("1", "1", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"pull lever"});
+  EXPECT_TRUE(result.object_met[1]);
+}
+
+// Each object's place and the player's take one byte through a table of the
+// values met: 256 of them fit, one more does not.
+TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
+  for (const int places : {136, 137}) {
+    SCOPED_TRACE(places);
+    TestAdventure adventure;
+    for (int p = 1; p <= places; ++p) {
+      auto& place = adventure.Place(p, "in room " + std::to_string(p) + ".");
+      if (p < places) place.Exit(kEast, p + 1);
+    }
+    for (int o = 1; o <= ObjectCount; ++o) adventure.Object(o, "a stone", "", 300 + o);
+    adventure.Finale("200");
+    const std::unique_ptr<const Adventure> loaded = adventure.Load();
+    if (places == 136) {
+      const SolveResult result = Solve(*loaded);
+      EXPECT_TRUE(result.complete);
+      EXPECT_EQ(result.states, 136u);
+    } else {
+      try {
+        Solve(*loaded);
+        ADD_FAILURE() << "no error";
+      } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(),
+                     "the objects and the player stand in more than 256 different places, "
+                     "more than the solver can store");
+      }
+    }
+  }
+}
+
+TEST(Solver, AnAdventureWithoutPlaceOneIsRefused) {
+  TestAdventure adventure;
+  adventure.Place(1, "");
+  adventure.Place(2, "in the yard.");
+  adventure.Finale("2");
+  try {
+    Solve(*adventure.Load());
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the adventure has no place 1, so no game starts");
+  }
+}
+
+// The six objects carried from the start fill the player's hands: the crowbar
+// in the hall can only be taken after dropping one, and only the crowbar opens
+// the way east into a long passage. The search with every command runs out
+// in the passage; the one that never drops cannot get there. What the report
+// says was reached is what either search reached.
+TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1");
+  for (int p = 2; p <= 12; ++p) adventure.Place(p, "in the passage.").Exit(kEast, p + 1);
+  adventure.Place(13, "outside.");
+  for (int o = 1; o <= 6; ++o)
+    adventure.Object(o, "a sack", "SACK" + std::to_string(o), "-1")
+        .Field(ObjectLine::kLinkPlace, "-1");
+  adventure.Object(7, "a crowbar", "CROWBAR", 1);
+  adventure.Object(8, "a coin", "COIN", 2);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "OPEN")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "7");
+  adventure.Finale("13");
+  SolveOptions options;
+  options.full_states = 2000;
+  const SolveResult result = Solve(*adventure.Load(), options);
+  EXPECT_FALSE(result.won);
+  ASSERT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.second_complete);
+  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.states, 1u);  // without DROP nothing changes
+  EXPECT_EQ(result.full_states, 2000u);
+  EXPECT_TRUE(result.place_reached[2]);
+  EXPECT_TRUE(result.object_met[8]);  // the coin in the passage
+  EXPECT_TRUE(result.object_met[7]);
+  EXPECT_TRUE(result.rule_done[1]);
+  EXPECT_FALSE(result.place_reached[13]);
+}
+
+// A finale at place 1 that asks for nothing is won by the new game itself.
+TEST(Solver, AGameWonFromTheStartTakesNoCommand) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Finale("1", "0", "0", kFinale);
+  const std::unique_ptr<const Adventure> loaded = adventure.Load();
+  const SolveResult result = Solve(*loaded);
+  ASSERT_TRUE(result.won);
+  EXPECT_TRUE(result.complete);
+  EXPECT_TRUE(result.route.empty());
+  EXPECT_EQ(result.states, 1u);
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.place_reached[1]);
+  EXPECT_FALSE(result.place_reached[2]);
+  EXPECT_TRUE(ReplayWins(*loaded, {}));
+  EXPECT_FALSE(ReplayWins(*loaded, {"east", "west"}));
+  DatabaseImage image;
+  image.places[1].used = image.places[2].used = true;
+  EXPECT_EQ(SolveReport("W.ADV", image, result, 100),
+            "W.ADV: won in 0 commands, the shortest route; explored 1 state, the whole reachable "
+            "space\n"
+            "  15 commands tried from every state\n"
+            "No dead ends: the game can be won from every reachable state.\n"
+            "Places never reached: place 2\n");
+}
+
+// Pulling the lever shuts the gate east for good, and pushing it opens the
+// gate again only while the player holds the crank: without it, what was
+// lost is the rule's flag.
+TEST(Solver, ADeadEndThatSetsARuleFlag) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "0");
+  adventure.Place(2, "in the yard.");
+  adventure.Object(1, "a crank", "CRANK", 2);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kUndoVerb, "PUSH")
+      .Field(RuleLine::kUndoNoun, "LEVER")
+      .Field(RuleLine::kUndoNeeds, "1");
+  adventure.Finale("2", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, std::vector<std::string>{"east"});
+  EXPECT_EQ(result.states, 3u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"pull lever"});
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kRule);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].before, 0);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 1);
+  EXPECT_TRUE(result.rule_done[1]);
+}
+
+// The last rule hands over the last object: both are followed like any other.
+TEST(Solver, TheLastRuleAndTheLastObjectAreFollowed) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(RuleCount, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, std::to_string(ObjectCount));
+  adventure.Finale("1", std::to_string(ObjectCount), std::to_string(RuleCount), kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"pull lever"});
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_TRUE(result.object_met[ObjectCount]);
+  EXPECT_TRUE(result.rule_done[RuleCount]);
+}
+
+TEST(Solver, TheLastPlaceIsReached) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, PlaceCount);
+  adventure.Place(PlaceCount, "at the end.");
+  adventure.Finale(std::to_string(PlaceCount), "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.won);
+  EXPECT_EQ(result.route, std::vector<std::string>{"east"});
+  EXPECT_TRUE(result.place_reached[PlaceCount]);
+  EXPECT_FALSE(result.place_reached[PlaceCount - 1]);
+}
+
+// North and northwest both lead from the hall into the pit, the first state
+// the search finds: one step into the dead end, by the first of them.
+TEST(Solver, TwoCommandsIntoTheSameStateAreOneStep) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kNorth, 2).Exit(kNorthwest, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in a pit.");
+  adventure.Place(3, "in the garden.");
+  adventure.Finale("3", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.states, 3u);
+  EXPECT_EQ(result.dead_end_states, 1u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"north"});
+  EXPECT_EQ(result.dead_ends[0].steps, 1u);
+}
+
+// A route with a command whose outcome rests on a draw does not replay, even
+// when the draw changes nothing the rest of the route needs.
+TEST(Solver, AReplayThatRestsOnChanceIsNoWin) {
+  const std::unique_ptr<const Adventure> adventure = GatedAdventure().Load();
+  EXPECT_TRUE(ReplayWins(*adventure, {"take lamp", "east", "east", "pull lever", "south"}));
+  EXPECT_FALSE(ReplayWins(*adventure, {"take lamp", "east", "drop lamp", "east", "take lamp",
+                                       "east", "pull lever", "south"}));
+}
+
+// Down leads into a pit of its own from the hall and from the yard: the same
+// command with different changes is two ways into the dead ends.
+TEST(Solver, TheSameCommandWithAnotherChangeIsAnotherWay) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3).Exit(kDown, 4);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kDown, 5);
+  adventure.Place(3, "in the garden.");
+  adventure.Place(4, "in a pit.");
+  adventure.Place(5, "in a well.");
+  adventure.Finale("3", "0", "0", kFinale);
+  const SolveResult result = Solve(*adventure.Load());
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.dead_end_states, 2u);
+  ASSERT_EQ(result.dead_ends.size(), 2u);
+  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
+  EXPECT_EQ(result.dead_ends[0].steps, 1u);
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 4);
+  EXPECT_EQ(result.dead_ends[1].route, (std::vector<std::string>{"east", "down"}));
+  EXPECT_EQ(result.dead_ends[1].steps, 1u);
+  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[1].lost[0].before, 2);
+  EXPECT_EQ(result.dead_ends[1].lost[0].after, 5);
+}
+
+// The failures, like the draws, are counted in both searches: mending the kit
+// fails once in the first search, which runs out when the lever is pulled,
+// and once from each of the two states of the second.
+TEST(Solver, FailuresOfBothSearchesAreCounted) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
+  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER");
+  adventure.Finale("3");
+  SolveOptions options;
+  options.full_states = 1;
+  const SolveResult result = Solve(*adventure.Load(), options);
+  EXPECT_FALSE(result.won);
+  ASSERT_TRUE(result.second_pass);
+  EXPECT_TRUE(result.second_complete);
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.full_states, 1u);
+  EXPECT_EQ(result.failures, 3u);
+}
+
+using testing::RunTool;
+using testing::ToolRun;
+
+// The tool refuses the run: status 2, nothing on stdout, `message` on stderr.
+void ExpectRefused(const std::vector<std::string>& arguments, const std::string& message) {
+  SCOPED_TRACE(::testing::PrintToString(arguments));
+  const ToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+}
+
+TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
+  TempDirectory directory;
+  const std::string dead_end = DeadEndAdventure().Write(directory.Path(), "DEADEND") + ".ADV";
+  const std::string unwinnable = UnwinnableAdventure().Write(directory.Path(), "NOWIN") + ".ADV";
+  const std::string route = directory.File("route.txt");
+
+  const ToolRun won = RunTool({"solve", dead_end, "-o", route, "--key", "250"});
+  EXPECT_EQ(won.status, 0) << won.err;
+  EXPECT_EQ(ReadFile(route), "take key\nunlock door\neast\n");
+  EXPECT_NE(won.err.find("won in 3 commands, the shortest route"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("after 2 commands: take key, eat key"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("object 1: carried -> nowhere"), std::string::npos) << won.err;
+
+  const ToolRun lost = RunTool({"solve", unwinnable, "--key", "250"});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.out, "");
+  EXPECT_NE(lost.err.find("no win"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("Places never reached: place 3"), std::string::npos) << lost.err;
+
+  const ToolRun budget = RunTool({"solve", dead_end, "--key", "250", "--max-states", "2"});
+  EXPECT_EQ(budget.status, 1);
+  EXPECT_NE(budget.err.find("no win found within 2 states"), std::string::npos) << budget.err;
+  EXPECT_NE(budget.err.find("The dead ends are not known"), std::string::npos) << budget.err;
+
+  EXPECT_EQ(RunTool({"solve", dead_end, "--max-states", "0"}).status, 2);
+  EXPECT_EQ(RunTool({"solve", directory.File("missing.fab")}).status, 2);
+  EXPECT_EQ(RunTool({"check", dead_end, "--max-states", "5"}).status, 2);
+}
+
+// The search's options: both budgets reach the search, in either spelling,
+// and the route goes to stdout when no file is named.
+TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
+  TempDirectory directory;
+  const std::string well = WellAdventure().Write(directory.Path(), "WELL") + ".ADV";
+  const std::string first =
+      "  The search with every command explored 10 states before its budget ran out: no route "
+      "of 2 commands or fewer wins.\n";
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string out;
+    std::string report_start;
+  };
+  const Case cases[] = {
+      {{"--full-states", "10"},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "states\n" +
+           first},
+      {{"--full-states=10", "--max-states=4000000000"},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "states\n" +
+           first},
+      {{"--max-states", "3"},
+       1,
+       "",
+       "no win found within 3 states; explored 3 with every command and 3 without dropping "
+       "anything\n"},
+      {{},
+       0,
+       "take key\nunlock door\nsouth\n",
+       "won in 3 commands, the shortest route; explored 30 states, the whole reachable space\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = {"solve", well, "--key", "250"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.substr(0, well.size() + 2 + c.report_start.size()),
+              well + ": " + c.report_start);
+  }
+}
+
+TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
+  TempDirectory directory;
+  const std::string well = WellAdventure().Write(directory.Path(), "WELL") + ".ADV";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"solve", well, "--max-states", "0"}, "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states", "4000000001"},
+       "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--full-states=0"}, "--full-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--full-states", "12x"},
+       "--full-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states="}, "--max-states needs a number from 1 to 4000000000"},
+      {{"solve", well, "--max-states"}, "--max-states needs a value"},
+      {{"map", well, "--max-states", "5"}, "--max-states and --full-states are options of solve"},
+      {{"check", well, "--full-states", "5"},
+       "--max-states and --full-states are options of solve"},
+      {{"solve", well, "--svg", "a.svg"}, "--svg is an option of map"},
+      {{"map", well, "--svg"}, "--svg needs a value"},
+  };
+  for (const Case& c : cases) ExpectRefused(c.arguments, c.message);
+}
+
+// What the tool says when the adventure cannot be searched or drawn.
+TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
+  TempDirectory directory;
+  TestAdventure wide;
+  for (int p = 1; p <= 137; ++p) wide.Place(p, "in a room.").Exit(kEast, p + 1);
+  for (int o = 1; o <= ObjectCount; ++o) wide.Object(o, "a stone", "", 300 + o);
+  wide.Finale("200");
+  const std::string wide_file = wide.Write(directory.Path(), "WIDE") + ".ADV";
+  const std::string broken = directory.File("broken.fab");
+  fablemoor::testing::WriteFile(broken, "place hall\n  short: in the hall.\n  colour: red\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"solve", wide_file, "--key", "250"},
+       "fablemoor-db: " + wide_file +
+           ": the objects and the player stand in more than 256 different places, more than "
+           "the solver can store\n"},
+      {{"solve", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
+      {{"map", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
+  };
+  for (const Case& c : cases) ExpectRefused(c.arguments, c.message);
+}
+
+// The demo that the build packs, solved by the built tool; the player wins
+// with the route whatever the seed.
+TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
+  TempDirectory directory;
+  const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
+  const std::string route = directory.File("route.txt");
+  const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db solve " + demo +
+                              ".ADV -o " + route + " 2>" + directory.File("report.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(directory.File("report.txt"));
+  const std::unique_ptr<const Adventure> adventure = LoadAdventureDatabase(demo + ".ADV", 250);
+  std::string last_line;
+  for (int k = 4; k <= FinaleLineCount; ++k)
+    if (!adventure->FinaleLine[k].empty()) last_line = adventure->FinaleLine[k];
+  ASSERT_FALSE(last_line.empty());
+  const std::string walkthrough = ReadFile(route);
+  for (const char* seed : {"1", "77", "4294967295"}) {
+    const auto outcome = RunPlayer(std::string("--plain --seed ") + seed + " " + demo, walkthrough);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find(last_line), std::string::npos) << "seed " << seed;
+  }
+  // A search that runs for more than a second says how far it has got, about
+  // once a second: the search without DROP after the one with every command.
+  const std::string report = ReadFile(directory.File("report.txt"));
+  std::istringstream lines(report);
+  bool without_drop_seen = false;
+  bool last_without_drop = true;
+  int last_seconds = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("fablemoor-db: solve")) continue;
+    SCOPED_TRACE(line);
+    std::string_view rest = std::string_view(line).substr(19);
+    const bool without_drop = rest.starts_with(" without DROP");
+    if (without_drop) rest.remove_prefix(13);
+    unsigned long long states = 0, expanded = 0;
+    int depth = 0, seconds = 0, end = 0;
+    const std::string numbers(rest);
+    ASSERT_EQ(
+        std::sscanf(numbers.c_str(), ": %llu states found, %llu explored, %d commands deep, %d s%n",
+                    &states, &expanded, &depth, &seconds, &end),
+        4);
+    EXPECT_EQ(static_cast<std::size_t>(end), numbers.size());
+    EXPECT_TRUE(without_drop || !without_drop_seen);
+    if (without_drop == without_drop_seen) {
+      EXPECT_GT(seconds, last_seconds);
+    }
+    without_drop_seen = without_drop_seen || without_drop;
+    last_without_drop = without_drop;
+    last_seconds = seconds;
+    EXPECT_GE(states, expanded);
+    EXPECT_GE(seconds, 1);
+  }
+  // The demo is won only by the search without DROP, which stores five times
+  // as many states as the first: the last word on the progress is its own.
+  EXPECT_TRUE(last_without_drop);
+}
+
+// The DOT statements: every node's and edge's attributes by name.
+struct Graph {
+  std::map<std::string, std::map<std::string, std::string>> nodes;
+  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> edges;
+};
+
+// The attributes of `key="value", ...` up to the closing bracket.
+std::map<std::string, std::string> Attributes(std::string_view text) {
+  std::map<std::string, std::string> attributes;
+  while (true) {
+    const std::size_t equals = text.find("=\"");
+    if (equals == std::string_view::npos) return attributes;
+    std::string key(text.substr(0, equals));
+    key.erase(0, key.find_first_not_of(", "));
+    std::string value;
+    std::size_t i = equals + 2;
+    for (; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) {
+        ++i;
+        value += text[i] == 'n' ? '\n' : text[i];  // \n breaks a label's line
+        continue;
+      }
+      value += text[i];
+    }
+    attributes[key] = value;
+    text.remove_prefix(std::min(text.size(), i + 1));
+  }
+}
+
+// A place's node name at the start of `text` ("p12"), or an empty text.
+std::string NodeName(std::string_view text) {
+  if (text.empty() || text[0] != 'p') return {};
+  std::size_t end = 1;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end > 1 ? std::string(text.substr(0, end)) : std::string();
+}
+
+// Node statements `pN [...];` and edge statements `pN -> pM [...];`, one a line.
+Graph ParseDot(const std::string& dot) {
+  Graph graph;
+  std::istringstream lines(dot);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string_view rest(line);
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+    const std::string from = NodeName(rest);
+    if (from.empty() || !rest.ends_with("];")) continue;
+    rest.remove_prefix(from.size());
+    if (rest.starts_with(" -> ")) {
+      rest.remove_prefix(4);
+      const std::string to = NodeName(rest);
+      rest.remove_prefix(to.size());
+      if (!to.empty() && rest.starts_with(" ["))
+        graph.edges[{from, to}] = Attributes(rest.substr(2));
+    } else if (rest.starts_with(" [")) {
+      graph.nodes[from] = Attributes(rest.substr(2));
+    }
+  }
+  return graph;
+}
+
+bool HasClass(const std::map<std::string, std::string>& attributes, const std::string& word) {
+  std::istringstream words(attributes.count("class") ? attributes.at("class") : "");
+  for (std::string each; words >> each;)
+    if (each == word) return true;
+  return false;
+}
+
+TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
+  TempDirectory directory;
+  const std::string path = directory.File("map.fab");
+  fablemoor::testing::WriteFile(
+      path,
+      "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
+      "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
+      "  south: vault if pull-lever is 1\n"
+      "place pit\n  short: in a pit.\n  deadly: yes\n"
+      "place vault\n  short: in the vault.\n"
+      "rule pull-lever\n  place: corridor\n  verb: pull\n  noun: lever\n"
+      "finale\n  place: vault\n  rule: pull-lever\n");
+  const ToolRun run = RunTool({"map", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "start"));
+  EXPECT_EQ(graph.nodes.at("p1").at("label"), "hall (1)\nin the hall.\nSTART");
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "dark"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "finale"));  // the finale's rule is done there
+  EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "deadly"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p4"), "goal"));
+  EXPECT_FALSE(HasClass(graph.nodes.at("p4"), "dark"));
+  // East and in share one edge; the gated exit is dashed and names its rule and value.
+  ASSERT_EQ(graph.edges.size(), 4u) << run.out;
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).at("label"), "east, in");
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).count("style"), 0u);
+  const auto& gated = graph.edges.at({"p2", "p4"});
+  EXPECT_EQ(gated.at("style"), "dashed");
+  EXPECT_NE(gated.at("label").find("south"), std::string::npos);
+  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos)
+      << gated.at("label");
+  EXPECT_EQ(graph.edges.count({"p3", "p1"}), 0u);
+
+  const std::string svg = directory.File("map.svg");
+  const ToolRun drawn = RunTool({"map", path, "--svg", svg, "-o", directory.File("map.dot")});
+  EXPECT_EQ(ParseDot(ReadFile(directory.File("map.dot"))).edges.size(), 4u);
+  if (DotInstalled()) {
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+  } else {
+    EXPECT_EQ(drawn.status, 2);
+    EXPECT_NE(drawn.err.find("dot program is not installed"), std::string::npos) << drawn.err;
+  }
+}
+
+// The finale's place, where the finale's object also starts, is drawn as the
+// goal alone; an exit to a number past the last place is no way anywhere.
+TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
+  adventure.Place(2, "in the vault.").Exit(kWest, 1);
+  adventure.Object(1, "a crown", "CROWN", 2);
+  adventure.Rule(1, "2", "1").Field(8, "PULL").Field(9, "LEVER");  // done in either place
+  adventure.Finale("2", "1", "1", kFinale);
+  const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 2u) << run.out;
+  const auto& goal = graph.nodes.at("p2");
+  EXPECT_TRUE(HasClass(goal, "goal"));
+  EXPECT_TRUE(HasClass(goal, "finale"));
+  EXPECT_EQ(goal.at("fillcolor"), "gold");
+  EXPECT_EQ(goal.count("color"), 0u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "finale")) << run.out;  // the rule's second place
+  EXPECT_EQ(graph.edges.size(), 2u) << run.out;
+  EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
+  // Quotes and backslashes of a text stay text in the label.
+  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."),
+            std::string::npos)
+      << run.out;
+}
+
+// The finale's object in the last slot: its starting place is marked, whether
+// it starts there or is fixed there; one that starts carried marks no place,
+// whatever its link place. A dark deadly place keeps white writing.
+TEST(MapCommand, MarksWhereTheFinalesObjectStarts) {
+  struct Case {
+    const char* place;
+    const char* link_place;
+    const char* marked;  // the node whose class has "finale", or none
+  };
+  const Case cases[] = {{"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.link_place);
+    TempDirectory directory;
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 4);
+    adventure.Place(2, "in the cellar.").Exit(kWest, 1).Exit(kEast, 3);
+    adventure.Place(3, "in the vault.").Exit(kWest, 2);
+    adventure.Place(4, "in the pit.").Dark().Deadly();
+    adventure.Object(ObjectCount, "a crown", "CROWN", c.place)
+        .Field(ObjectLine::kLinkPlace, c.link_place);
+    adventure.Finale("1", std::to_string(ObjectCount), "0", kFinale);
+    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Graph graph = ParseDot(run.out);
+    ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+    for (const char* node : {"p2", "p3"}) {
+      const bool marked = c.marked && std::string(c.marked) == node;
+      EXPECT_EQ(HasClass(graph.nodes.at(node), "finale"), marked) << node << "\n" << run.out;
+      EXPECT_EQ(graph.nodes.at(node).count("color") ? graph.nodes.at(node).at("color") : "",
+                marked ? "goldenrod" : "")
+          << node << "\n"
+          << run.out;
+    }
+    EXPECT_EQ(graph.nodes.at("p4").at("fontcolor"), "white") << run.out;
+    EXPECT_EQ(graph.nodes.at("p4").at("shape"), "octagon") << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace fablemoor::authoring
