@@ -32,9 +32,8 @@ bool TakesHotKey(LineKind kind, HotKey key) {
 }
 
 std::optional<HotKey> HotKeyOfLine(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos || line[start] != '\\') return std::nullopt;
-  line.remove_prefix(start + 1);
+  if (!line.starts_with('\\')) return std::nullopt;
+  line.remove_prefix(1);
   if (line.starts_with('\\')) return std::nullopt;
   const std::size_t end = line.find_last_not_of(' ');
   line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);

@@ -32,8 +32,10 @@ std::optional<HotKey> HotKeyOfKey(int key);
 bool TakesHotKey(LineKind kind, HotKey key);
 
 // Plain mode's form of the hot keys: "\u", "\n", "\x", "\h" (either case,
-// blanks around allowed). Any other line that starts with one backslash asks
-// for the list of hot keys. A line "\\..." is not a hot key.
+// blanks after allowed), the backslash being the line's first character. Any
+// other line that starts with one backslash asks for the list of hot keys. A
+// line "\\..." is not a hot key, nor is a line that starts with a blank: the
+// game reads that as it always has.
 std::optional<HotKey> HotKeyOfLine(std::string_view line);
 
 // Tells the console the kind of the lines read while it lives, and restores

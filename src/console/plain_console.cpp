@@ -76,9 +76,7 @@ std::string PlainConsole::TakeHotKeyLine(std::string line) const {
     if (TakesHotKey(line_kind_, *hot_key)) throw HotKeyPressed(*hot_key);
     return line;
   }
-  if (const std::size_t start = line.find_first_not_of(' ');
-      start != std::string::npos && line.compare(start, 2, "\\\\") == 0)
-    line.erase(start, 1);
+  if (line.starts_with("\\\\")) line.erase(0, 1);
   return line;
 }
 

@@ -49,16 +49,17 @@ TEST(TakesHotKey, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
 
 TEST(HotKeyOfLine, ALineThatStartsWithOneBackslash) {
   const std::pair<const char*, std::optional<HotKey>> cases[] = {
-      {"\\u", HotKey::kUndo},     {"\\U", HotKey::kUndo},
-      {"  \\u  ", HotKey::kUndo}, {"\\n", HotKey::kNewGame},
-      {"\\N", HotKey::kNewGame},  {"\\x", HotKey::kExit},
-      {"\\X ", HotKey::kExit},    {"\\h", HotKey::kHelp},
-      {"\\H", HotKey::kHelp},     {"\\", HotKey::kHelp},
-      {"\\   ", HotKey::kHelp},   {"\\ u", HotKey::kHelp},  // a blank between is no hot key's form
-      {"\\uu", HotKey::kHelp},    {"\\q", HotKey::kHelp},
-      {"\\\\", std::nullopt},     {"\\\\x", std::nullopt},
-      {"", std::nullopt},         {"   ", std::nullopt},
-      {"u\\", std::nullopt},      {"look", std::nullopt},
+      {"\\u", HotKey::kUndo},    {"\\U", HotKey::kUndo},
+      {"\\u  ", HotKey::kUndo},  {"\\n", HotKey::kNewGame},
+      {"\\N", HotKey::kNewGame}, {"\\x", HotKey::kExit},
+      {"\\X ", HotKey::kExit},   {"\\h", HotKey::kHelp},
+      {"\\H", HotKey::kHelp},    {"\\", HotKey::kHelp},
+      {"\\   ", HotKey::kHelp},  {"\\ u", HotKey::kHelp},  // a blank between is no hot key's form
+      {"\\uu", HotKey::kHelp},   {"\\q", HotKey::kHelp},
+      {"\\\\", std::nullopt},    {"\\\\x", std::nullopt},
+      {"", std::nullopt},        {"   ", std::nullopt},
+      {"u\\", std::nullopt},     {"look", std::nullopt},
+      {" \\u", std::nullopt},    {"  \\x  ", std::nullopt},  // the game's: a blank comes first
   };
   for (const auto& [line, hot_key] : cases) {
     SCOPED_TRACE(line);

@@ -203,7 +203,8 @@ TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
   };
   const Case cases[] = {
       {LineKind::kCommand, "\\u", HotKey::kUndo, ""},
-      {LineKind::kCommand, " \\U ", HotKey::kUndo, ""},
+      {LineKind::kCommand, "\\U ", HotKey::kUndo, ""},
+      {LineKind::kCommand, " \\U ", std::nullopt, " \\U "},  // a blank first: the game's line
       {LineKind::kCommand, "\\n", HotKey::kNewGame, ""},
       {LineKind::kCommand, "\\x", HotKey::kExit, ""},
       {LineKind::kCommand, "\\h", HotKey::kHelp, ""},
@@ -211,8 +212,9 @@ TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
       {LineKind::kCommand, "\\undo", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\xn", HotKey::kHelp, ""},
       {LineKind::kCommand, "\\\\u", std::nullopt, "\\u"},
-      {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\u"},
-      {LineKind::kAnswer, " \\\\x", std::nullopt, " \\x"},
+      {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\\\u"},
+      {LineKind::kAnswer, " \\\\x", std::nullopt, " \\\\x"},
+      {LineKind::kAnswer, "\\\\x", std::nullopt, "\\x"},
       {LineKind::kCommand, "go \\u", std::nullopt, "go \\u"},
       {LineKind::kAnswer, "\\u", HotKey::kUndo, ""},
       {LineKind::kAnswer, "\\x", std::nullopt, "\\x"},
