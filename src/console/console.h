@@ -72,6 +72,9 @@ class Console {
     static_cast<void>(limit);
     return PollKey();
   }
+  // Whether a wait for a key reads a whole typed line (plain mode), so that a
+  // one-key answer is that line's first character rather than the key.
+  virtual bool KeysComeAsLines() const { return false; }
 
   // One item and a line end: how every reply is printed.
   void WriteLine(std::string_view text) {

@@ -25,6 +25,7 @@ class PlainConsole : public Console {
   std::string ReadLine() override;
   std::optional<int> PollKey() override { return std::nullopt; }
   int WaitKey() override;
+  bool KeysComeAsLines() const override { return true; }
 
  private:
   // Writes `text` from the cursor on, wrapping at the last column.

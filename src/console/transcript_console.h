@@ -27,6 +27,7 @@ class TranscriptConsole : public Console {
   std::optional<int> WaitKeyFor(std::chrono::milliseconds limit) override {
     return shown_.WaitKeyFor(limit);
   }
+  bool KeysComeAsLines() const override { return shown_.KeysComeAsLines(); }
 
  private:
   Console& shown_;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/hot_keys.h"
@@ -12,35 +14,67 @@
 
 namespace fablemoor {
 
-// The game states before each command of the current game, latest last.
+// The game states before each command of the current game that changed
+// something, latest last, each with the command line that followed it.
 class UndoHistory {
  public:
   static constexpr std::size_t kLimit = 100;
 
+  struct Step {
+    PlayState before;
+    std::string command;  // the line as the game read it, upper-cased
+  };
+
   // The state at a prompt, before its command is read; `commands_read` is the
   // main flow's count of the commands read so far.
   void Mark(const Game& game, std::uint64_t commands_read);
-  // Keeps the marked state once a command has been read since the mark.
-  void KeepIfCommandRead(std::uint64_t commands_read);
-  // Puts the game back to the state before the last kept command; false when
-  // there is none.
-  bool Undo(Game& game);
+  // Once a command has been read since the mark and its turn is over: keeps
+  // the marked state, with the command (the game's InputLine), unless the
+  // game state is exactly the marked one, so that a command that changed
+  // nothing is no step to undo.
+  void KeepIfChanged(const Game& game, std::uint64_t commands_read);
+  // Puts the game back to the state before the last kept command and returns
+  // that command's line; nullptr when there is none. The line stays valid
+  // until the history next changes.
+  const std::string* Undo(Game& game);
   void Clear();
+
+  // The kept steps, oldest first, for the autosave.
+  std::size_t Size() const { return kept_; }
+  const Step& Kept(std::size_t index) const { return slots_[Slot(index)]; }
+  // Adds a step after the newest, the oldest giving way past kLimit: how a
+  // resumed game gets its history back.
+  void Append(const PlayState& before, std::string_view command);
 
  private:
   // A ring of kLimit kept states and one more slot, the one after the latest
   // kept, where the marked state is copied: keeping it copies nothing more,
-  // and slots are reused as the game goes on, so a turn allocates nothing.
-  // The command's words are not kept: at a prompt they are about to be set.
+  // and slots are reused as the game goes on, so a turn allocates nothing
+  // once the ring is full (a command line fits in the string a slot had).
   static constexpr std::size_t kSlots = kLimit + 1;
   std::size_t Slot(std::size_t index) const { return (first_ + index) % kSlots; }
+  Step& MarkSlot();
+  void KeepMarkSlot();
 
-  std::vector<PlayState> slots_;
+  std::vector<Step> slots_;
   std::size_t first_ = 0;  // the oldest kept state
   std::size_t kept_ = 0;
   std::uint64_t marked_at_ = 0;
   bool marked_valid_ = false;
 };
+
+// Whether two play states are the same in every value.
+bool SamePlayState(const PlayState& a, const PlayState& b);
+
+// The full place display as it looks, without what the display itself changes
+// (the point and the visited mark of a place not described before): how the
+// place is shown again after an undo or a resumed game. Ends at the turn start.
+Stage ShowPlaceAgain(Game& game);
+
+// A question answered by one key, Y or N in either case: the key itself where
+// the console has keys, the first character of the line typed in plain mode.
+// With `insist`, any other answer asks again; without it, it is a no.
+bool AskYesNo(Console& console, std::string_view question, bool insist = false);
 
 // Answers a hot key met in `interrupted` and names the stage play goes on
 // with: `interrupted` again when the key changed nothing.

@@ -37,21 +37,24 @@ Stage EnterStage(Game& game, Stage stage) {
 // failure does.
 //
 // Around the stages, the flow keeps the state before every command of the
-// game for undo, and answers the hot keys that a read meets.
+// game for undo, and answers the hot keys that a read meets. A command's turn
+// is over when play comes back to the turn start (or a hot key interrupts a
+// later read): only then is it known whether the command changed the game.
 void RunStages(Game& game, const PlayFlow& flow, Stage first) {
   std::optional<std::uint64_t> resumed_after;  // the commands read at the last resume
   UndoHistory history;
   for (Stage stage = first; stage != Stage::kEnd;) {
     if (stage == Stage::kNewGame) history.Clear();
-    if (stage == Stage::kTurnStart) history.Mark(game, flow.CommandsRead());
+    if (stage == Stage::kTurnStart) {
+      history.KeepIfChanged(game, flow.CommandsRead());
+      history.Mark(game, flow.CommandsRead());
+    }
     try {
-      const Stage next = EnterStage(game, stage);
-      history.KeepIfCommandRead(flow.CommandsRead());
-      stage = next;
+      stage = EnterStage(game, stage);
     } catch (const HotKeyPressed& pressed) {
+      history.KeepIfChanged(game, flow.CommandsRead());
       stage = AnswerHotKey(game, pressed.Key(), history, stage);
     } catch (const Failure&) {
-      history.KeepIfCommandRead(flow.CommandsRead());
       if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;
       resumed_after = flow.CommandsRead();
       stage = Stage::kTurnStart;

@@ -18,15 +18,16 @@ using testing::ScriptedRun;
 using testing::TestAdventure;
 
 // The ring of undo states driven as the main flow drives it: a mark at each
-// prompt, a keep once the command has been read. Each command's state is
-// told apart by its score.
+// prompt, a keep once the command has been read and its turn is over. Each
+// command's state is told apart by its score.
 class Ring {
  public:
-  // One command read at a prompt where the score was `score`.
+  // One command read at a prompt where the score was `score`, which it changed.
   void Command(int score) {
     Prompt(score);
     ++read_;
-    history.KeepIfCommandRead(read_);
+    game.state.Score = static_cast<std::int16_t>(score + 1000);
+    history.KeepIfChanged(game, read_);
   }
   // A prompt shown, its command not yet read.
   void Prompt(int score) {
@@ -96,15 +97,54 @@ TEST(UndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
   Ring ring;
   ring.Command(10);
   ring.Prompt(11);
-  ring.history.KeepIfCommandRead(ring.Read());  // no command read since the mark
-  ring.Prompt(12);                              // the prompt shown again: this mark counts
-  ring.history.KeepIfCommandRead(ring.Read() + 1);
-  ring.history.KeepIfCommandRead(ring.Read() + 2);  // the mark was kept already
+  ring.game.state.Score = 50;
+  ring.history.KeepIfChanged(ring.game, ring.Read());  // no command read since the mark
+  ring.Prompt(12);                                     // the prompt shown again: this mark counts
+  ring.game.state.Score = 51;
+  ring.history.KeepIfChanged(ring.game, ring.Read() + 1);
+  ring.history.KeepIfChanged(ring.game, ring.Read() + 2);  // the mark was kept already
   EXPECT_EQ(ring.UndoAll(), (std::vector<int>{12, 10}));
   // Without a mark nothing is kept.
   Ring unmarked;
-  unmarked.history.KeepIfCommandRead(5);
+  unmarked.game.state.Score = 3;
+  unmarked.history.KeepIfChanged(unmarked.game, 5);
   EXPECT_EQ(unmarked.UndoAll(), std::vector<int>{});
+}
+
+// A command after which every value of the play state is as it was is no
+// step; a change anywhere in the state is one, and names its command.
+TEST(UndoHistory, KeepsOnlyCommandsThatChangedTheState) {
+  const auto change = [](PlayState& state, int which) {
+    switch (which) {
+      case 0:
+        break;  // nothing changed
+      case 1:
+        state.Visited[200] = 1;
+        break;
+      case 2:
+        state.HaveLight = 1;
+        break;
+      case 3:
+        state.ObjectPlace[0] = 7;  // even a value the game never uses
+        break;
+    }
+  };
+  for (int which = 0; which < 4; ++which) {
+    SCOPED_TRACE(which);
+    Ring ring;
+    ring.Prompt(4);
+    ring.game.state.InputLine = "TAKE LAMP";
+    change(ring.game.state, which);
+    ring.history.KeepIfChanged(ring.game, ring.Read() + 1);
+    const std::string* command = ring.history.Undo(ring.game);
+    if (which == 0) {
+      EXPECT_EQ(command, nullptr);
+    } else {
+      ASSERT_NE(command, nullptr);
+      EXPECT_EQ(*command, "TAKE LAMP");
+      EXPECT_TRUE(SamePlayState(ring.game.state, PlayState{.Score = 4}));
+    }
+  }
 }
 
 TEST(UndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
@@ -113,7 +153,8 @@ TEST(UndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
   ring.Prompt(5);
   ASSERT_TRUE(ring.history.Undo(ring.game));
   EXPECT_EQ(ring.game.state.Score, 4);
-  ring.history.KeepIfCommandRead(ring.Read() + 1);  // the mark before the undo is not kept
+  ring.game.state.Score = 77;
+  ring.history.KeepIfChanged(ring.game, ring.Read() + 1);  // the mark before the undo is not kept
   for (int k = 20; k < 23; ++k) ring.Command(k);
   EXPECT_EQ(ring.UndoAll(), (std::vector<int>{22, 21, 20, 3, 2, 1, 0}));
 }
@@ -125,7 +166,8 @@ TEST(UndoHistory, AfterClearNothingOfTheOldGameComesBack) {
     for (int k = 0; k < commands; ++k) ring.Command(k);
     ring.Prompt(999);
     ring.history.Clear();
-    ring.history.KeepIfCommandRead(ring.Read() + 1);  // the mark went with the game
+    ring.game.state.Score = 77;
+    ring.history.KeepIfChanged(ring.game, ring.Read() + 1);  // the mark went with the game
     EXPECT_FALSE(ring.history.Undo(ring.game));
     for (int k = 500; k < 503; ++k) ring.Command(k);
     EXPECT_EQ(ring.UndoAll(), (std::vector<int>{502, 501, 500}));
@@ -188,8 +230,12 @@ TEST(HotKeys, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
   EXPECT_EQ(state.TextColour, 15);
   EXPECT_EQ(state.Visited[2], 0);
   EXPECT_EQ(state.Score, 1);  // place 1's visit only
-  const int undone = run.FindLine("Undone.");
-  ASSERT_NE(undone, -1) << run.TranscriptText();
+  int undone = -1;
+  for (const char* row :
+       {"Undone: *COLOUR 12.", "Undone: *TEXT 2.", "Undone: DROP LAMP.", "Undone: N."}) {
+    undone = run.FindLine(row, undone + 1);
+    ASSERT_NE(undone, -1) << row << "\n" << run.TranscriptText();
+  }
   EXPECT_NE(run.FindLine("A hall.", undone), -1) << run.TranscriptText();
 }
 
@@ -208,7 +254,7 @@ TEST(HotKeys, UndoGoesBackAHundredCommandsAtMostAndKeepsWorkingAfterThat) {
   int undone = 0;
   int nothing = 0;
   for (const std::string& row : rows) {
-    undone += row == "Undone.";
+    undone += row.starts_with("Undone: ");
     nothing += row == "Nothing to undo.";
   }
   EXPECT_EQ(undone, 101) << run.TranscriptText();
@@ -220,22 +266,56 @@ TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
   run.Keys().Press(keys::kHotUndo);
   run.Keys().Type("N");
   run.Keys().Press(keys::kHotNewGame);
-  run.Keys().Type("no");  // declined: play goes on
+  run.Keys().Press('n');  // declined: play goes on
   run.Keys().Press(keys::kHotNewGame);
-  run.Keys().Type("y");
+  run.Keys().Press('y');
   run.Keys().Press(keys::kHotUndo);  // the new game has no command to undo
   run.UntilScriptEnds();
   EXPECT_EQ(run.State().Here, 1);
   EXPECT_EQ(run.State().Visited[2], 1);  // the new game keeps the marks, as playing again does
   const std::vector<std::string> rows = run.Transcript();
   const int first = run.FindLine("Nothing to undo.");
-  const int question = run.FindLine("Start a new game (Y/N) ? no", first);
+  const int question = run.FindLine("Start a new game (Y/N) ? n", first);
   const int again = run.FindLine("Start a new game (Y/N) ? y", question);
   ASSERT_NE(first, -1) << run.TranscriptText();
   ASSERT_NE(question, -1) << run.TranscriptText();
   ASSERT_NE(again, -1) << run.TranscriptText();
   EXPECT_NE(run.FindLine("Welcome.", again), -1) << run.TranscriptText();
   EXPECT_NE(run.FindLine("Nothing to undo.", again), -1) << run.TranscriptText();
+}
+
+// A command that leaves the game state exactly as it was is no step: undo
+// goes past it to the command before, and names that one.
+TEST(HotKeys, UndoSkipsCommandsThatChangedNothing) {
+  const char* unchanged[] = {"FROBNICATE", "INVENTORY", "LOOK", "TAKE STATUE", "W", "SCORE"};
+  for (const char* command : unchanged) {
+    SCOPED_TRACE(command);
+    ScriptedRun run(Hall(), {"TAKE LAMP", command});
+    run.Keys().Press(keys::kHotUndo);
+    run.Keys().Press(keys::kHotUndo);
+    run.UntilScriptEnds();
+    EXPECT_EQ(run.State().ObjectPlace[1], 1);  // the take went with the first undo
+    const int undone = run.FindLine("Undone: TAKE LAMP.");
+    ASSERT_NE(undone, -1) << run.TranscriptText();
+    EXPECT_NE(run.FindLine("Nothing to undo.", undone), -1) << run.TranscriptText();
+  }
+}
+
+// In a dark place every full display gives a point; the display after an
+// undo is no visit, so the score is the one before the command taken back.
+TEST(HotKeys, UndoInADarkPlaceGivesNoPoint) {
+  TestAdventure adventure = Hall();
+  adventure.Place(2, "in the cellar", {"A cellar."}).Exit(3, 1).Dark();
+  testing::TempDirectory directory;
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  const testing::PlayerOutcome outcome = testing::RunPlayer(
+      "--plain --seed 1 " + name, "n\nscore\n\\u\nscore\n\\u\nscore\n\\u\nscore\n\\u\nscore\n");
+  std::vector<std::string> scores;
+  for (std::size_t at = outcome.out.find("You score is "); at != std::string::npos;
+       at = outcome.out.find("You score is ", at + 1))
+    scores.push_back(outcome.out.substr(at + 13, outcome.out.find(' ', at + 13) - at - 13));
+  EXPECT_EQ(scores, (std::vector<std::string>{"2", "1", "1", "1", "1"})) << outcome.out;
+  EXPECT_NE(outcome.out.find("Undone: N.\nA hall."), std::string::npos) << outcome.out;
 }
 
 // A move shows the new place after its command: still one command for undo.
@@ -249,16 +329,23 @@ TEST(HotKeys, EachUndoOfAMoveTakesBackOneCommand) {
   EXPECT_EQ(run.State().ObjectPlace[1], -1);  // the lamp taken before the moves
 }
 
-// A command abandoned by a failure (once LOAD has armed the trap) is still a
-// command: undo takes back that one, not the one before.
-TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackThatCommand) {
-  TestAdventure adventure = Hall();
-  adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(10, "99999");
-  ScriptedRun run(adventure, {"LOAD NOSUCHGAME", "*COLOUR 3", "MEND KIT"});
-  run.Keys().Press(keys::kHotUndo);
-  run.UntilScriptEnds();
-  EXPECT_EQ(run.State().TextColour, 3);
-  EXPECT_NE(run.FindLine("Undone."), -1) << run.TranscriptText();
+// A command abandoned by a failure (once LOAD has armed the trap) is a step
+// when it changed the game before the failure, else none: the undo after it
+// takes back the take in the first case, the colour in the second.
+TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackWhatItChanged) {
+  for (const bool changes : {true, false}) {
+    SCOPED_TRACE(changes);
+    TestAdventure adventure = Hall();
+    // A required object past 16 bits fails before the action changes
+    // anything; a result object past 16 bits fails once the rule's flag is set.
+    adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(changes ? 12 : 10, "99999");
+    ScriptedRun run(adventure, {"LOAD NOSUCHGAME", "*COLOUR 3", "MEND KIT"});
+    run.Keys().Press(keys::kHotUndo);
+    run.UntilScriptEnds();
+    EXPECT_EQ(run.State().TextColour, changes ? 3 : 15) << run.TranscriptText();
+    EXPECT_NE(run.FindLine(changes ? "Undone: MEND KIT." : "Undone: *COLOUR 3."), -1)
+        << run.TranscriptText();
+  }
 }
 
 // The place shown after an undo is in the text colour the undo brought back.
@@ -270,14 +357,14 @@ TEST(HotKeys, ThePlaceShownAfterUndoIsInTheRestoredTextColour) {
   int last = -1;
   for (int row = 1; row <= ScreenRows; ++row)
     if (screen.RowText(row).starts_with("A hall.")) last = row;
-  ASSERT_GT(last, screen.FindRow("Undone.")) << screen.Dump();
+  ASSERT_GT(last, screen.FindRow("Undone: *COLOUR 12.")) << screen.Dump();
   EXPECT_EQ(screen.At(last, 1).foreground, 3);
 }
 
 // Undo goes back at most a hundred commands: of 101, the first stays.
 TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
   std::vector<std::string> script = {"*COLOUR 3"};
-  script.resize(101, "*COLOUR 9");
+  for (int k = 0; k < 100; ++k) script.push_back(k % 2 == 0 ? "*COLOUR 9" : "*COLOUR 10");
   ScriptedRun run(Hall(), script);
   for (int k = 0; k < 101; ++k) run.Keys().Press(keys::kHotUndo);
   run.UntilScriptEnds();
@@ -295,7 +382,7 @@ TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
   EXPECT_EQ(run.State().ObjectPlace[1], -1);
   EXPECT_EQ(run.State().Visited[3], 0);
   EXPECT_NE(run.FindLine("Do you wish me to try and resurrect you ?"), -1);
-  EXPECT_NE(run.FindLine("Undone."), -1) << run.TranscriptText();
+  EXPECT_NE(run.FindLine("Undone: E."), -1) << run.TranscriptText();
 }
 
 TEST(HotKeys, UndoBringsBackWhatALoadReplaced) {
@@ -311,9 +398,9 @@ TEST(HotKeys, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey) {
   ScriptedRun run(Hall(), {});
   run.Keys().Press(keys::kHotHelp);
   run.Keys().Press(keys::kHotExit);
-  run.Keys().Type("N");
+  run.Keys().Press('N');
   run.Keys().Press(keys::kHotExit);
-  run.Keys().Type("Y");
+  run.Keys().Press('Y');  // one key, no Enter
   run.Keys().Type("LOOK");
   EXPECT_EQ(run.UntilScriptEnds(), 0);
   EXPECT_EQ(run.Keys().Pending(), 5u);  // LOOK and Enter were never read
@@ -331,9 +418,24 @@ TEST(HotKeys, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
             "Welcome.\n\nA hall.\nThere is a lamp here.\n\nWhat now ? n\nA cellar.\n\n"
-            "What now ? \\u\nUndone.\nA hall.\nThere is a lamp here.\n\n"
+            "What now ? \\u\nUndone: N.\nA hall.\nThere is a lamp here.\n\n"
             "What now ? \\\\n\nSorry, I dont understand you.\n\n"
             "What now ? \\x\nEnd the program (Y/N) ? y\n");
+}
+
+// Only a line whose first character is the backslash is a hot key; a line
+// that starts with a blank is the game's, backslashes and all, and the game
+// reads it as it always has (an empty verb).
+TEST(HotKeys, APlainLineStartingWithABlankIsNoHotKey) {
+  testing::TempDirectory directory;
+  const std::string name = Hall().Write(directory.Path(), "HALL");
+  const testing::PlayerOutcome with_blank =
+      testing::RunPlayer("--plain --seed 1 " + name, "n\n \\u\n \\\\LOOK\n");
+  EXPECT_EQ(with_blank.status, 0);
+  EXPECT_EQ(with_blank.out,
+            "Welcome.\n\nA hall.\nThere is a lamp here.\n\nWhat now ? n\nA cellar.\n\n"
+            "What now ?  \\u\nI don't know how to  \\u.\n\n"
+            "What now ?  \\\\LOOK\nI don't know how to  \\\\look.\n\nWhat now ? ");
 }
 
 // The list of keys, an undo with nothing to undo, a refused end and a
@@ -360,26 +462,40 @@ TEST(HotKeys, TheListAndARefusalGoBackToTheSamePrompt) {
             "\nWhat now ? \\x\nEnd the program (Y/N) ? y\n");
 }
 
-// The questions of the end and new-game keys: yes is an answer whose first
-// character after blanks is Y or y.
-TEST(HotKeys, TheEndQuestionTakesYesOnlyFromAYAfterBlanks) {
+// The questions of the end and new-game keys take one key: Y or y is yes,
+// any other key no, and the keys after it go to the game. In plain mode the
+// answer is a line, yes when its first character is Y or y.
+TEST(HotKeys, TheEndQuestionTakesOneKey) {
   struct Case {
-    const char* answer;
+    int key;
     bool ends;
   };
-  const Case cases[] = {
-      {"y", true},   {"Y", true},  {"  yes", true}, {"Yes please", true}, {"", false},
-      {"  ", false}, {"n", false}, {"x y", false},  {"ja", false},        {"-y", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+  const Case keyed[] = {{'y', true},  {'Y', true},  {'n', false},
+                        {' ', false}, {'x', false}, {keys::kEnter, false}};
+  for (const Case& c : keyed) {
+    SCOPED_TRACE(c.key);
     ScriptedRun run(Hall(), {}, {.title = false});
     run.Keys().Press(keys::kHotExit);
-    run.Keys().Type(c.answer);
+    run.Keys().Press(c.key);
     run.Keys().Type("N");
     EXPECT_EQ(run.UntilScriptEnds(), 0);
     EXPECT_EQ(run.Keys().Pending(), c.ends ? 2u : 0u);
     EXPECT_EQ(run.State().Here, c.ends ? 1 : 2);
+  }
+  struct LineCase {
+    const char* answer;
+    bool ends;
+  };
+  const LineCase lined[] = {{"y", true},    {"Yes please", true}, {"", false},
+                            {"  y", false}, {"n", false},         {"-y", false}};
+  testing::TempDirectory directory;
+  const std::string name = Hall().Write(directory.Path(), "HALL");
+  for (const LineCase& c : lined) {
+    SCOPED_TRACE(c.answer);
+    const testing::PlayerOutcome outcome =
+        testing::RunPlayer("--plain --seed 1 " + name, std::string("\\x\n") + c.answer + "\nn\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out.find("A cellar.") == std::string::npos, c.ends) << outcome.out;
   }
 }
 
