@@ -17,18 +17,40 @@ class DrawRefused : public std::exception {
 
 class RandomSource {
  public:
-  void Seed(std::uint32_t seed) { engine_.seed(seed); }
+  // Where the generator stands: the seed it was given and the draws since,
+  // which is all it takes to put it back (a saved game goes on with the same
+  // draws it would have had).
+  struct Position {
+    std::uint32_t seed = std::mt19937::default_seed;
+    std::uint64_t draws = 0;
+    bool operator==(const Position&) const = default;
+  };
+
+  void Seed(std::uint32_t seed) {
+    engine_.seed(seed);
+    position_ = {seed, 0};
+  }
   // 32 random bits scaled into [0, 1), independent of the standard library's
   // distributions, which differ between implementations.
   double Draw() {
     if (refuse_draws_) throw DrawRefused();
+    ++position_.draws;
     return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
   }
   // From now on every draw raises DrawRefused instead of giving a number.
   void RefuseDraws() { refuse_draws_ = true; }
 
+  const Position& Where() const { return position_; }
+  // Seeds with the position's seed and skips its draws.
+  void MoveTo(const Position& position) {
+    Seed(position.seed);
+    engine_.discard(position.draws);
+    position_.draws = position.draws;
+  }
+
  private:
   std::mt19937 engine_;
+  Position position_;
   bool refuse_draws_ = false;
 };
 
