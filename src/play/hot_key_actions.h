@@ -11,6 +11,7 @@
 
 #include "console/hot_keys.h"
 #include "model/game.h"
+#include "state/autosave_format.h"
 
 namespace fablemoor {
 
@@ -20,10 +21,8 @@ class UndoHistory {
  public:
   static constexpr std::size_t kLimit = 100;
 
-  struct Step {
-    PlayState before;
-    std::string command;  // the line as the game read it, upper-cased
-  };
+  // The command's line as the game read it, upper-cased.
+  using Step = UndoStep;
 
   // The state at a prompt, before its command is read; `commands_read` is the
   // main flow's count of the commands read so far.

@@ -30,6 +30,73 @@ Stage EnterStage(Game& game, Stage stage) {
   return Stage::kEnd;
 }
 
+namespace {
+
+// The turns of the game played so far, across a resume.
+class TurnCount {
+ public:
+  void NewGame(const PlayFlow& flow) {
+    before_ = 0;
+    start_ = flow.CommandsRead();
+  }
+  void Resumed(std::uint64_t turns, const PlayFlow& flow) {
+    before_ = turns;
+    start_ = flow.CommandsRead();
+  }
+  std::uint64_t Turns(const PlayFlow& flow) const { return before_ + flow.CommandsRead() - start_; }
+
+ private:
+  std::uint64_t before_ = 0;
+  std::uint64_t start_ = 0;
+};
+
+// Writes the autosave at a turn start when something may have changed since
+// the last one: a command was read, the generator drew, an undo went back.
+class AutosaveWriter {
+ public:
+  explicit AutosaveWriter(AutosaveFile* file) : file_(file) {
+    if (file_) steps_.reserve(UndoHistory::kLimit);
+  }
+  void Written(const Game& game, const PlayFlow& flow) {
+    commands_ = flow.CommandsRead();
+    random_ = game.random.Where();
+    changed_ = false;
+  }
+  void Changed() { changed_ = true; }
+  void AtTurnStart(const Game& game, const PlayFlow& flow, const UndoHistory& history,
+                   const TurnCount& turns) {
+    if (!file_ || file_->Stopped()) return;
+    if (!changed_ && commands_ == flow.CommandsRead() && random_ == game.random.Where()) return;
+    steps_.clear();
+    for (std::size_t k = 0; k < history.Size(); ++k) steps_.push_back(&history.Kept(k));
+    const AutosaveHeader header{file_->Identity(), turns.Turns(flow), game.random.Where(),
+                                flow.TrapArmed()};
+    file_->Write(header, game.state, steps_);
+    Written(game, flow);
+  }
+  // The game is over: nothing of it is to be resumed.
+  void Remove() {
+    if (file_) file_->Remove();
+  }
+
+ private:
+  AutosaveFile* file_;
+  std::vector<const UndoStep*> steps_;
+  std::uint64_t commands_ = 0;
+  RandomSource::Position random_;
+  bool changed_ = false;
+};
+
+Stage Resume(Game& game, PlayFlow& flow, const AutosaveRecord& record, UndoHistory& history) {
+  static_cast<PlayState&>(game.state) = record.state;
+  game.random.MoveTo(record.header.random);
+  if (record.header.trap_armed) flow.ArmTrap();
+  for (const UndoStep& step : record.history) history.Append(step.before, step.command);
+  return ShowPlaceAgain(game);
+}
+
+}  // namespace
+
 // The general failure trap: once a SAVE or LOAD has armed it, a failure
 // abandons what is under way and play resumes at the turn start. A failure
 // that comes again before a new command was read would come back for ever (the
@@ -39,27 +106,45 @@ Stage EnterStage(Game& game, Stage stage) {
 // Around the stages, the flow keeps the state before every command of the
 // game for undo, and answers the hot keys that a read meets. A command's turn
 // is over when play comes back to the turn start (or a hot key interrupts a
-// later read): only then is it known whether the command changed the game.
-void RunStages(Game& game, const PlayFlow& flow, Stage first) {
+// later read): only then is it known whether the command changed the game,
+// and then the autosave is written.
+void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& continuity) {
   std::optional<std::uint64_t> resumed_after;  // the commands read at the last resume
   UndoHistory history;
-  for (Stage stage = first; stage != Stage::kEnd;) {
-    if (stage == Stage::kNewGame) history.Clear();
+  TurnCount turns;
+  AutosaveWriter autosave(continuity.autosave);
+  Stage stage = first;
+  if (continuity.resume) {
+    stage = Resume(game, flow, *continuity.resume, history);
+    turns.Resumed(continuity.resume->header.turns, flow);
+    autosave.Written(game, flow);
+  }
+  bool ended_by_key = false;
+  while (stage != Stage::kEnd) {
+    if (stage == Stage::kNewGame) {
+      history.Clear();
+      turns.NewGame(flow);
+      autosave.Remove();
+    }
     if (stage == Stage::kTurnStart) {
       history.KeepIfChanged(game, flow.CommandsRead());
+      autosave.AtTurnStart(game, flow, history, turns);
       history.Mark(game, flow.CommandsRead());
     }
     try {
       stage = EnterStage(game, stage);
     } catch (const HotKeyPressed& pressed) {
       history.KeepIfChanged(game, flow.CommandsRead());
+      if (pressed.Key() == HotKey::kUndo) autosave.Changed();
       stage = AnswerHotKey(game, pressed.Key(), history, stage);
+      ended_by_key = stage == Stage::kEnd;
     } catch (const Failure&) {
       if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;
       resumed_after = flow.CommandsRead();
       stage = Stage::kTurnStart;
     }
   }
+  if (!ended_by_key) autosave.Remove();
 }
 
 }  // namespace fablemoor

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/game.h"
+#include "play/autosave.h"
 
 namespace fablemoor {
 
@@ -33,7 +34,19 @@ class PlayFlow final : public FlowLink {
 // Runs one stage and returns the stage it ends in.
 Stage EnterStage(Game& game, Stage stage);
 
+// What the main flow keeps of a game besides playing it.
+struct Continuity {
+  // Written after every turn that changed anything; removed when the game
+  // ends (the finale, QUIT, no to playing again, a new game), kept when the
+  // program ends otherwise (the end key, the end of input, a signal).
+  AutosaveFile* autosave = nullptr;
+  // A game to go on with, instead of starting at `first`: its state, the
+  // random generator's position, the failure trap and the undo history come
+  // back, and the place is shown again.
+  const AutosaveRecord* resume = nullptr;
+};
+
 // Runs stages from `first` until one ends the program; `flow` is the game's link.
-void RunStages(Game& game, const PlayFlow& flow, Stage first);
+void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& continuity = {});
 
 }  // namespace fablemoor

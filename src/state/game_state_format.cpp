@@ -14,8 +14,8 @@ constexpr std::size_t kHereLine = 1;    // the second value: the current place
 constexpr std::size_t kColourLine = 3;  // the fourth value: the text colour
 constexpr int kHighestColour = 15;      // text colours are 1..15
 
-// Visits the saved values of the state in file order; `State` is GameState or
-// const GameState, so saving and loading share one list.
+// Visits the saved values of the state in file order; `State` is PlayState or
+// const PlayState, so saving and loading share one list.
 template <typename State, typename Visit>
 void ForEachSavedValue(State& state, Visit visit) {
   visit(state.Score);
@@ -59,7 +59,7 @@ class TextLines {
 
 }  // namespace
 
-std::string GameStateText(const GameState& state) {
+std::string GameStateText(const PlayState& state) {
   std::string text(kLineEnd);
   ForEachSavedValue(state, [&text](std::int16_t value) {
     text += FileNumber(value);
@@ -87,7 +87,7 @@ std::optional<SavedValues> ParseGameState(std::string_view bytes) {
   return values;
 }
 
-void RestoreSavedValues(const SavedValues& values, GameState& state) {
+void RestoreSavedValues(const SavedValues& values, PlayState& state) {
   std::size_t next = 0;
   ForEachSavedValue(state, [&](std::int16_t& value) { value = values[next++]; });
 }

@@ -26,7 +26,7 @@ using SavedValues = std::array<std::int16_t, GameStateLines - 1>;
 
 // The whole game-state file for the state: an empty line, then the saved
 // values, each line ending in CR LF.
-std::string GameStateText(const GameState& state);
+std::string GameStateText(const PlayState& state);
 
 // Reads and checks a game-state file's bytes; a line ends with CR LF, LF or
 // CR, and the last one need not end at all. Nothing when the first line is
@@ -37,6 +37,6 @@ std::string GameStateText(const GameState& state);
 std::optional<SavedValues> ParseGameState(std::string_view bytes);
 
 // Puts the saved values into the state; nothing else of it changes.
-void RestoreSavedValues(const SavedValues& values, GameState& state);
+void RestoreSavedValues(const SavedValues& values, PlayState& state);
 
 }  // namespace fablemoor
