@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "commands/turn_start.h"
+#include "console/console.h"
 #include "display/place_display.h"
 #include "model/failure.h"
 #include "play/hot_key_actions.h"
@@ -95,6 +96,12 @@ Stage Resume(Game& game, PlayFlow& flow, const AutosaveRecord& record, UndoHisto
   return ShowPlaceAgain(game);
 }
 
+void ShowNotes(Console& console, std::vector<std::string>* notes) {
+  if (!notes || notes->empty()) return;
+  for (const std::string& note : *notes) console.WriteLine(note);
+  notes->clear();
+}
+
 }  // namespace
 
 // The general failure trap: once a SAVE or LOAD has armed it, a failure
@@ -129,10 +136,13 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
     if (stage == Stage::kTurnStart) {
       history.KeepIfChanged(game, flow.CommandsRead());
       autosave.AtTurnStart(game, flow, history, turns);
+      ShowNotes(game.console, continuity.notes);
       history.Mark(game, flow.CommandsRead());
     }
     try {
+      const Stage entered = stage;
       stage = EnterStage(game, stage);
+      if (entered == Stage::kNewGame) autosave.Written(game, flow);  // nothing to lose yet
     } catch (const HotKeyPressed& pressed) {
       history.KeepIfChanged(game, flow.CommandsRead());
       if (pressed.Key() == HotKey::kUndo) autosave.Changed();

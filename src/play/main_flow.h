@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/game.h"
 #include "play/autosave.h"
@@ -44,6 +45,9 @@ struct Continuity {
   // random generator's position, the failure trap and the undo history come
   // back, and the place is shown again.
   const AutosaveRecord* resume = nullptr;
+  // Notes for the player (the autosave's faults), shown before the next
+  // prompt, where the screen keeps them in view.
+  std::vector<std::string>* notes = nullptr;
 };
 
 // Runs stages from `first` until one ends the program; `flow` is the game's link.

@@ -235,8 +235,8 @@ AutosaveRecord ParseAutosave(std::string_view bytes, std::string_view identity) 
   {
     Words words(lines.Next());
     words.Expect("play");
-    for (std::int16_t* value : {&state.PreviousPlace, &state.TextMode, &state.HaveLight,
-                                &state.GameWon})
+    for (std::int16_t* value :
+         {&state.PreviousPlace, &state.TextMode, &state.HaveLight, &state.GameWon})
       *value = words.Number<std::int16_t>();
     words.ExpectEnd();
   }
