@@ -158,7 +158,7 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
   // Files of at most 1024 bytes, and no signal when one would grow past that.
   const Outcome limited = RunPlayer(
       "--plain --transcript " + transcript + " " + name, input,
-      {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = ""});
+      {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = "", .out_command = ""});
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(limited.err,
             "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
@@ -168,13 +168,50 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
 
   const Outcome full =
       RunPlayer("--plain " + name, input,
-                {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = ""});
+                {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = "", .out_command = ""});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "fablemoor: cannot write the output: No space left on device\n");
   EXPECT_EQ(RunPlayer("--plain " + name, input,
-                      {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = ""})
+                      {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = "", .out_command = ""})
                 .status,
             0);
+}
+
+// Standard output that cannot be written ends the game at once, with status 1
+// and the reason, however much input would follow: a game never plays on
+// unseen. (The harness stops a program that runs on, which fails the test.)
+TEST(Program, AStandardOutputThatFailsEndsTheGameAtOnce) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  struct Case {
+    const char* what;
+    testing::PlayerShell shell;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"closed",
+       {.setup = "", .out_to = "&-", .in_from = "", .in_command = "yes look", .out_command = ""},
+       "Bad file descriptor"},
+      {"a full disk",
+       {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = "yes look",
+        .out_command = ""},
+       "No space left on device"},
+      {"a pipe whose reader has gone, with SIGPIPE ignored",
+       {.setup = "trap '' PIPE",
+        .out_to = "",
+        .in_from = "",
+        .in_command = "yes look 2>/dev/null",
+        .out_command = "true"},
+       "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = RunPlayer("--plain " + name, "", c.shell);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::string("fablemoor: cannot write the output: ") + c.reason + "\n");
+  }
 }
 
 // Plain mode keeps what the line editor would of a line, whatever its length,
@@ -193,7 +230,7 @@ TEST(Program, PlainInputLinesOfAnyLengthTakeNoMoreMemory) {
       {.setup = "ulimit -v 60000",
        .out_to = "",
        .in_from = "",
-       .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }"});
+       .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }", .out_command = ""});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   // The first 255 characters, echoed in rows of 80 after the prompt.
   const std::string kept = "What now ? " + std::string(69, 'x') + "\n" + std::string(80, 'x') +
@@ -209,7 +246,7 @@ TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
   const std::string name = adventure.Write(directory.Path(), "HALL");
   const Outcome outcome =
       RunPlayer("--plain " + name, "",
-                {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = ""});
+                {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = "", .out_command = ""});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "fablemoor: cannot read the input: Is a directory\n");
   EXPECT_EQ(outcome.out, "\nA hall.\n\nWhat now ? ");
