@@ -19,13 +19,12 @@ PlayerOutcome RunPlayer(const std::string& arguments, const std::string& input,
   // Inside a pipeline the status comes back through a file.
   const bool piped_out = !shell.out_command.empty();
   command += piped_out ? "{ " : "exec ";
-  command += "timeout 60 " + std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments +
-             " 2>" + directory.File("err");
+  command += "timeout 60 " + std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor " + arguments + " 2>" +
+             directory.File("err");
   if (shell.in_command.empty())
     command += " <" + (shell.in_from.empty() ? directory.File("input") : shell.in_from);
   if (!shell.out_to.empty()) command += " >" + shell.out_to;
-  if (piped_out)
-    command += "; echo $? >" + directory.File("status") + "; } | " + shell.out_command;
+  if (piped_out) command += "; echo $? >" + directory.File("status") + "; } | " + shell.out_command;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
     ADD_FAILURE() << "could not start: " << command;
