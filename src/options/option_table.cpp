@@ -63,8 +63,8 @@ std::string OptionsHelp(std::span<const Option> table) {
     std::string_view help = option.help;
     for (bool first = true; first || !help.empty(); first = false) {
       const std::size_t end = std::min(help.find('\n'), help.size());
-      text += (first ? line : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end)) +
-              "\n";
+      text +=
+          (first ? line : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end)) + "\n";
       help.remove_prefix(std::min(end + 1, help.size()));
     }
   }

@@ -15,10 +15,10 @@
 namespace fablemoor {
 
 struct Option {
-  std::string_view name;    // the long name, with its dashes: "--seed"
-  char short_name;          // the letter of -x, or 0
-  std::string_view value;   // what the value stands for in the usage ("N"), or "" for none
-  std::string_view help;    // the usage's description; '\n' starts a continuation line
+  std::string_view name;   // the long name, with its dashes: "--seed"
+  char short_name;         // the letter of -x, or 0
+  std::string_view value;  // what the value stands for in the usage ("N"), or "" for none
+  std::string_view help;   // the usage's description; '\n' starts a continuation line
 };
 
 // An option met on the command line; `value` is nothing when the option
@@ -43,7 +43,8 @@ class OptionError : public std::runtime_error {
 
 // Splits `arguments` (without the program's name) into options and operands;
 // raises OptionError.
-ParsedArguments ParseOptions(std::span<const Option> table, const std::vector<std::string>& arguments);
+ParsedArguments ParseOptions(std::span<const Option> table,
+                             const std::vector<std::string>& arguments);
 
 // The options' lines of a usage text, one an option with its description at
 // one column, continuation lines under it.
