@@ -29,8 +29,8 @@ bool Resumes(Console& console, const AutosaveRecord& saved, ResumeAnswer answer)
 }  // namespace
 
 std::string ResumeQuestion(std::uint64_t turns) {
-  return "Resume the game left after " + std::to_string(turns) +
-         (turns == 1 ? " turn" : " turns") + " (Y/N) ? ";
+  return "Resume the game left after " + std::to_string(turns) + (turns == 1 ? " turn" : " turns") +
+         " (Y/N) ? ";
 }
 
 void PlayWithAutosave(Game& game, PlayFlow& flow, const AutosaveSettings& settings) {

@@ -137,8 +137,8 @@ TEST(Autosave, AResumedGameGoesOnAsIfItHadNeverStopped) {
 TEST(Autosave, UndoReachesBackPastTheResume) {
   Sessions sessions;
   sessions.Play({"TAKE LAMP", "LOOK", "W"});
-  const Sessions::Outcome resumed = sessions.Play({"<undo>", "<undo>", "<undo>"},
-                                                  ResumeAnswer::kResume);
+  const Sessions::Outcome resumed =
+      sessions.Play({"<undo>", "<undo>", "<undo>"}, ResumeAnswer::kResume);
   EXPECT_EQ(resumed.state.Here, 1);
   EXPECT_EQ(resumed.state.ObjectPlace[1], 1);
   EXPECT_NE(resumed.shown.find("Undone: W."), std::string::npos) << resumed.shown;
@@ -279,8 +279,9 @@ TEST(Autosave, AFileThatCannotBeWrittenGivesOneNote) {
     };
     layer.link_unnamed = nullptr;
     std::vector<std::string> notes;
-    AutosaveFile file(directory.Path(), kIdentity,
-                      [&notes](const std::string& note) { notes.push_back(note); }, layer);
+    AutosaveFile file(
+        directory.Path(), kIdentity, [&notes](const std::string& note) { notes.push_back(note); },
+        layer);
     PlayState state;
     for (int turn = 0; turn < 3; ++turn) file.Write({kIdentity, 1, {}, false}, state, {});
     EXPECT_TRUE(file.Stopped());
