@@ -42,6 +42,10 @@ constexpr Option kOptions[] = {
      "seed the random generator with N (0..4294967295)\nat the start of every game"},
     {"--key", 0, "K", "the scramble constant of the database, 0..255 or auto\n(default 250)"},
     {"--transcript", 0, "F", "also write everything shown, as plain text, to F"},
+    {"--autosave", 0, "", "keep an autosave in plain mode too"},
+    {"--no-autosave", 0, "", "keep no autosave, read none, ask nothing"},
+    {"--resume", 0, "", "resume the adventure's autosave without asking"},
+    {"--new", 0, "", "start a new game without asking; the autosave goes"},
 };
 
 }  // namespace
@@ -58,7 +62,11 @@ std::string UsageText() {
          "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
          "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
          "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
-         "or \\h as a line (\\\\ at the start passes one backslash to the game).\n";
+         "or \\h as a line (\\\\ at the start passes one backslash to the game).\n"
+         "\n"
+         "After every turn the game is kept in $XDG_STATE_HOME/fablemoor (by default\n"
+         "~/.local/state/fablemoor), one file per adventure, and offered again when\n"
+         "the adventure starts. Remove that folder to forget every unfinished game.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -96,6 +104,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (name == "--transcript") {
       if (!value || value->empty()) return UsageError("fablemoor: --transcript needs a file name");
       line.transcript = *value;
+    } else if (name == "--autosave") {
+      if (line.autosave != false) line.autosave = true;
+    } else if (name == "--no-autosave") {
+      line.autosave = false;
+    } else if (name == "--resume" || name == "--new") {
+      const ResumeAnswer answer = name == "--resume" ? ResumeAnswer::kResume : ResumeAnswer::kNew;
+      if (line.start.resume != ResumeAnswer::kAsk && line.start.resume != answer)
+        return UsageError("fablemoor: --resume and --new exclude each other");
+      line.start.resume = answer;
     }
   }
   const std::vector<std::string>& names = parsed.operands;
@@ -105,6 +122,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (std::size_t k = 0; k < names.size(); ++k)
     line.start.command_tail += (k ? " " : "") + names[k];
   return line;
+}
+
+bool WantsAutosave(const CommandLine& line, bool plain) {
+  return line.autosave.value_or(!plain);
 }
 
 std::uint8_t ChosenScrambleKey(const CommandLine& line) {

@@ -9,6 +9,7 @@
 
 #include "database/scramble.h"
 #include "model/game.h"
+#include "play/autosaved_play.h"
 
 namespace fablemoor {
 
@@ -17,6 +18,12 @@ struct StartOptions {
   std::string command_tail;  // the adventure's name as given; leading blanks are skipped
   std::uint8_t key = DefaultScrambleKey;
   GameOptions game;
+  // The autosave: kept when `autosave` is set (the program entry decides for
+  // its face), in `autosave_directory` ($XDG_STATE_HOME/fablemoor when empty),
+  // resumed or not as `resume` says.
+  bool autosave = false;
+  std::string autosave_directory;
+  ResumeAnswer resume = ResumeAnswer::kAsk;
   // Called with the game when play ends normally or by the end of input; lets
   // a caller (the tests) look at the final state.
   std::function<void(const Game&)> on_finish;
@@ -30,7 +37,12 @@ struct CommandLine {
   bool plain = false;
   bool detect_key = false;                // --key auto
   std::optional<std::string> transcript;  // --transcript FILE
+  std::optional<bool> autosave;           // --autosave, --no-autosave (which wins)
 };
+
+// Whether to keep an autosave: as the options say, else on for a face of the
+// full screen or the page and off in plain mode.
+bool WantsAutosave(const CommandLine& line, bool plain);
 
 // `arguments` excludes the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

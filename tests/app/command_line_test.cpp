@@ -136,11 +136,51 @@ TEST(CommandLine, TheUsageNamesEveryOptionAndKey) {
             "      --key K          the scramble constant of the database, 0..255 or auto\n"
             "                       (default 250)\n"
             "      --transcript F   also write everything shown, as plain text, to F\n"
+            "      --autosave       keep an autosave in plain mode too\n"
+            "      --no-autosave    keep no autosave, read none, ask nothing\n"
+            "      --resume         resume the adventure's autosave without asking\n"
+            "      --new            start a new game without asking; the autosave goes\n"
             "\n"
             "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
             "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
             "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
-            "or \\h as a line (\\\\ at the start passes one backslash to the game).\n");
+            "or \\h as a line (\\\\ at the start passes one backslash to the game).\n"
+            "\n"
+            "After every turn the game is kept in $XDG_STATE_HOME/fablemoor (by default\n"
+            "~/.local/state/fablemoor), one file per adventure, and offered again when\n"
+            "the adventure starts. Remove that folder to forget every unfinished game.\n");
+}
+
+// The autosave options: on by default except in plain mode, --no-autosave
+// winning over --autosave in any order, --resume and --new exclusive.
+TEST(CommandLine, TheAutosaveOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool plain_keeps;
+    bool screen_keeps;
+    ResumeAnswer answer;
+  };
+  const Case cases[] = {
+      {{"x"}, false, true, ResumeAnswer::kAsk},
+      {{"--autosave", "x"}, true, true, ResumeAnswer::kAsk},
+      {{"--no-autosave", "x"}, false, false, ResumeAnswer::kAsk},
+      {{"--autosave", "--no-autosave", "x"}, false, false, ResumeAnswer::kAsk},
+      {{"--no-autosave", "--autosave", "x"}, false, false, ResumeAnswer::kAsk},
+      {{"--resume", "x"}, false, true, ResumeAnswer::kResume},
+      {{"--new", "--new", "x"}, false, true, ResumeAnswer::kNew},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const CommandLine line = ParseCommandLine(c.arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::kPlay) << line.error;
+    EXPECT_EQ(WantsAutosave(line, true), c.plain_keeps);
+    EXPECT_EQ(WantsAutosave(line, false), c.screen_keeps);
+    EXPECT_EQ(line.start.resume, c.answer);
+  }
+  const CommandLine both = ParseCommandLine({"--resume", "--new", "x"});
+  EXPECT_EQ(both.action, CommandLine::Action::kUsageError);
+  EXPECT_EQ(both.error, "fablemoor: --resume and --new exclude each other");
+  EXPECT_EQ(ParseCommandLine({"--autosave=1", "x"}).action, CommandLine::Action::kUsageError);
 }
 
 // --key auto reads the constant from the adventure's file; the given one
