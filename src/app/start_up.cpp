@@ -16,10 +16,14 @@
 #include "app/title_screen.h"
 #include "console/transcript_console.h"
 #include "database/adventure_loader.h"
+#include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "model/failure.h"
+#include "play/autosave.h"
+#include "play/autosaved_play.h"
 #include "play/main_flow.h"
+#include "state/autosave_format.h"
 
 namespace fablemoor {
 
@@ -71,6 +75,34 @@ class TitleHold {
   std::chrono::steady_clock::time_point shown_at_;
   bool key_pressed_ = false;
 };
+
+// The autosave of the adventure loaded from `path`, as the options ask for
+// it. Without a folder for it, or when the database cannot be read again for
+// its identity, the game plays without autosave, after a note.
+AutosaveSettings AutosaveFor(const StartOptions& options, const std::string& path, Face& face) {
+  AutosaveSettings settings;
+  if (!options.autosave) return settings;
+  settings.answer = options.resume;
+  if (!options.autosave_directory.empty()) {
+    settings.directory = options.autosave_directory;
+  } else if (const std::optional<std::string> directory = AutosaveDirectoryFromEnvironment()) {
+    settings.directory = *directory;
+  } else {
+    face.Note(
+        "fablemoor: no folder for the autosave (neither XDG_STATE_HOME nor HOME is an "
+        "absolute path); the game goes on without autosave\n");
+    return settings;
+  }
+  try {
+    settings.identity = AdventureIdentity(ReadFileUpTo(path, MaxDatabaseBytes));
+  } catch (const Failure& failure) {
+    face.Note("fablemoor: cannot read '" + path + "' again for its autosave: " +
+              std::string(FailureName(failure.Code())) + "; the game goes on without autosave\n");
+    return settings;
+  }
+  settings.enabled = true;
+  return settings;
+}
 
 // A transcript that cannot be opened ends the program before play begins.
 struct TranscriptRefused {
@@ -137,7 +169,7 @@ int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcri
   PlayFlow flow(path);
   Game game(*adventure, console, options.game, flow);
   try {
-    RunStages(game, flow, Stage::kNewGame);
+    PlayWithAutosave(game, flow, AutosaveFor(options, path, face));
   } catch (const InputExhausted&) {
   }
   if (options.on_finish) options.on_finish(game);
