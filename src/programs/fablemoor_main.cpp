@@ -46,11 +46,14 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kPlay:
       break;
   }
-  if (PlaysPlain(line)) {
+  CommandLine played = line;
+  const bool plain = PlaysPlain(line);
+  played.start.autosave = WantsAutosave(line, plain);
+  if (plain) {
     PlainFace face;
-    return PlayAdventure(face, line);
+    return PlayAdventure(face, played);
   }
   const char* no_colour = std::getenv("NO_COLOR");
   TerminalFace face(no_colour == nullptr || *no_colour == '\0');
-  return PlayAdventure(face, line);
+  return PlayAdventure(face, played);
 }

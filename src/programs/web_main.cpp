@@ -29,8 +29,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   SendGlyphsToPage();
+  // The autosave lives with the saved games in the page's IndexedDB folder,
+  // and a game left there goes on without a question.
+  CommandLine played = line;
+  played.start.autosave = WantsAutosave(line, /*plain=*/false);
+  played.start.autosave_directory = "/saves/autosave";
+  if (played.start.resume == ResumeAnswer::kAsk) played.start.resume = ResumeAnswer::kResume;
   WebFace face;
-  const int status = PlayAdventure(face, line);
+  const int status = PlayAdventure(face, played);
   face.Present();
   PageFinished(status, "");
   return status;
