@@ -53,9 +53,9 @@ TestAdventure Caves() {
 // at the question after a death, and none is QUIT.
 std::vector<std::string> RandomLines(std::mt19937& random, std::size_t count) {
   static const char* const kWords[] = {
-      "D",    "U",         "E",    "W",         "S",   "TAKE LAMP", "DROP LAMP", "TAKE COIN",
-      "LOOK", "INVENTORY", "DIG",  "SCORE",     "Y",   "Y",         "\\u",       "*TEXT 3",
-      "D",    "U",         "E",    "DROP COIN", "XYZ", "W",         "D",         "U"};
+      "D",    "U",         "E",   "W",         "S",   "TAKE LAMP", "DROP LAMP", "TAKE COIN",
+      "LOOK", "INVENTORY", "DIG", "SCORE",     "Y",   "Y",         "\\u",       "*TEXT 3",
+      "D",    "U",         "E",   "DROP COIN", "XYZ", "W",         "D",         "U"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
   std::vector<std::string> lines;
   for (std::size_t k = 0; k < count; ++k) lines.emplace_back(kWords[pick(random)]);
@@ -75,13 +75,17 @@ struct Place {
     return testing::RunPlayer(options + " " + name, input, Shell());
   }
   testing::PlayerShell Shell() const {
-    return {"cd " + directory.Path() + " && export XDG_STATE_HOME=" + directory.Path() + "/state"};
+    testing::PlayerShell shell;
+    shell.setup =
+        "cd " + directory.Path() + " && export XDG_STATE_HOME=" + directory.Path() + "/state";
+    return shell;
   }
   std::string Saved() const { return ReadFile(directory.File("FINAL.ADV")); }
   std::vector<std::filesystem::path> Autosaves() const {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::exists(directory.File("state/fablemoor")))
-      for (const auto& entry : std::filesystem::directory_iterator(directory.File("state/fablemoor")))
+      for (const auto& entry :
+           std::filesystem::directory_iterator(directory.File("state/fablemoor")))
         files.push_back(entry.path());
     return files;
   }
@@ -116,8 +120,7 @@ void PlayAndKill(const Place& place, const std::string& options, const std::stri
     ::_exit(127);
   }
   ::close(pipe_fds[0]);
-  ASSERT_EQ(::write(pipe_fds[1], input.data(), input.size()),
-            static_cast<ssize_t>(input.size()));
+  ASSERT_EQ(::write(pipe_fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   // Blocked in a read of its standard input: what it read before is played.
   const std::string waiting = std::to_string(SYS_read) + " 0x0 ";
   const std::string syscall_file = "/proc/" + std::to_string(child) + "/syscall";
@@ -140,12 +143,15 @@ void PlayAndKill(const Place& place, const std::string& options, const std::stri
 enum class Stop { kEndOfInput, kKill };
 
 void CheckRandomGames(Stop stop, int games) {
+  int compared = 0;
   for (int game = 0; game < games; ++game) {
     SCOPED_TRACE(game);
     std::mt19937 random(static_cast<unsigned>(game) + (stop == Stop::kKill ? 1000u : 0u));
     const std::vector<std::string> lines = RandomLines(random, 30);
     const std::string seed = " --seed " + std::to_string(game + 1);
-    const std::string input = Joined(lines, 0, lines.size()) + "SAVE FINAL\n";
+    // Yes to a question after a death, then the game saved.
+    const std::string ending = "Y\nY\nY\nSAVE FINAL\n";
+    const std::string input = Joined(lines, 0, lines.size()) + ending;
 
     Place unstopped;
     const testing::PlayerOutcome whole = unstopped.Play("--plain --autosave" + seed, input);
@@ -156,15 +162,19 @@ void CheckRandomGames(Stop stop, int games) {
     ASSERT_FALSE(saved.empty()) << whole.out;
 
     // A prompt to stop at, from a random turn on: one that ends what the
-    // first lines show (the others are questions inside a turn).
+    // first lines show (the others are questions inside a turn) and has a
+    // game to keep.
     Place stopped;
     std::size_t split = std::uniform_int_distribution<std::size_t>(1, lines.size() - 1)(random);
     testing::PlayerOutcome first;
     for (; split < lines.size(); ++split) {
+      std::filesystem::remove_all(stopped.directory.File("state"));
       first = stopped.Play("--plain --autosave" + seed, Joined(lines, 0, split));
-      if (first.out.ends_with(kPrompt)) break;
+      // A new game before its first command has nothing to keep.
+      if (first.out.ends_with(kPrompt) && !stopped.Autosaves().empty()) break;
     }
     if (split == lines.size()) continue;  // no prompt after the turn drawn
+    ++compared;
     if (stop == Stop::kKill) {
       std::filesystem::remove_all(stopped.directory.File("state"));
       PlayAndKill(stopped, "--plain --autosave" + seed, Joined(lines, 0, split));
@@ -172,9 +182,8 @@ void CheckRandomGames(Stop stop, int games) {
     ASSERT_EQ(stopped.Autosaves().size(), 1u) << first.out;
 
     // Another seed: the autosave's generator decides.
-    const testing::PlayerOutcome rest =
-        stopped.Play("--plain --autosave --resume --seed 99", Joined(lines, split, lines.size()) +
-                                                                  "SAVE FINAL\n");
+    const testing::PlayerOutcome rest = stopped.Play("--plain --autosave --resume --seed 99",
+                                                     Joined(lines, split, lines.size()) + ending);
     EXPECT_EQ(rest.status, 0) << rest.err;
     EXPECT_EQ(stopped.Saved(), saved) << first.out << "\n---\n" << rest.out;
     const std::size_t prompt = rest.out.find(kPrompt);
@@ -182,6 +191,7 @@ void CheckRandomGames(Stop stop, int games) {
     EXPECT_EQ(first.out + rest.out.substr(prompt + kPrompt.size()), whole.out)
         << "stopped after line " << split;
   }
+  EXPECT_GE(compared, games * 2 / 3);
 }
 
 TEST(AutosaveProcess, RandomGamesStoppedByTheEndOfInputGoOnExactly) {
@@ -211,10 +221,12 @@ TEST(AutosaveProcess, PlainModeKeepsNoneUnlessAsked) {
 TEST(AutosaveProcess, TheQuestionInPlainModeReadsALine) {
   Place place;
   place.Play("--plain --autosave --seed 1", "W\nTAKE LAMP\nLOOK\n");
-  const testing::PlayerOutcome resumed = place.Play("--plain --autosave", "maybe\nyes\nINVENTORY\n");
-  EXPECT_TRUE(resumed.out.starts_with("Resume the game left after 3 turns (Y/N) ? maybe\n"
-                                      "Resume the game left after 3 turns (Y/N) ? yes\n"
-                                      "A shed.\n"))
+  const testing::PlayerOutcome resumed =
+      place.Play("--plain --autosave", "maybe\nyes\nINVENTORY\n");
+  EXPECT_TRUE(
+      resumed.out.starts_with("Resume the game left after 3 turns (Y/N) ? maybe\n"
+                              "Resume the game left after 3 turns (Y/N) ? yes\n"
+                              "A shed.\n"))
       << resumed.out;
   EXPECT_NE(resumed.out.find("a lamp"), std::string::npos) << resumed.out;
   const testing::PlayerOutcome declined = place.Play("--plain --autosave --seed 1", "n\nE\n");

@@ -17,6 +17,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The autosaves of these runs stay in the scratch folder.
+export XDG_STATE_HOME="$work/state"
 failures=0
 fail() {
   echo "FAILED: $1"
@@ -34,6 +36,7 @@ start_command() {
   runs=$((runs + 1))
   socket="fablemoor-test-$$-$runs"
   rm -f "$work/status" "$work/err"
+  rm -rf "$work/state"  # each run starts without an autosave, unless it keeps one
   tmux -L "$socket" -f /dev/null new-session -d -s play -x "$width" -y "$height" \
     "stty -g >'$work/modes-before'; $command 2>'$work/err'; echo \$? >'$work/status.new'; stty -g >'$work/modes-after'; mv '$work/status.new' '$work/status'; sleep 600"
 }
