@@ -63,10 +63,16 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// What plain mode prints for `lines` typed into a new game, as lines.
-function plainLines(lines, { adventure = demo, cwd = scratch, keyAuto = false } = {}) {
-  const args = ['--plain', '--seed', '1', ...(keyAuto ? ['--key', 'auto'] : []), adventure];
-  const run = spawnSync(player, args, { cwd, input: lines.map((l) => `${l}\n`).join(''),
+// What plain mode prints for `lines` typed into a new game, as lines. With
+// `autosave` the game is kept in cwd/state as the page keeps it, and with
+// `resume` the game kept there goes on, as the page resumes it.
+function plainLines(lines, { adventure = demo, cwd = scratch, keyAuto = false, autosave = false,
+                             resume = false } = {}) {
+  const args = ['--plain', '--seed', '1', ...(keyAuto ? ['--key', 'auto'] : []),
+                ...(autosave || resume ? ['--autosave'] : []), ...(resume ? ['--resume'] : []),
+                adventure];
+  const env = { ...process.env, XDG_STATE_HOME: path.join(cwd, 'state') };
+  const run = spawnSync(player, args, { cwd, env, input: lines.map((l) => `${l}\n`).join(''),
                                         encoding: 'latin1' });
   assert.equal(run.status, 0, run.stderr);
   return run.stdout.split('\n');
@@ -173,15 +179,18 @@ test('SAVE survives a reload, and saved games download and upload as plain files
 
   const before = ['east', 'take lantern', 'save crow'];
   await typeLines(page, before);
-  await page.waitForFunction(() => window.fablemoor.syncs >= 1);
+  // Stored: the autosave after each command, and the saved game.
+  await page.waitForFunction(() => window.fablemoor.syncs >= 4);
   await page.reload();
   await waitForGame(page);
+  // The game left goes on after the reload, without a question.
   const afterReload = ['load crow', 'inventory'];
   await typeLines(page, afterReload);
 
   const cwd = fs.mkdtempSync(path.join(scratch, 'saves-'));
-  plainLines(before, { cwd });
-  await assertScreenMatchesPlain(page, plainLines(afterReload, { cwd }), 'after the reload and LOAD');
+  plainLines(before, { cwd, autosave: true });
+  await assertScreenMatchesPlain(page, plainLines(afterReload, { cwd, resume: true }),
+                                 'after the reload and LOAD');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
   assert.equal(download.suggestedFilename(), 'CROW.ADV');
@@ -216,7 +225,10 @@ test('an adventure under another key plays from a file, dropped on the page, and
   await typeLines(page, ['east']);
   await assertScreenMatchesPlain(page, plain, 'of the opened file');
 
-  const dropped = await openPage(context);
+  // Each in a browser of its own: a game of the adventure left in one goes on
+  // where it was left.
+  const droppedContext = await browser.newContext();
+  const dropped = await openPage(droppedContext);
   await dropped.evaluate(async () => {
     const bytes = await (await fetch('extra/CROWTOR.ADV')).blob();
     const data = new DataTransfer();
@@ -228,9 +240,10 @@ test('an adventure under another key plays from a file, dropped on the page, and
   await typeLines(dropped, ['east']);
   await assertScreenMatchesPlain(dropped, plain, 'of the dropped file');
 
-  const linked = await openPage(context, '?seed=1&adventure=extra/CROWTOR.ADV');
+  const linkedContext = await browser.newContext();
+  const linked = await openPage(linkedContext, '?seed=1&adventure=extra/CROWTOR.ADV');
   await typeLines(linked, ['east']);
   await assertScreenMatchesPlain(linked, plain, 'of the adventure at a URL');
   assert.deepEqual([...page.errors, ...dropped.errors, ...linked.errors], []);
-  await context.close();
+  await Promise.all([context.close(), droppedContext.close(), linkedContext.close()]);
 });
