@@ -38,11 +38,12 @@ void UndoHistory::Mark(const Game& game, std::uint64_t commands_read) {
   marked_valid_ = true;
 }
 
-void UndoHistory::KeepIfChanged(const Game& game, std::uint64_t commands_read) {
+void UndoHistory::KeepIfChanged(const Game& game, std::uint64_t commands_read,
+                                bool even_if_unchanged) {
   if (!marked_valid_ || commands_read == marked_at_) return;
   marked_valid_ = false;
   Step& step = MarkSlot();
-  if (SamePlayState(step.before, game.state)) return;
+  if (!even_if_unchanged && SamePlayState(step.before, game.state)) return;
   step.command = game.state.InputLine;
   KeepMarkSlot();
 }

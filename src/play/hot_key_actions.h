@@ -24,14 +24,15 @@ class UndoHistory {
   // The command's line as the game read it, upper-cased.
   using Step = UndoStep;
 
-  // The state at a prompt, before its command is read; `commands_read` is the
-  // main flow's count of the commands read so far.
+  // The state as a command has been read, before it is obeyed; `commands_read`
+  // is the main flow's count of the commands read before this one.
   void Mark(const Game& game, std::uint64_t commands_read);
   // Once a command has been read since the mark and its turn is over: keeps
   // the marked state, with the command (the game's InputLine), unless the
   // game state is exactly the marked one, so that a command that changed
-  // nothing is no step to undo.
-  void KeepIfChanged(const Game& game, std::uint64_t commands_read);
+  // nothing is no step to undo. `even_if_unchanged` keeps it all the same:
+  // the command left the game at a question (the one after a death).
+  void KeepIfChanged(const Game& game, std::uint64_t commands_read, bool even_if_unchanged = false);
   // Puts the game back to the state before the last kept command and returns
   // that command's line; nullptr when there is none. The line stays valid
   // until the history next changes.

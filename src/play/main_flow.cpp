@@ -126,6 +126,12 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
     turns.Resumed(continuity.resume->header.turns, flow);
     autosave.Written(game, flow);
   }
+  // The state for undo is the one the command meets: the turn start's checks done.
+  flow.OnCommandRead([&] { history.Mark(game, flow.CommandsRead()); });
+  struct Unhook {
+    PlayFlow& flow;
+    ~Unhook() { flow.OnCommandRead(nullptr); }
+  } unhook{flow};
   bool ended_by_key = false;
   while (stage != Stage::kEnd) {
     if (stage == Stage::kNewGame) {
@@ -137,14 +143,14 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
       history.KeepIfChanged(game, flow.CommandsRead());
       autosave.AtTurnStart(game, flow, history, turns);
       ShowNotes(game.console, continuity.notes);
-      history.Mark(game, flow.CommandsRead());
     }
     try {
       const Stage entered = stage;
       stage = EnterStage(game, stage);
       if (entered == Stage::kNewGame) autosave.Written(game, flow);  // nothing to lose yet
     } catch (const HotKeyPressed& pressed) {
-      history.KeepIfChanged(game, flow.CommandsRead());
+      // At a question inside a turn, the command that led there is a step.
+      history.KeepIfChanged(game, flow.CommandsRead(), stage != Stage::kTurnStart);
       if (pressed.Key() == HotKey::kUndo) autosave.Changed();
       stage = AnswerHotKey(game, pressed.Key(), history, stage);
       ended_by_key = stage == Stage::kEnd;

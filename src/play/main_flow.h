@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ class PlayFlow final : public FlowLink {
   explicit PlayFlow(std::string adventure_path = {}) : adventure_path_(std::move(adventure_path)) {}
 
   void ArmTrap() override { trap_armed_ = true; }
-  void CommandRead() override { ++commands_read_; }
+  void CommandRead() override {
+    if (on_command_read_) on_command_read_();
+    ++commands_read_;
+  }
   std::string_view AdventurePath() const override { return adventure_path_; }
 
   // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
@@ -25,11 +29,15 @@ class PlayFlow final : public FlowLink {
   // Counts the command lines read, so that the trap can tell a failure that
   // comes again before any new command from one in a later command.
   std::uint64_t CommandsRead() const { return commands_read_; }
+  // Called as each command line has been read, before it is obeyed and
+  // before CommandsRead counts it: where undo marks the state.
+  void OnCommandRead(std::function<void()> hook) { on_command_read_ = std::move(hook); }
 
  private:
   std::string adventure_path_;
   bool trap_armed_ = false;
   std::uint64_t commands_read_ = 0;
+  std::function<void()> on_command_read_;
 };
 
 // Runs one stage and returns the stage it ends in.

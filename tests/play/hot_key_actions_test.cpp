@@ -286,19 +286,27 @@ TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
 
 // A command that leaves the game state exactly as it was is no step: undo
 // goes past it to the command before, and names that one.
+// The lamp also as a light, whose taking the turn start's light check notices
+// only at the next prompt.
 TEST(HotKeys, UndoSkipsCommandsThatChangedNothing) {
   const char* unchanged[] = {"FROBNICATE", "INVENTORY", "LOOK", "TAKE STATUE", "W", "SCORE"};
-  for (const char* command : unchanged) {
-    SCOPED_TRACE(command);
-    ScriptedRun run(Hall(), {"TAKE LAMP", command});
-    run.Keys().Press(keys::kHotUndo);
-    run.Keys().Press(keys::kHotUndo);
-    run.UntilScriptEnds();
-    EXPECT_EQ(run.State().ObjectPlace[1], 1);  // the take went with the first undo
-    const int undone = run.FindLine("Undone: TAKE LAMP.");
-    ASSERT_NE(undone, -1) << run.TranscriptText();
-    EXPECT_NE(run.FindLine("Nothing to undo.", undone), -1) << run.TranscriptText();
-  }
+  const TestAdventure unlit = Hall();
+  TestAdventure lit = Hall();
+  lit.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  const TestAdventure* adventures[] = {&unlit, &lit};
+  for (const char* command : unchanged)
+    for (const TestAdventure* adventure : adventures) {
+      SCOPED_TRACE(command);
+      SCOPED_TRACE(adventure == &lit ? "a light" : "no light");
+      ScriptedRun run(*adventure, {"TAKE LAMP", command});
+      run.Keys().Press(keys::kHotUndo);
+      run.Keys().Press(keys::kHotUndo);
+      run.UntilScriptEnds();
+      EXPECT_EQ(run.State().ObjectPlace[1], 1);  // the take went with the first undo
+      const int undone = run.FindLine("Undone: TAKE LAMP.");
+      ASSERT_NE(undone, -1) << run.TranscriptText();
+      EXPECT_NE(run.FindLine("Nothing to undo.", undone), -1) << run.TranscriptText();
+    }
 }
 
 // In a dark place every full display gives a point; the display after an
