@@ -94,14 +94,14 @@ void AutosaveFile::SetAside(const std::string& why) {
     const std::string aside = path_ + ".damaged-" + std::to_string(n);
     if (Exists(aside)) continue;
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
-      note_("fablemoor: the autosave " + path_ + " cannot be used (" + why + "); kept as " + aside +
-            ", a new game starts");
+      note_("The autosave was set aside as " + aside.substr(directory_.size() + 1) + " (" + why +
+            ").");
       return;
     }
     break;
   }
-  note_("fablemoor: the autosave " + path_ + " cannot be used (" + why +
-        ") nor set aside: " + std::strerror(errno) + "; a new game starts");
+  note_("The autosave " + path_ + " cannot be used (" + why + ") nor set aside (" +
+        std::strerror(errno) + ").");
 }
 
 void AutosaveFile::Write(const AutosaveHeader& header, const PlayState& state,
@@ -114,8 +114,7 @@ void AutosaveFile::Write(const AutosaveHeader& header, const PlayState& state,
     ReplaceFile(path_, text_, layer_);
   } catch (const Failure& failure) {
     stopped_ = true;
-    note_("fablemoor: cannot write the autosave " + path_ + " (" + Reason(failure) +
-          "); the game goes on without autosave");
+    note_("Autosave off: it cannot be written in " + directory_ + " (" + Reason(failure) + ").");
   }
 }
 

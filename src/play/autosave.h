@@ -36,7 +36,8 @@ class AutosaveFile {
   const std::string& Identity() const { return identity_; }
 
   // The game to resume, or nothing when there is none. A file that cannot be
-  // read or used is renamed NAME.damaged-N beside it, with a note.
+  // read or used is renamed NAME.damaged-N beside it (the first N free), with
+  // a note; a new game starts then.
   std::optional<AutosaveRecord> Read();
   // Replaces the file with this game (the folder made first, mode 0700). The
   // first failure gives a note; from then on nothing more is written.

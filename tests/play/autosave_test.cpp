@@ -252,7 +252,9 @@ TEST(Autosave, AnUnusableFileIsSetAsideAndANewGameStarts) {
     EXPECT_TRUE(std::filesystem::exists(sessions.Path() + ".damaged-2"));
     std::string joined = outcome.shown;  // the note's line wraps on the screen
     std::erase(joined, '\n');
-    EXPECT_NE(joined.find("kept as " + sessions.Path() + ".damaged-2"), std::string::npos)
+    EXPECT_NE(joined.find("The autosave was set aside as " + std::string(kIdentity) +
+                          ".autosave.damaged-2 ("),
+              std::string::npos)
         << outcome.shown;
     EXPECT_TRUE(sessions.Saved());  // the new game's
   }
