@@ -11,7 +11,7 @@
 # and the end of the log when the target failed. Options after "--" go to libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(database_loader game_state adventure_source typed_commands)
+targets=(database_loader game_state adventure_source typed_commands autosave)
 if [ $# -lt 1 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all [SECONDS] [-- LIBFUZZER-OPTIONS]" >&2
   echo "targets: ${targets[*]}" >&2
@@ -55,6 +55,7 @@ for name in "${chosen[@]}"; do
   case $name in
     database_loader | adventure_source) max_len=20000 ;;
     game_state) max_len=8192 ;;
+    autosave) max_len=16384 ;;
     typed_commands) max_len=2048 ;;
   esac
   if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
