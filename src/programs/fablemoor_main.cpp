@@ -165,6 +165,9 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const Interrupted&) {
     return 130;
+  } catch (const TerminalGone& gone) {
+    std::cerr << "fablemoor: " << gone.what() << "\n";
+    return 1;
   } catch (const std::exception& error) {
     // The last resort for a fault of the program itself. Being caught here,
     // the exception has unwound the stack, so the terminal face has restored

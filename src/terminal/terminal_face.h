@@ -26,6 +26,13 @@ class Interrupted : public std::exception {
   const char* what() const noexcept override { return "interrupted"; }
 };
 
+// The terminal has gone (hung up, its window closed) while the program was
+// waiting for a key: it ends with exit status 1, which it cannot show there.
+class TerminalGone : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the terminal has gone"; }
+};
+
 class TerminalFace : public Keyboard {
  public:
   // Why the terminal on standard output cannot show the screen (no TERM, a
@@ -43,8 +50,7 @@ class TerminalFace : public Keyboard {
   // Each brings the terminal up to date with the screen before it waits, and
   // only then: keys already waiting are returned without drawing. Keys typed
   // while the terminal is too small wait until it is large enough. They raise
-  // Interrupted for Ctrl-C; ReadKey raises InputExhausted when the keyboard
-  // is gone.
+  // Interrupted for Ctrl-C and TerminalGone when the terminal has gone.
   int ReadKey() override;
   std::optional<int> PollKey() override;
   std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
