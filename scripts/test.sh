@@ -58,10 +58,12 @@ fuzzing="fuzz targets: skipped, clang++ is not installed"
 if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
   # From the seeds alone, so that each run spends its time fuzzing.
   rm -rf build/fuzz/ci-found
-  if FUZZ_JOBS=$jobs FUZZ_FOUND=build/fuzz/ci-found scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
+  # The whole tree is built with clang there too, warnings being errors.
+  if FUZZ_JOBS=$jobs FUZZ_FOUND=build/fuzz/ci-found FUZZ_WHOLE_TREE=1 \
+    scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
     fuzzing="fuzz targets: ${FABLEMOOR_FUZZ_SECONDS:-25} s each, no failure"
   else
-    fuzzing="fuzz targets: FAILED (inputs in build/fuzz/crashes)"
+    fuzzing="fuzz targets: FAILED (the clang build of the tree, or inputs in build/fuzz/crashes)"
     status=1
   fi
 fi
