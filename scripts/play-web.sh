@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/web/fablemoor.wasm ]; then
-  echo "Building the web page for the first time (a minute or so): the native fablemoor-db"
+  echo "Building the web page for the first time (half a minute or so): the native fablemoor-db"
   echo "in build/release packs the demo, then Emscripten compiles the player into build/web/..."
 else
   echo "Bringing the web page in build/web/ up to date..."
