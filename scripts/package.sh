@@ -111,7 +111,7 @@ if $lintian; then
     echo "package.sh: lintian is not installed (scripts/install-deps.sh installs it)" >&2
     exit 2
   fi
-  lintian --fail-on error --info "$package"
+  lintian --fail-on error "$package"
 fi
 case $package in
   /*) echo "$package" ;;
