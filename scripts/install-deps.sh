@@ -7,8 +7,9 @@
 set -euo pipefail
 # clang and its runtime libraries build the fuzz targets (scripts/fuzz.sh);
 # clang-format checks the layout of the code (scripts/check-format.sh).
+# dpkg-dev and lintian make and check the Debian package (scripts/package.sh).
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base
-  tmux clang libclang-rt-14-dev clang-format)
+  tmux clang libclang-rt-14-dev clang-format dpkg-dev lintian)
 if [ "${1:-}" = --web ]; then
   # The page names DejaVu Sans Mono first: it has every glyph of the code page.
   packages+=(emscripten chromium fonts-dejavu-core)
