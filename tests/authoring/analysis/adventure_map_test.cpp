@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dot_graph.h"
+#include "scripted_run.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
@@ -26,6 +27,7 @@ using fablemoor::testing::ParseDot;
 using fablemoor::testing::ReadFile;
 using fablemoor::testing::RunTool;
 using fablemoor::testing::ScopedEnvironment;
+using fablemoor::testing::ScriptedRun;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::TestAdventure;
 using fablemoor::testing::ToolRun;
@@ -240,6 +242,67 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
         .Field(RuleLine::kNoun, "LEVER");
     adventure.Finale("0", "0", c.rule);
     EXPECT_EQ(MapOfDatabase(adventure), kHead + c.expected);
+  }
+}
+
+// The finale's object is marked where the player shows it: at a new game
+// where it starts, and where a rule's action brings it when that action is
+// done, by an appear rule or by a link; the player, playing the same
+// database, shows it there at the same moments.
+TEST(AdventureMap, TheFinalesObjectIsMarkedWhereThePlayerShowsIt) {
+  struct Case {
+    const char* name;
+    const char* place;
+    const char* appear_rule;
+    const char* link_rule;
+    const char* link_sense;
+    bool starts_in_cellar;
+    bool brought_to_cellar;  // by the rule's first action
+    bool in_cellar_after_rule;
+  };
+  const Case cases[] = {
+      {"appear rule", "2", "1", "0", "0", false, true, true},
+      {"link rule bringing it", "0", "0", "1", "1", false, true, true},
+      {"link rule taking it away", "0", "0", "1", "0", true, false, false},
+      {"no rule", "2", "0", "0", "0", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2);
+    adventure.Place(2, "in the cellar.").Exit(kWest, 1);
+    adventure.Object(1, "a gem", "GEM", c.place)
+        .Field(ObjectLine::kAppearRule, c.appear_rule)
+        .Field(ObjectLine::kLinkPlace, "2")
+        .Field(ObjectLine::kLinkRule, c.link_rule)
+        .Field(ObjectLine::kLinkSense, c.link_sense);
+    adventure.Rule(1, "1")
+        .Field(RuleLine::kVerb, "PULL")
+        .Field(RuleLine::kNoun, "LEVER")
+        .Field(RuleLine::kReply1, "Click.");
+    adventure.Finale("1", "1", "0", kFinale);
+    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto& cellar = ParseDot(run.out).nodes.at("p2");
+    const std::string& label = cellar.at("label");
+    EXPECT_EQ(label.find("the finale's object 1 starts here") != std::string::npos,
+              c.starts_in_cellar)
+        << label;
+    EXPECT_EQ(
+        label.find("the finale's object 1 appears here when rule 1 is done") != std::string::npos,
+        c.brought_to_cellar)
+        << label;
+    EXPECT_EQ(HasClass(cellar, "finale"), c.starts_in_cellar || c.brought_to_cellar);
+
+    ScriptedRun at_start(adventure, {"E"});
+    at_start.UntilScriptEnds();
+    EXPECT_EQ(at_start.FindLine("There is a gem here.") >= 0, c.starts_in_cellar)
+        << at_start.TranscriptText();
+    ScriptedRun after_rule(adventure, {"PULL LEVER", "E"});
+    after_rule.UntilScriptEnds();
+    EXPECT_EQ(after_rule.FindLine("There is a gem here.") >= 0, c.in_cellar_after_rule)
+        << after_rule.TranscriptText();
   }
 }
 
