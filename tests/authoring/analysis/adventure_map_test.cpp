@@ -265,6 +265,7 @@ TEST(AdventureMap, TheFinalesObjectIsMarkedWhereThePlayerShowsIt) {
       {"link rule bringing it", "0", "0", "1", "1", false, true, true},
       {"link rule taking it away", "0", "0", "1", "0", true, false, false},
       {"no rule", "2", "0", "0", "0", true, false, true},
+      {"carried without a link", "-1", "0", "0", "0", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -511,15 +512,17 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
 }
 
 // The finale's object in the last slot: its starting place is marked, whether
-// it starts there or is fixed there; one that starts carried marks no place,
-// whatever its link place. A dark deadly place keeps white writing.
+// it starts there or is fixed there; a place of carried without a link starts
+// it at its link place, as a new game does, and one that starts carried (link
+// place carried too) marks no place. A dark deadly place keeps white writing.
 TEST(MapCommand, MarksWhereTheFinalesObjectStarts) {
   struct Case {
     const char* place;
     const char* link_place;
     const char* marked;  // the node whose class has "finale", or none
   };
-  const Case cases[] = {{"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", nullptr}};
+  const Case cases[] = {
+      {"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", "p3"}, {"-1", "-1", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.place) + " " + c.link_place);
     TempDirectory directory;
