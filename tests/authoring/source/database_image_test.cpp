@@ -1,17 +1,18 @@
-// Source -> pack -> unpack -> pack gives the same bytes, for the demo and for
-// generated databases full of odd fields and line ends; and the scramble
-// constant of a database is found from the file alone.
+// Packing an image and unpacking its bytes, for the demo and for generated
+// databases full of odd fields and line ends: the same bytes come back, the
+// player fails where unpacking fails, every line is named by its field, and
+// texts that cannot be stored are refused with their reason.
+#include "authoring/source/database_image.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 
-#include "authoring/source/database_image.h"
 #include "authoring/source/source_format.h"
+#include "authoring_sources.h"
 #include "database/adventure_loader.h"
-#include "database/key_detection.h"
 #include "database/scramble.h"
 #include "expect_failure.h"
 #include "model/failure.h"
@@ -20,29 +21,12 @@
 namespace fablemoor::authoring {
 namespace {
 
+using fablemoor::testing::DemoSource;
+using fablemoor::testing::OddDatabase;
+using fablemoor::testing::Packed;
+using fablemoor::testing::Parsed;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::WriteFile;
-
-std::string DemoSource() {
-  std::ifstream in(std::string(FABLEMOOR_SOURCE_DIR) + "/adventures/demo.fab", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-DatabaseImage Parsed(const std::string& source) {
-  SourceResult result = ParseAdventureSource(source);
-  for (const Diagnostic& error : result.errors)
-    ADD_FAILURE() << "line " << error.source_line << ": " << error.message;
-  return std::move(result.image);
-}
-
-std::string Packed(const DatabaseImage& image, std::uint8_t key) {
-  PackResult packed = PackDatabase(image, key);
-  for (const Diagnostic& error : packed.errors)
-    ADD_FAILURE() << error.where << ": " << error.message;
-  return packed.bytes;
-}
 
 // Unpacks, writes the source, reads it again and packs it.
 std::string Repacked(const std::string& bytes, std::uint8_t key) {
@@ -65,213 +49,6 @@ TEST(RoundTrip, DemoPacksUnpacksAndPacksToTheSameBytes) {
   const std::string bytes = Packed(image, 250);
   ASSERT_TRUE(PlayerAccepts(bytes, 250));
   EXPECT_EQ(Repacked(bytes, 250), bytes);
-}
-
-// Writes databases as no packer would: every character the constant can
-// store, odd numbers, markers that are not markers, line ends of every form
-// and bytes after the last line.
-class OddDatabase {
- public:
-  OddDatabase(unsigned seed, std::uint8_t key) : random_(seed), key_(key) {}
-
-  std::string Bytes() {
-    std::string bytes;
-    Line(bytes, Text(true), true);
-    for (int p = 1; p <= PlaceCount; ++p) Slot(bytes, PlaceLines, true);
-    for (int o = 1; o <= ObjectCount; ++o) Slot(bytes, ObjectFields, false);
-    for (int r = 1; r <= RuleCount; ++r) Slot(bytes, RuleFields, false);
-    for (int k = 1; k < FinaleLineCount + IntroLineCount; ++k) Line(bytes, Text());
-    const int ending = Pick(4);
-    std::string last = Text();
-    if (last.empty()) last = "x";
-    if (ending == 0) return bytes + Scrambled(last);  // the file ends there
-    if (ending == 1)
-      return bytes + Scrambled(last) +
-             "\x1A"
-             "after";  // byte 26 ends it
-    Line(bytes, last);
-    if (ending == 2) bytes += std::string("\x00\x0D\x1A\xFF", 4);  // never read
-    return bytes;
-  }
-
- private:
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
-  std::string Scrambled(const std::string& text) {
-    std::string stored = EncodeDatabase({text}, key_);
-    return stored.substr(0, stored.size() - 2);
-  }
-
-  // A line and its line end: CR LF mostly, sometimes CR alone or CR and LFs.
-  void Line(std::string& bytes, const std::string& text, bool first = false) {
-    if (!first) {
-      EXPECT_TRUE(CanScramble(text, key_)) << text;
-    }
-    bytes += Scrambled(text);
-    const int form = Pick(10);
-    bytes += form == 0 ? "\r" : form == 1 ? "\r\n\n\n" : "\r\n";
-  }
-
-  std::string Text(bool first = false) {
-    static const char* const kOdd[] = {
-        "",     "2.5", "12abc", "trailing  ",     "  7", "-1",   "*", "* ", " *", "\"quoted",
-        "a\\b", "3.5", "1e2",   "#not a comment", "-0",  "if is"};
-    if (Pick(3) > 0) return kOdd[Pick(sizeof kOdd / sizeof kOdd[0])];
-    std::string text;
-    const int length = Pick(3) == 0 ? 255 : Pick(20);
-    while (static_cast<int>(text.size()) < length) {
-      const char c = static_cast<char>(Pick(key_ + 1));
-      // Every character the constant can store, a line feed's too where the
-      // line end does not swallow it (inside a line, or at the file's start).
-      if (CanScramble(std::string("x") + c, key_) &&
-          (first || !text.empty() || CanScramble(std::string(1, c), key_)))
-        text.push_back(c);
-    }
-    return text;
-  }
-
-  void Slot(std::string& bytes, int lines, bool place) {
-    if (Pick(6) != 0) return Line(bytes, "*");
-    std::string first = Text();
-    if (first == "*") first = "* ";
-    Line(bytes, first);
-    for (int k = 2; k <= lines; ++k) {
-      const bool number = place && k >= 11;
-      Line(bytes, number ? std::vector<std::string>{"", "2.5", "12abc", "-3", " 200", "7 "}[Pick(6)]
-                         : Text());
-    }
-  }
-
-  std::mt19937 random_;
-  std::uint8_t key_;
-};
-
-// The source unpack writes: the key, texts quoted only where a bare text would
-// read otherwise, the lines of a field up to its last one that holds text,
-// exits with their gates, the line ends other than CR LF and the tail by 16
-// bytes a line.
-TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
-  DatabaseImage image;
-  image.key = 200;
-  image.header.text = " The Hall";
-  image.header.end = LineEnd{true, 0};
-  ImageSlot& hall = image.places[1];
-  hall.used = true;
-  hall.fields[1].text = "in the hall.";
-  hall.fields[2].text = "first";
-  hall.fields[4].text = "third";
-  hall.fields[2].end = LineEnd{true, 2};
-  hall.fields[9].text = "yes";
-  hall.fields[ExitLine(1)].text = "2";
-  hall.fields[ExitLine(1, ExitPart::kRule)].text = "3";
-  hall.fields[ExitLine(1, ExitPart::kValue)].text = "1";
-  hall.fields[ExitLine(5)].text = "2";
-  hall.fields[ExitLine(7, ExitPart::kValue)].text = "open";
-  hall.fields[ExitLine(11, ExitPart::kValue)].text = "a b";
-  hall.fields[ExitLine(3, ExitPart::kValue)].text = "0";
-  hall.fields[ExitLine(15)].text = "cellar";
-  ImageSlot& yard = image.places[2];
-  yard.used = true;
-  yard.fields[1].text = "caf\xE9\t~\x7F";
-  yard.fields[3].text = "trailing ";
-  yard.fields[4].text = " back\\slash";
-  yard.fields[ExitLine(9)].text = "1";
-  ImageSlot& lamp = image.objects[1];
-  lamp.used = true;
-  lamp.fields[1].text = "a \"brass\" lamp \\ lit";
-  lamp.fields[2].text = "lamp";
-  lamp.fields[5].text = "lamp2";
-  lamp.fields[7].text = "-1";
-  lamp.fields[10].text = "B";
-  image.objects[2].marker.end = LineEnd{false, 0};
-  ImageSlot& cut = image.rules[3];
-  cut.used = true;
-  cut.fields[8].text = "cut ";
-  cut.fields[9].text = "\"rope";
-  cut.fields[12].text = "-1";
-  image.finale[1].text = "2";
-  image.finale[4].text = "well done";
-  image.finale[6].text = "#not a comment";
-  image.intro[1].text = "hi";
-  image.intro[20].end = LineEnd{false, 0};
-  for (int b = 0; b < 18; ++b) image.tail.push_back(static_cast<char>(b * 15));
-  EXPECT_EQ(WriteAdventureSource(image),
-            "# Adventure source written by fablemoor-db unpack.\n"
-            "key: 200\n"
-            "header: \" The Hall\"\n"
-            "\n"
-            "place 1\n"
-            "  short: in the hall.\n"
-            "  long: first\n"
-            "  long:\n"
-            "  long: third\n"
-            "  dark: yes\n"
-            "  north: 2 if 3 is 1\n"
-            "  south: \"\" if \"\" is 0\n"
-            "  east: 2\n"
-            "  west: \"\" if \"\" is open\n"
-            "  climb: \"\" if \"\" is \"a b\"\n"
-            "  cross: \"cellar\"\n"
-            "\n"
-            "place 2\n"
-            "  short: \"caf\\xE9\\x09~\\x7F\"\n"
-            "  long:\n"
-            "  long: \"trailing \"\n"
-            "  long: \" back\\\\slash\"\n"
-            "  up: 1\n"
-            "\n"
-            "object 1\n"
-            "  description: a \"brass\" lamp \\ lit\n"
-            "  noun: lamp\n"
-            "  place: \"lamp2\"\n"
-            "  link-place: -1\n"
-            "  kind: B\n"
-            "\n"
-            "rule 3\n"
-            "  verb: \"cut \"\n"
-            "  noun: \"\\\"rope\"\n"
-            "  result: -1\n"
-            "\n"
-            "finale\n"
-            "  place: 2\n"
-            "  text: well done\n"
-            "  text:\n"
-            "  text: #not a comment\n"
-            "\n"
-            "intro\n"
-            "  text: hi\n"
-            "\n"
-            "# Line ends other than CR LF.\n"
-            "line-end header: cr\n"
-            "line-end place 1 line 2: cr lf lf\n"
-            "line-end object 2 line 1: none\n"
-            "line-end intro line 20: none\n"
-            "\n"
-            "# Bytes after the last line, never read by the player.\n"
-            "tail: 00 0F 1E 2D 3C 4B 5A 69 78 87 96 A5 B4 C3 D2 E1\n"
-            "tail: F0 FF\n");
-  // Read back, the source gives every line, line end and tail byte again.
-  const DatabaseImage again = Parsed(WriteAdventureSource(image));
-  std::vector<std::pair<std::string, LineEnd>> lines[2];
-  ForEachLine(image, [&](const ImageLine& line, const LineAddress&) {
-    lines[0].emplace_back(line.text, line.end);
-  });
-  ForEachLine(again, [&](const ImageLine& line, const LineAddress&) {
-    lines[1].emplace_back(line.text, line.end);
-  });
-  EXPECT_TRUE(lines[0] == lines[1]);
-  EXPECT_EQ(again.tail, image.tail);
-  EXPECT_EQ(again.key, std::optional<std::uint8_t>(200));
-  // Without a key, line ends or tail, none of their lines is written.
-  DatabaseImage plain;
-  plain.header.text = "Plain";
-  EXPECT_EQ(WriteAdventureSource(plain),
-            "# Adventure source written by fablemoor-db unpack.\n"
-            "header: Plain\n"
-            "\n"
-            "finale\n"
-            "\n"
-            "intro\n");
 }
 
 TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
@@ -553,34 +330,6 @@ TEST(RoundTrip, UnpackSaysWhyTheBytesAreNoDatabase) {
       UnpackDatabase(std::string(255, 'A') + good.substr(good.find('\r')), 250);
   ASSERT_TRUE(longest.image) << longest.error;
   EXPECT_EQ(longest.image->header.text, std::string(255, static_cast<char>(250 - 'A')));
-}
-
-TEST(KeyDetection, FindsEveryConstantFrom153To254) {
-  const DatabaseImage demo = Parsed(DemoSource());
-  const DatabaseImage small = Parsed("place 1\n  short: in a hut.\n  north: \"12abc \"\n");
-  for (int key = 153; key <= 254; ++key) {
-    SCOPED_TRACE(key);
-    const auto k = static_cast<std::uint8_t>(key);
-    EXPECT_EQ(DetectScrambleKey(Packed(demo, k)), k);
-    EXPECT_EQ(DetectScrambleKey(Packed(small, k)), k);
-    if (key % 5 == 0) {
-      EXPECT_EQ(DetectScrambleKey(OddDatabase(static_cast<unsigned>(key), k).Bytes()), k);
-    }
-  }
-}
-
-TEST(KeyDetection, FindsNothingInAFileThatIsNoDatabase) {
-  EXPECT_EQ(DetectScrambleKey(""), std::nullopt);
-  EXPECT_EQ(DetectScrambleKey(std::string(600, 'x')), std::nullopt);
-  EXPECT_EQ(DetectScrambleKey(std::string(1000, '\r')), std::nullopt);
-}
-
-// Every slot used and every line empty: 1 + 200 * 55 + 120 * 13 + 200 * 25 + 11 + 20
-// empty lines read alike with any constant, and the default is the one taken.
-TEST(KeyDetection, AFileThatReadsAlikeWithEveryConstantGivesTheDefault) {
-  std::string bytes;
-  for (int line = 0; line < 17592; ++line) bytes += "\r\n";
-  EXPECT_EQ(DetectScrambleKey(bytes), std::uint8_t{250});
 }
 
 }  // namespace
