@@ -36,7 +36,7 @@ bool HasWarning(const std::vector<std::string>& warnings, const std::string& tex
   return false;
 }
 
-TEST(Check, ACleanAdventureHasNoWarnings) {
+TEST(AdventureCheck, ACleanAdventureHasNoWarnings) {
   EXPECT_EQ(Warnings(kClean), std::vector<std::string>{});
   // The same with the last place slot, below place 2.
   std::string with_cellar = kClean + "place 200\n  short: x\n  up: 2\n";
@@ -51,7 +51,7 @@ TEST(Check, ACleanAdventureHasNoWarnings) {
   EXPECT_EQ(Warnings(kClean + "rule 2\n  place: 1\n"), std::vector<std::string>{});
 }
 
-TEST(Check, EachWarningNamesItsPlaceInTheSource) {
+TEST(AdventureCheck, EachWarningNamesItsPlaceInTheSource) {
   struct Case {
     std::string source;
     std::string expected;
@@ -111,7 +111,7 @@ TEST(Check, EachWarningNamesItsPlaceInTheSource) {
 
 // The object kinds A and B and the flag values 0 and 1 of an exit's gate pass;
 // any other kind or value is warned of.
-TEST(Check, KindsAndGateValuesOutsideWhatTheGameKnows) {
+TEST(AdventureCheck, KindsAndGateValuesOutsideWhatTheGameKnows) {
   struct Case {
     std::string addition;
     std::string warning;  // the warning's text, or empty for none of its kind
@@ -140,7 +140,7 @@ TEST(Check, KindsAndGateValuesOutsideWhatTheGameKnows) {
   }
 }
 
-TEST(Check, TheFinaleThatCanNeverBeMet) {
+TEST(AdventureCheck, TheFinaleThatCanNeverBeMet) {
   const std::string places =
       "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\nplace 3\n  short: c\n";
   struct Case {
@@ -168,7 +168,7 @@ TEST(Check, TheFinaleThatCanNeverBeMet) {
 }
 
 // Place 3 lies only behind an exit east of place 1 that a rule gates.
-TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
+TEST(AdventureCheck, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
   const std::string never_fires = "rule 2\n  place: 1\n  verb: cut\n  noun: lamp\n";
   const std::string fires = "rule 2\n  place: 1\n  verb: pull\n  noun: lamp\n";
   struct Case {
@@ -200,7 +200,7 @@ TEST(Check, AnExitGatedByARuleThatCanNeverFireNeverOpens) {
 }
 
 // One thing added to the clean adventure, and every warning it gives, whole.
-TEST(Check, EachAdditionGivesExactlyItsWarnings) {
+TEST(AdventureCheck, EachAdditionGivesExactlyItsWarnings) {
   struct Case {
     std::string addition;  // from line 18 on
     std::vector<std::string> warnings;
@@ -340,7 +340,7 @@ TEST(Check, EachAdditionGivesExactlyItsWarnings) {
 }
 
 // How objects come into play, shared nouns and ways out, each case's warnings whole.
-TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
+TEST(AdventureCheck, WhatBringsAnObjectAndWhatLeavesAPlace) {
   struct Case {
     std::string addition;  // from line 18 on
     std::vector<std::string> warnings;
@@ -440,7 +440,7 @@ TEST(Check, WhatBringsAnObjectAndWhatLeavesAPlace) {
 
 // Of several places where a needed object can be, none reachable, the warning
 // names the one where it starts.
-TEST(Check, ANeededObjectOutOfReachIsNamedByItsStartingPlace) {
+TEST(AdventureCheck, ANeededObjectOutOfReachIsNamedByItsStartingPlace) {
   const std::vector<std::string> warnings = Warnings(
       "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
       "place 3\n  short: c\n  south: 1\nplace 4\n  short: d\n  south: 1\n"
@@ -456,7 +456,7 @@ TEST(Check, ANeededObjectOutOfReachIsNamedByItsStartingPlace) {
 }
 
 // A needed object the player can never hold: where each way to it is shut.
-TEST(Check, ANeededObjectOutOfReach) {
+TEST(AdventureCheck, ANeededObjectOutOfReach) {
   // Place 3 cannot be reached; the lamp is needed by rule 1 at place 2.
   const std::string places =
       "place 1\n  short: a\n  north: 2\nplace 2\n  short: b\n  south: 1\n"
@@ -537,7 +537,7 @@ TEST(Check, ANeededObjectOutOfReach) {
 }
 
 // The load errors of a database: exit numbers outside 16 bits, on any exit line.
-TEST(Check, ExitNumbersOutside16BitsStopTheLoad) {
+TEST(AdventureCheck, ExitNumbersOutside16BitsStopTheLoad) {
   struct Case {
     std::string exits;
     std::string error;
@@ -575,7 +575,7 @@ TEST(Check, ExitNumbersOutside16BitsStopTheLoad) {
                 "3: place 1, line 12 (north rule): '1' names rule 1, an empty slot"}));
 }
 
-TEST(Check, TheDemoAndTheDocumentedExampleAreClean) {
+TEST(AdventureCheck, TheDemoAndTheDocumentedExampleAreClean) {
   EXPECT_EQ(Warnings(SourceFile("adventures/demo.fab")), std::vector<std::string>{});
   const std::string doc = SourceFile("docs/adventure-source.md");
   const std::size_t start = doc.find("```fab\n");
@@ -593,7 +593,7 @@ const std::string kCleanWithNeeds =
     "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"  // 10-14
     "finale\n  place: 2\n  rule: 1\n";                                 // 15-17
 
-TEST(Check, TheSharperWarnings) {
+TEST(AdventureCheck, TheSharperWarnings) {
   ASSERT_EQ(Warnings(kCleanWithNeeds), std::vector<std::string>{});
   struct Case {
     std::string source;
@@ -658,7 +658,7 @@ TEST(Check, TheSharperWarnings) {
   }
 }
 
-TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
+TEST(AdventureCheck, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
   // A coil that tying uses up and untying gives back, a fixed rope that the
   // same rule shows while it is tied, and a shut and an open gate linked to
   // another rule with opposite senses.
@@ -745,7 +745,7 @@ TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
   }
 }
 
-TEST(Check, WhatIsNotATrap) {
+TEST(AdventureCheck, WhatIsNotATrap) {
   // A deadly place, a place whose arrival always wins, a dark place left at a
   // risk, a way out that is open until a rule closes it, and a needed object
   // at place 0 that starts in the player's hands: no warning.

@@ -437,7 +437,7 @@ TEST(AdventureMap, ADotThatFailsOrIsMissingIsReported) {
   }
 }
 
-TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
+TEST(AdventureMap, DrawsPlacesExitsGatesAndMarks) {
   TempDirectory directory;
   const std::string path = directory.File("map.fab");
   fablemoor::testing::WriteFile(
@@ -485,7 +485,7 @@ TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
 
 // The finale's place, where the finale's object also starts, is drawn as the
 // goal alone; an exit to a number past the last place is no way anywhere.
-TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
+TEST(AdventureMap, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   TempDirectory directory;
   TestAdventure adventure;
   adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
@@ -515,7 +515,7 @@ TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
 // it starts there or is fixed there; a place of carried without a link starts
 // it at its link place, as a new game does, and one that starts carried (link
 // place carried too) marks no place. A dark deadly place keeps white writing.
-TEST(MapCommand, MarksWhereTheFinalesObjectStarts) {
+TEST(AdventureMap, MarksWhereTheFinalesObjectStarts) {
   struct Case {
     const char* place;
     const char* link_place;

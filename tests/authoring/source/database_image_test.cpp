@@ -44,14 +44,14 @@ bool PlayerAccepts(const std::string& bytes, std::uint8_t key) {
   return !testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
 }
 
-TEST(RoundTrip, DemoPacksUnpacksAndPacksToTheSameBytes) {
+TEST(DatabaseImage, DemoPacksUnpacksAndPacksToTheSameBytes) {
   const DatabaseImage image = Parsed(DemoSource());
   const std::string bytes = Packed(image, 250);
   ASSERT_TRUE(PlayerAccepts(bytes, 250));
   EXPECT_EQ(Repacked(bytes, 250), bytes);
 }
 
-TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
+TEST(DatabaseImage, OddDatabasesComeBackByteForByte) {
   for (unsigned seed = 1; seed <= 24; ++seed) {
     const auto key = static_cast<std::uint8_t>(153 + seed * 37 % 102);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", key " + std::to_string(key));
@@ -61,7 +61,7 @@ TEST(RoundTrip, OddDatabasesComeBackByteForByte) {
   }
 }
 
-TEST(RoundTrip, UnpackFailsWhereThePlayerFails) {
+TEST(DatabaseImage, UnpackFailsWhereThePlayerFails) {
   const std::string good = Packed(Parsed("place 1\n  short: x\n"), 250);
   struct Case {
     const char* name;
@@ -298,7 +298,7 @@ TEST(DatabaseImage, PackRefusesLinesThePlayerWouldMisread) {
 }
 
 // Why bytes are no database, as unpack says it.
-TEST(RoundTrip, UnpackSaysWhyTheBytesAreNoDatabase) {
+TEST(DatabaseImage, UnpackSaysWhyTheBytesAreNoDatabase) {
   const std::string good = Packed(Parsed("place 1\n  short: x\n"), 250);
   struct Case {
     const char* name;

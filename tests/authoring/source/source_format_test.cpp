@@ -422,7 +422,7 @@ std::string FirstError(const std::string& source, std::uint8_t key = 250) {
   return std::to_string(result.errors[0].source_line) + ": " + result.errors[0].message;
 }
 
-TEST(Pack, EachErrorNamesItsLineAndWhatIsWrong) {
+TEST(SourceFormat, EachErrorNamesItsLineAndWhatIsWrong) {
   struct Case {
     std::string source;
     std::string expected;  // the line number and a part of the message
@@ -463,7 +463,7 @@ std::vector<std::string> Errors(const std::string& source) {
   return errors;
 }
 
-TEST(SourceErrors, AMistypedWordSaysWhatWasMeantAndGivesOneErrorOnly) {
+TEST(SourceFormat, AMistypedWordSaysWhatWasMeantAndGivesOneErrorOnly) {
   // Each source holds one slip; the rest, read as meant, is sound, so the
   // slip's error must be the only one.
   const std::string rest = "  short: in the hall.\n  north: cellar\nplace cellar\n  short: below\n";
@@ -499,7 +499,7 @@ TEST(SourceErrors, AMistypedWordSaysWhatWasMeantAndGivesOneErrorOnly) {
   }
 }
 
-TEST(SourceErrors, AKeywordReadAsMeantKeepsItsBlock) {
+TEST(SourceFormat, AKeywordReadAsMeantKeepsItsBlock) {
   const SourceResult result =
       ParseAdventureSource("PLACE hall\n  short: in the hall.\n  north: 2\nplace\n  short: b\n");
   ASSERT_EQ(result.errors.size(), 1u);
@@ -511,7 +511,7 @@ TEST(SourceErrors, AKeywordReadAsMeantKeepsItsBlock) {
 // read otherwise, the lines of a field up to its last one that holds text,
 // exits with their gates, the line ends other than CR LF and the tail by 16
 // bytes a line.
-TEST(SourceWriter, WritesEachFieldAsTheParserReadsIt) {
+TEST(SourceFormat, WritesEachFieldAsTheParserReadsIt) {
   DatabaseImage image;
   image.key = 200;
   image.header.text = " The Hall";
