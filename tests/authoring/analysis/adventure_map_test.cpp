@@ -491,7 +491,9 @@ TEST(AdventureMap, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
   adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
   adventure.Place(2, "in the vault.").Exit(kWest, 1);
   adventure.Object(1, "a crown", "CROWN", 2);
-  adventure.Rule(1, "2", "1").Field(8, "PULL").Field(9, "LEVER");  // done in either place
+  adventure.Rule(1, "2", "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER");  // done in either place
   adventure.Finale("2", "1", "1", kFinale);
   const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -104,30 +104,32 @@ TEST(DatabaseImage, EveryLineIsNamedByItsField) {
       "undo-result", "undo-reply", "undo-reply", "undo-refusal", "undo-refusal"};
   std::vector<Case> cases = {
       {{Section::kHeader, 0, 1}, "header"},
-      {{Section::kPlace, 5, 1}, "place 5 (cellar), line 1 (short)"},
-      {{Section::kPlace, 5, 2}, "place 5 (cellar), line 2 (long)"},
-      {{Section::kPlace, 5, 6}, "place 5 (cellar), line 6 (long)"},
-      {{Section::kPlace, 5, 7}, "place 5 (cellar), line 7 (hint)"},
-      {{Section::kPlace, 5, 8}, "place 5 (cellar), line 8 (hint)"},
-      {{Section::kPlace, 5, 9}, "place 5 (cellar), line 9 (dark)"},
-      {{Section::kPlace, 5, 10}, "place 5 (cellar), line 10 (deadly)"},
-      {{Section::kPlace, 5, 11}, "place 5 (cellar), line 11 (north destination)"},
-      {{Section::kPlace, 5, 12}, "place 5 (cellar), line 12 (north rule)"},
-      {{Section::kPlace, 5, 13}, "place 5 (cellar), line 13 (north value)"},
-      {{Section::kPlace, 5, 14}, "place 5 (cellar), line 14 (northwest destination)"},
-      {{Section::kPlace, 5, 37}, "place 5 (cellar), line 37 (up value)"},
-      {{Section::kPlace, 5, 53}, "place 5 (cellar), line 53 (cross destination)"},
-      {{Section::kPlace, 5, 55}, "place 5 (cellar), line 55 (cross value)"},
-      {{Section::kPlace, 4, 1}, "place 4, empty-slot marker"},
-      {{Section::kObject, 1, 1}, "object 1, empty-slot marker"},
-      {{Section::kRule, 200, 25}, "rule 200, line 25 (undo-refusal)"},
-      {{Section::kFinale, 0, 1}, "finale, line 1 (place)"},
-      {{Section::kFinale, 0, 2}, "finale, line 2 (object)"},
-      {{Section::kFinale, 0, 3}, "finale, line 3 (rule)"},
-      {{Section::kFinale, 0, 4}, "finale, line 4 (text)"},
-      {{Section::kFinale, 0, 11}, "finale, line 11 (text)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kShort)}, "place 5 (cellar), line 1 (short)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kLong1)}, "place 5 (cellar), line 2 (long)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kLong5)}, "place 5 (cellar), line 6 (long)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kHint1)}, "place 5 (cellar), line 7 (hint)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kHint2)}, "place 5 (cellar), line 8 (hint)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kDark)}, "place 5 (cellar), line 9 (dark)"},
+      {{Section::kPlace, 5, Line(PlaceLine::kDeadly)}, "place 5 (cellar), line 10 (deadly)"},
+      {{Section::kPlace, 5, ExitLine(1)}, "place 5 (cellar), line 11 (north destination)"},
+      {{Section::kPlace, 5, ExitLine(1, ExitPart::kRule)},
+       "place 5 (cellar), line 12 (north rule)"},
+      {{Section::kPlace, 5, ExitLine(1, ExitPart::kValue)},
+       "place 5 (cellar), line 13 (north value)"},
+      {{Section::kPlace, 5, ExitLine(2)}, "place 5 (cellar), line 14 (northwest destination)"},
+      {{Section::kPlace, 5, ExitLine(9, ExitPart::kValue)}, "place 5 (cellar), line 37 (up value)"},
+      {{Section::kPlace, 5, ExitLine(15)}, "place 5 (cellar), line 53 (cross destination)"},
+      {{Section::kPlace, 5, PlaceLines}, "place 5 (cellar), line 55 (cross value)"},
+      {{Section::kPlace, 4, Line(PlaceLine::kShort)}, "place 4, empty-slot marker"},
+      {{Section::kObject, 1, Line(ObjectLine::kDescription)}, "object 1, empty-slot marker"},
+      {{Section::kRule, 200, Line(RuleLine::kUndoRefusal2)}, "rule 200, line 25 (undo-refusal)"},
+      {{Section::kFinale, 0, Line(FinaleField::kPlace)}, "finale, line 1 (place)"},
+      {{Section::kFinale, 0, Line(FinaleField::kObject)}, "finale, line 2 (object)"},
+      {{Section::kFinale, 0, Line(FinaleField::kRule)}, "finale, line 3 (rule)"},
+      {{Section::kFinale, 0, Line(FinaleField::kText)}, "finale, line 4 (text)"},
+      {{Section::kFinale, 0, FinaleLineCount}, "finale, line 11 (text)"},
       {{Section::kIntro, 0, 1}, "intro, line 1 (text)"},
-      {{Section::kIntro, 0, 20}, "intro, line 20 (text)"},
+      {{Section::kIntro, 0, IntroLineCount}, "intro, line 20 (text)"},
   };
   for (int k = 1; k <= 13; ++k)
     cases.push_back({{Section::kObject, 2, k},
@@ -200,8 +202,8 @@ TEST(DatabaseImage, PackStoresEveryLineWithItsOwnLineEnd) {
   image.header.text = "A";
   image.header.end = LineEnd{true, 2};
   image.rules[200].marker.end = LineEnd{true, 0};
-  image.intro[20].text = "Z";
-  image.intro[20].end = LineEnd{false, 0};
+  image.intro[IntroLineCount].text = "Z";
+  image.intro[IntroLineCount].end = LineEnd{false, 0};
   image.tail = std::string("\x1A\x00", 2);
   std::string expected = "\xB9\r\n\n";  // 250 - 'A'
   for (int slot = 1; slot <= 520; ++slot) expected += slot == 520 ? "\xD0\r" : "\xD0\r\n";
@@ -215,8 +217,8 @@ TEST(DatabaseImage, PackStoresEveryLineWithItsOwnLineEnd) {
   EXPECT_EQ(unpacked.image->header.end, (LineEnd{true, 2}));
   EXPECT_EQ(unpacked.image->rules[200].marker.end, (LineEnd{true, 0}));
   EXPECT_EQ(unpacked.image->rules[199].marker.end, (LineEnd{true, 1}));
-  EXPECT_EQ(unpacked.image->intro[20].text, "Z");
-  EXPECT_EQ(unpacked.image->intro[20].end, (LineEnd{false, 0}));
+  EXPECT_EQ(unpacked.image->intro[IntroLineCount].text, "Z");
+  EXPECT_EQ(unpacked.image->intro[IntroLineCount].end, (LineEnd{false, 0}));
   EXPECT_EQ(unpacked.image->tail, std::string("\x1A\x00", 2));
   EXPECT_EQ(unpacked.image->key, std::optional<std::uint8_t>(250));
 }
@@ -229,16 +231,16 @@ TEST(DatabaseImage, PackRefusesLinesThePlayerWouldMisread) {
     std::vector<std::string> errors;  // "where: message"
   };
   const auto last = [](DatabaseImage& image, const char* text, const char* tail) {
-    image.intro[20].text = text;
-    image.intro[20].end = LineEnd{false, 0};
+    image.intro[IntroLineCount].text = text;
+    image.intro[IntroLineCount].end = LineEnd{false, 0};
     image.tail = tail;
   };
   const Case cases[] = {
       {"a '*' first field",
        [](DatabaseImage& image) {
          image.objects[3].used = true;
-         image.objects[3].fields[1].text = "*";
-         image.objects[3].fields[2].text = "*";
+         image.objects[3].fields[Index(ObjectLine::kDescription)].text = "*";
+         image.objects[3].fields[Index(ObjectLine::kNoun)].text = "*";
        },
        {"object 3, line 1 (description): a first field of '*' would read as an empty slot and "
         "shift every line after it"}},
@@ -250,7 +252,7 @@ TEST(DatabaseImage, PackRefusesLinesThePlayerWouldMisread) {
         "place 7, empty-slot marker: only the last line of the file may go without a line end"}},
       {"no line end before the last line",
        [](DatabaseImage& image) {
-         image.intro[19].end = LineEnd{false, 0};
+         image.intro[IntroLineCount - 1].end = LineEnd{false, 0};
        },
        {"intro, line 19 (text): only the last line of the file may go without a line end"}},
       {"an empty last line without a line end",
@@ -283,7 +285,9 @@ TEST(DatabaseImage, PackRefusesLinesThePlayerWouldMisread) {
        {"intro, line 1 (text): character 240 (at column 1) cannot begin a line with the scramble "
         "constant 250: it would be stored as a line feed"}},
       {"a line too long",
-       [](DatabaseImage& image) { image.finale[5].text = std::string(256, 'x'); },
+       [](DatabaseImage& image) {
+         image.finale[Index(FinaleField::kText) + 1].text = std::string(256, 'x');
+       },
        {"finale, line 5 (text): the line is 256 characters long; the player reads at most 255"}},
   };
   for (const Case& c : cases) {

@@ -45,28 +45,28 @@ TEST(SourceFormat, NamesBecomeSlotNumbersAndTextsStayExact) {
   ASSERT_TRUE(result.errors.empty())
       << result.errors[0].source_line << ": " << result.errors[0].message;
   const DatabaseImage& image = result.image;
-  EXPECT_EQ(image.PlaceLine(1, 1), "in the hall.");
-  EXPECT_EQ(image.PlaceLine(1, 2), "first");
-  EXPECT_EQ(image.PlaceLine(1, 3), "");
-  EXPECT_EQ(image.PlaceLine(1, 4), "third, with a trailing blank ");
-  EXPECT_EQ(image.PlaceLine(1, 11 + 3 * 9), "17");  // down
-  EXPECT_EQ(image.PlaceLine(1, 11), "17");          // north...
-  EXPECT_EQ(image.PlaceLine(1, 12), "1");           // ...gated by rule 1
-  EXPECT_EQ(image.PlaceLine(1, 13), "1");
-  EXPECT_EQ(image.PlaceLine(1, 11 + 3 * 4), "12abc");
-  EXPECT_EQ(image.PlaceLine(1, 12 + 3 * 4), "7");
-  EXPECT_EQ(image.PlaceLine(1, 13 + 3 * 4), " 2.5");
+  EXPECT_EQ(image.PlaceLine(1, Line(PlaceLine::kShort)), "in the hall.");
+  EXPECT_EQ(image.PlaceLine(1, Line(PlaceLine::kLong1)), "first");
+  EXPECT_EQ(image.PlaceLine(1, Line(PlaceLine::kLong1) + 1), "");
+  EXPECT_EQ(image.PlaceLine(1, Line(PlaceLine::kLong1) + 2), "third, with a trailing blank ");
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(10)), "17");                 // down
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(1)), "17");                  // north...
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(1, ExitPart::kRule)), "1");  // ...gated by rule 1
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(1, ExitPart::kValue)), "1");
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(5)), "12abc");
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(5, ExitPart::kRule)), "7");
+  EXPECT_EQ(image.PlaceLine(1, ExitLine(5, ExitPart::kValue)), " 2.5");
   EXPECT_TRUE(image.places[17].used);
   EXPECT_FALSE(image.places[2].used);
-  EXPECT_EQ(image.ObjectLine(1, 5), "-1");
-  EXPECT_EQ(image.ObjectLine(1, 7), "17");
-  EXPECT_EQ(image.RuleLine(1, 2), "0");
-  EXPECT_EQ(image.RuleLine(1, 8), "cut ");
-  EXPECT_EQ(image.RuleLine(1, 10), "1");
-  EXPECT_EQ(image.RuleLine(1, 12), "-1");
-  EXPECT_EQ(image.finale[1].text, "17");
-  EXPECT_EQ(image.finale[4].text, "tab\there, quote \" and \xE9");
-  EXPECT_EQ(image.places[1].fields[1].source_line, 3);
+  EXPECT_EQ(image.ObjectLine(1, Line(ObjectLine::kPlace)), "-1");
+  EXPECT_EQ(image.ObjectLine(1, Line(ObjectLine::kLinkPlace)), "17");
+  EXPECT_EQ(image.RuleLine(1, Line(RuleLine::kPlace)), "0");
+  EXPECT_EQ(image.RuleLine(1, Line(RuleLine::kVerb)), "cut ");
+  EXPECT_EQ(image.RuleLine(1, Line(RuleLine::kNeeds)), "1");
+  EXPECT_EQ(image.RuleLine(1, Line(RuleLine::kResult)), "-1");
+  EXPECT_EQ(image.finale[Index(FinaleField::kPlace)].text, "17");
+  EXPECT_EQ(image.finale[Index(FinaleField::kText)].text, "tab\there, quote \" and \xE9");
+  EXPECT_EQ(image.places[1].fields[Index(PlaceLine::kShort)].source_line, 3);
 }
 
 // Every escape of a quoted text, hexadecimal digits in either case.
@@ -84,7 +84,7 @@ TEST(SourceFormat, EscapesOfAQuotedText) {
     const SourceResult result =
         ParseAdventureSource(std::string("place 1\n  short: ") + c.quoted + "\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
-    EXPECT_EQ(result.image.PlaceLine(1, 1), c.text);
+    EXPECT_EQ(result.image.PlaceLine(1, Line(PlaceLine::kShort)), c.text);
   }
 }
 
@@ -94,9 +94,9 @@ TEST(SourceFormat, CarriageReturnsBeforeTheLineEndsAreNotText) {
       "place 1\r\n  short: in the hall. \r\n  north: 2\r\n"
       "place 2\r\n  short: \"in the yard\"\r\n  south: 1\r\n");
   EXPECT_TRUE(result.errors.empty()) << ::testing::PrintToString(result.errors);
-  EXPECT_EQ(result.image.places[1].fields[1].text, "in the hall.");
-  EXPECT_EQ(result.image.places[1].fields[11].text, "2");
-  EXPECT_EQ(result.image.places[2].fields[1].text, "in the yard");
+  EXPECT_EQ(result.image.places[1].fields[Index(PlaceLine::kShort)].text, "in the hall.");
+  EXPECT_EQ(result.image.places[1].fields[ExitLine(1)].text, "2");
+  EXPECT_EQ(result.image.places[2].fields[Index(PlaceLine::kShort)].text, "in the yard");
 }
 
 TEST(SourceFormat, LineEndsAndTailAreKept) {
@@ -201,8 +201,8 @@ TEST(SourceFormat, EachFormOfAValueReadsAsItsStoredText) {
   SourceResult result = ParseAdventureSource(source);
   ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
   EXPECT_EQ(result.image.key, std::optional<std::uint8_t>(0));
-  EXPECT_EQ(result.image.finale[11].text, "f8");
-  EXPECT_EQ(result.image.intro[20].text, "i20");
+  EXPECT_EQ(result.image.finale[FinaleLineCount].text, "f8");
+  EXPECT_EQ(result.image.intro[IntroLineCount].text, "i20");
   EXPECT_EQ(result.image.tail, std::string("\x00\x7F\xFA\x1A", 4));
   result = ParseAdventureSource("key: 255\nheader: \"  The Hall\"\n");
   ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
@@ -228,15 +228,15 @@ TEST(SourceFormat, LineEndsReachTheLineTheyName) {
   ASSERT_TRUE(result.errors.empty()) << result.errors[0].message;
   const DatabaseImage& image = result.image;
   EXPECT_EQ(image.header.end, (LineEnd{false, 0}));
-  EXPECT_EQ(image.places[1].fields[55].end, (LineEnd{true, 0}));
-  EXPECT_EQ(image.places[1].fields[1].end, (LineEnd{true, 3}));
-  EXPECT_EQ(image.places[1].fields[54].end, (LineEnd{true, 1}));
-  EXPECT_EQ(image.objects[3].fields[13].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.places[1].fields[PlaceLines].end, (LineEnd{true, 0}));
+  EXPECT_EQ(image.places[1].fields[Index(PlaceLine::kShort)].end, (LineEnd{true, 3}));
+  EXPECT_EQ(image.places[1].fields[ExitLine(15, ExitPart::kRule)].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.objects[3].fields[Index(ObjectLine::kVerbReply2)].end, (LineEnd{true, 1}));
   EXPECT_EQ(image.objects[4].marker.end, (LineEnd{false, 0}));
-  EXPECT_EQ(image.rules[2].fields[25].end, (LineEnd{true, 2}));
+  EXPECT_EQ(image.rules[2].fields[Index(RuleLine::kUndoRefusal2)].end, (LineEnd{true, 2}));
   EXPECT_EQ(image.rules[200].marker.end, (LineEnd{true, 0}));
-  EXPECT_EQ(image.finale[11].end, (LineEnd{true, 0}));
-  EXPECT_EQ(image.finale[10].end, (LineEnd{true, 1}));
+  EXPECT_EQ(image.finale[FinaleLineCount].end, (LineEnd{true, 0}));
+  EXPECT_EQ(image.finale[FinaleLineCount - 1].end, (LineEnd{true, 1}));
   EXPECT_EQ(image.intro[1].end, (LineEnd{false, 0}));
 }
 
@@ -263,7 +263,7 @@ TEST(SourceFormat, ErrorsComeInLineOrder) {
                         "4: a line end names its line: 'line N'",
                         "5: object slot 121 is beyond the 120 object slots",
                         "9: the scramble constant is a number from 0 to 255"}));
-  EXPECT_EQ(result.image.RuleLine(1, 10), "0");
+  EXPECT_EQ(result.image.RuleLine(1, Line(RuleLine::kNeeds)), "0");
   // Only the bare names on a line in error count as declared.
   errors.clear();
   for (const Diagnostic& d : ParseAdventureSource("room \"hall\" cellar\nobject\n  place: hall\n"
@@ -278,7 +278,7 @@ TEST(SourceFormat, ErrorsComeInLineOrder) {
   const SourceResult keyed = ParseAdventureSource("place 1\n  key: 9\n  short: x\n");
   ASSERT_TRUE(keyed.errors.empty()) << keyed.errors[0].message;
   EXPECT_EQ(keyed.image.key, std::optional<std::uint8_t>(9));
-  EXPECT_EQ(keyed.image.PlaceLine(1, 1), "x");
+  EXPECT_EQ(keyed.image.PlaceLine(1, Line(PlaceLine::kShort)), "x");
 }
 
 // Every error of the source reader, whole, with its line.
@@ -503,8 +503,8 @@ TEST(SourceFormat, AKeywordReadAsMeantKeepsItsBlock) {
   const SourceResult result =
       ParseAdventureSource("PLACE hall\n  short: in the hall.\n  north: 2\nplace\n  short: b\n");
   ASSERT_EQ(result.errors.size(), 1u);
-  EXPECT_EQ(result.image.PlaceLine(1, 1), "in the hall.");
-  EXPECT_EQ(result.image.PlaceLine(2, 1), "b");
+  EXPECT_EQ(result.image.PlaceLine(1, Line(PlaceLine::kShort)), "in the hall.");
+  EXPECT_EQ(result.image.PlaceLine(2, Line(PlaceLine::kShort)), "b");
 }
 
 // The source unpack writes: the key, texts quoted only where a bare text would
@@ -518,11 +518,11 @@ TEST(SourceFormat, WritesEachFieldAsTheParserReadsIt) {
   image.header.end = LineEnd{true, 0};
   ImageSlot& hall = image.places[1];
   hall.used = true;
-  hall.fields[1].text = "in the hall.";
-  hall.fields[2].text = "first";
-  hall.fields[4].text = "third";
-  hall.fields[2].end = LineEnd{true, 2};
-  hall.fields[9].text = "yes";
+  hall.fields[Index(PlaceLine::kShort)].text = "in the hall.";
+  hall.fields[Index(PlaceLine::kLong1)].text = "first";
+  hall.fields[Index(PlaceLine::kLong1) + 2].text = "third";
+  hall.fields[Index(PlaceLine::kLong1)].end = LineEnd{true, 2};
+  hall.fields[Index(PlaceLine::kDark)].text = "yes";
   hall.fields[ExitLine(1)].text = "2";
   hall.fields[ExitLine(1, ExitPart::kRule)].text = "3";
   hall.fields[ExitLine(1, ExitPart::kValue)].text = "1";
@@ -533,28 +533,28 @@ TEST(SourceFormat, WritesEachFieldAsTheParserReadsIt) {
   hall.fields[ExitLine(15)].text = "cellar";
   ImageSlot& yard = image.places[2];
   yard.used = true;
-  yard.fields[1].text = "caf\xE9\t~\x7F";
-  yard.fields[3].text = "trailing ";
-  yard.fields[4].text = " back\\slash";
+  yard.fields[Index(PlaceLine::kShort)].text = "caf\xE9\t~\x7F";
+  yard.fields[Index(PlaceLine::kLong1) + 1].text = "trailing ";
+  yard.fields[Index(PlaceLine::kLong1) + 2].text = " back\\slash";
   yard.fields[ExitLine(9)].text = "1";
   ImageSlot& lamp = image.objects[1];
   lamp.used = true;
-  lamp.fields[1].text = "a \"brass\" lamp \\ lit";
-  lamp.fields[2].text = "lamp";
-  lamp.fields[5].text = "lamp2";
-  lamp.fields[7].text = "-1";
-  lamp.fields[10].text = "B";
+  lamp.fields[Index(ObjectLine::kDescription)].text = "a \"brass\" lamp \\ lit";
+  lamp.fields[Index(ObjectLine::kNoun)].text = "lamp";
+  lamp.fields[Index(ObjectLine::kPlace)].text = "lamp2";
+  lamp.fields[Index(ObjectLine::kLinkPlace)].text = "-1";
+  lamp.fields[Index(ObjectLine::kKind)].text = "B";
   image.objects[2].marker.end = LineEnd{false, 0};
   ImageSlot& cut = image.rules[3];
   cut.used = true;
-  cut.fields[8].text = "cut ";
-  cut.fields[9].text = "\"rope";
-  cut.fields[12].text = "-1";
-  image.finale[1].text = "2";
-  image.finale[4].text = "well done";
-  image.finale[6].text = "#not a comment";
+  cut.fields[Index(RuleLine::kVerb)].text = "cut ";
+  cut.fields[Index(RuleLine::kNoun)].text = "\"rope";
+  cut.fields[Index(RuleLine::kResult)].text = "-1";
+  image.finale[Index(FinaleField::kPlace)].text = "2";
+  image.finale[Index(FinaleField::kText)].text = "well done";
+  image.finale[Index(FinaleField::kText) + 2].text = "#not a comment";
   image.intro[1].text = "hi";
-  image.intro[20].end = LineEnd{false, 0};
+  image.intro[IntroLineCount].end = LineEnd{false, 0};
   for (int b = 0; b < 18; ++b) image.tail.push_back(static_cast<char>(b * 15));
   EXPECT_EQ(WriteAdventureSource(image),
             "# Adventure source written by fablemoor-db unpack.\n"
