@@ -9,13 +9,33 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fablemoor::testing {
 
-// The DOT statements: every node's and edge's attributes by name.
+using DotAttributes = std::map<std::string, std::string>;
+
+struct DotEdge {
+  std::string from;
+  std::string to;
+  DotAttributes attributes;
+};
+
+// The DOT statements: every node's and edge's attributes by name (a name
+// given twice keeps its last value, as Graphviz takes it).
 struct Graph {
-  std::map<std::string, std::map<std::string, std::string>> nodes;
-  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> edges;
+  std::map<std::string, DotAttributes> nodes;
+  std::map<std::pair<std::string, std::string>, DotAttributes> edges;  // the last of each pair
+  std::vector<DotEdge> every_edge;                                     // in order
+
+  // The labels of the edges from one place to another, in order.
+  std::vector<std::string> Labels(const std::string& from, const std::string& to) const {
+    std::vector<std::string> labels;
+    for (const DotEdge& edge : every_edge)
+      if (edge.from == from && edge.to == to)
+        labels.push_back(edge.attributes.count("label") ? edge.attributes.at("label") : "");
+    return labels;
+  }
 };
 
 // The attributes of `key="value", ...` up to the closing bracket.
@@ -64,8 +84,10 @@ inline Graph ParseDot(const std::string& dot) {
       rest.remove_prefix(4);
       const std::string to = NodeName(rest);
       rest.remove_prefix(to.size());
-      if (!to.empty() && rest.starts_with(" ["))
+      if (!to.empty() && rest.starts_with(" [")) {
         graph.edges[{from, to}] = Attributes(rest.substr(2));
+        graph.every_edge.push_back({from, to, graph.edges[{from, to}]});
+      }
     } else if (rest.starts_with(" [")) {
       graph.nodes[from] = Attributes(rest.substr(2));
     }

@@ -1,5 +1,6 @@
-// The map's DOT text in full for small adventures (every mark a place can
-// carry, gates, ways that lead nowhere, the finale's places), and the SVG
+// The map of small adventures, read back as a graph (every mark a place can
+// carry, gates, ways that lead nowhere, the finale's places, the finale's
+// object where the player shows it), its DOT text in full once, and the SVG
 // drawing handed to a stand-in for Graphviz's dot found on the PATH.
 #include "authoring/analysis/adventure_map.h"
 
@@ -95,7 +96,7 @@ TEST(AdventureMap, NamedPlacesWithTheStartTheGoalDarkDeadlyAndAGate) {
 // nowhere. The finale's object is fixed at place 3, where its rule is done
 // (named twice, noted once).
 TEST(AdventureMap, EveryMarkAtOncePlacesWithoutTextAndGatesByDestination) {
-  const std::string dot = MapOfSource(
+  const Graph graph = ParseDot(MapOfSource(
       "place 1 cellar\n"
       "  short: \"in the \\\"dim\\\" cellar\\\\vault.\"\n"
       "  dark: yes\n  deadly: YES\n"
@@ -104,26 +105,35 @@ TEST(AdventureMap, EveryMarkAtOncePlacesWithoutTextAndGatesByDestination) {
       "place 3\n  down: cellar\n"
       "rule lever\n  place: 3\n  place2: 3\n  verb: pull\n  noun: lever\n"
       "object crown\n  noun: crown\n  place: none\n  link-place: 3\n"
-      "finale\n  place: cellar\n  object: crown\n  rule: lever\n");
-  EXPECT_EQ(dot,
-            kHead +
-                "  p1 [label=\"cellar (1)\\nin the \\\"dim\\\" cellar\\\\vault.\\nSTART\\nFINALE"
-                "\\n(dark)\\n(deadly)\", class=\"start goal dark deadly\", penwidth=\"3\", "
-                "fillcolor=\"palegreen\", peripheries=\"2\", penwidth=\"3\", fillcolor=\"gold\", "
-                "fillcolor=\"gray35\", fontcolor=\"white\", shape=\"octagon\", color=\"red\", "
-                "fontcolor=\"red\", fontcolor=\"white\"];\n"
-                "  p3 [label=\"place 3\\nthe finale's object 1 (crown) starts here\\nthe "
-                "finale's rule 1 (lever) is done here\", class=\"finale\", color=\"goldenrod\", "
-                "penwidth=\"3\"];\n"
-                "  p5 [label=\"place 5\\nempty slot\", class=\"\"];\n"
-                "  p1 -> p3 [label=\"up\"];\n"
-                "  p1 -> p5 [label=\"north\"];\n"
-                "  p1 -> p5 [label=\"east, west\\nif rule 1 (lever) is 0\", style=\"dashed\", "
-                "class=\"gated\"];\n"
-                "  p1 -> p5 [label=\"south\\nif rule 999, which is none is 0\", "
-                "style=\"dashed\", class=\"gated\"];\n"
-                "  p3 -> p1 [label=\"down\"];\n"
-                "}\n");
+      "finale\n  place: cellar\n  object: crown\n  rule: lever\n"));
+  ASSERT_EQ(graph.nodes.size(), 3u);
+  const auto& cellar = graph.nodes.at("p1");
+  EXPECT_EQ(cellar.at("label"),
+            "cellar (1)\nin the \"dim\" cellar\\vault.\nSTART\nFINALE\n(dark)\n(deadly)");
+  EXPECT_EQ(cellar.at("class"), "start goal dark deadly");
+  // The last of the marks' looks wins: dark's fill, deadly's shape, white writing.
+  EXPECT_EQ(cellar.at("fillcolor"), "gray35");
+  EXPECT_EQ(cellar.at("shape"), "octagon");
+  EXPECT_EQ(cellar.at("fontcolor"), "white");
+  EXPECT_EQ(cellar.at("peripheries"), "2");
+  const auto& three = graph.nodes.at("p3");
+  EXPECT_EQ(three.at("label"),
+            "place 3\nthe finale's object 1 (crown) starts here\nthe finale's rule 1 (lever) is "
+            "done here");
+  EXPECT_EQ(three.at("class"), "finale");
+  EXPECT_EQ(three.at("color"), "goldenrod");
+  EXPECT_EQ(graph.nodes.at("p5").at("label"), "place 5\nempty slot");
+  EXPECT_EQ(graph.nodes.at("p5").at("class"), "");
+  EXPECT_EQ(graph.Labels("p1", "p3"), std::vector<std::string>{"up"});
+  EXPECT_EQ(graph.Labels("p1", "p5"),
+            (std::vector<std::string>{"north", "east, west\nif rule 1 (lever) is 0",
+                                      "south\nif rule 999, which is none is 0"}));
+  EXPECT_EQ(graph.Labels("p3", "p1"), std::vector<std::string>{"down"});
+  EXPECT_EQ(graph.every_edge.size(), 5u);
+  for (const auto& edge : graph.every_edge)
+    EXPECT_EQ(edge.attributes.count("style") ? edge.attributes.at("style") : "",
+              edge.attributes.at("label").find("\nif ") != std::string::npos ? "dashed" : "")
+        << edge.attributes.at("label");
 }
 
 // A database without names: places by number; a line break in a text becomes
@@ -137,18 +147,18 @@ TEST(AdventureMap, ADatabaseWithoutNamesAndAFinaleThatMarksNothing) {
   adventure.Object(1, "a crown", "CROWN", "0").Field(ObjectLine::kLinkPlace, "0");
   adventure.Rule(1, "0").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
   adventure.Finale("0", "1", "1", {"The end."});
-  EXPECT_EQ(MapOfDatabase(adventure),
-            kHead +
-                "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
-                "penwidth=\"3\", fillcolor=\"palegreen\"];\n"
-                "  p2 [label=\"place 2\\nin the yard.\\n(dark)\", class=\"dark\", "
-                "fillcolor=\"gray35\", fontcolor=\"white\"];\n"
-                "  p3 [label=\"place 3\\non the roof.\\n(deadly)\", class=\"deadly\", "
-                "shape=\"octagon\", color=\"red\", fontcolor=\"red\"];\n"
-                "  p1 -> p2 [label=\"east\"];\n"
-                "  p1 -> p3 [label=\"north\"];\n"
-                "  p2 -> p1 [label=\"west\"];\n"
-                "}\n");
+  const Graph graph = ParseDot(MapOfDatabase(adventure));
+  ASSERT_EQ(graph.nodes.size(), 3u);
+  EXPECT_EQ(graph.nodes.at("p1").at("label"), "place 1\nin the hall.\nSTART");
+  EXPECT_EQ(graph.nodes.at("p1").at("class"), "start");
+  EXPECT_EQ(graph.nodes.at("p2").at("label"), "place 2\nin the yard.\n(dark)");
+  EXPECT_EQ(graph.nodes.at("p2").at("class"), "dark");
+  EXPECT_EQ(graph.nodes.at("p3").at("label"), "place 3\non the roof.\n(deadly)");
+  EXPECT_EQ(graph.nodes.at("p3").at("class"), "deadly");
+  EXPECT_EQ(graph.Labels("p1", "p2"), std::vector<std::string>{"east"});
+  EXPECT_EQ(graph.Labels("p1", "p3"), std::vector<std::string>{"north"});
+  EXPECT_EQ(graph.Labels("p2", "p1"), std::vector<std::string>{"west"});
+  EXPECT_EQ(graph.every_edge.size(), 3u);
 }
 
 // The finale's object and rule by their slot fields: out of the table or 0,
@@ -169,13 +179,13 @@ TEST(AdventureMap, TheFinalesObjectAndRuleOutsideTheirTablesMarkNothing) {
     adventure.Object(1, "a crown", "CROWN", 2);
     adventure.Rule(1, "2").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
     adventure.Finale("1", c.object, c.rule, {"The end."});
-    const std::string dot = MapOfDatabase(adventure);
-    const std::string marked =
-        "  p2 [label=\"place 2\\nin the yard.\\nthe finale's object 1 starts here\\nthe "
-        "finale's rule 1 is done here\", class=\"finale\", color=\"goldenrod\", "
-        "penwidth=\"3\"];\n";
-    const std::string plain = "  p2 [label=\"place 2\\nin the yard.\", class=\"\"];\n";
-    EXPECT_NE(dot.find(c.marked ? marked : plain), std::string::npos) << dot;
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    const auto& yard = graph.nodes.at("p2");
+    EXPECT_EQ(yard.at("label"),
+              c.marked ? "place 2\nin the yard.\nthe finale's object 1 starts here\nthe finale's "
+                         "rule 1 is done here"
+                       : "place 2\nin the yard.");
+    EXPECT_EQ(yard.at("class"), c.marked ? "finale" : "");
   }
 }
 
@@ -208,25 +218,13 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
   struct Case {
     bool used;
     std::string rule;
-    std::string expected;
+    std::string last_place;  // its label
+    std::pair<std::string, std::string> edge;
+    std::string direction;
   };
   const Case cases[] = {
-      {true, "150",
-       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
-       "fillcolor=\"palegreen\"];\n"
-       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 150 is done here\", "
-       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
-       "  p200 [label=\"place 200\\nat the end.\", class=\"\"];\n"
-       "  p200 -> p1 [label=\"west\"];\n"
-       "}\n"},
-      {false, "200",
-       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
-       "fillcolor=\"palegreen\"];\n"
-       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 200 is done here\", "
-       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
-       "  p200 [label=\"place 200\\nempty slot\", class=\"\"];\n"
-       "  p1 -> p200 [label=\"east\"];\n"
-       "}\n"},
+      {true, "150", "place 200\nat the end.", {"p200", "p1"}, "west"},
+      {false, "200", "place 200\nempty slot", {"p1", "p200"}, "east"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -241,7 +239,16 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
         .Field(RuleLine::kVerb, "PULL")
         .Field(RuleLine::kNoun, "LEVER");
     adventure.Finale("0", "0", c.rule);
-    EXPECT_EQ(MapOfDatabase(adventure), kHead + c.expected);
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    ASSERT_EQ(graph.nodes.size(), 3u);
+    EXPECT_EQ(graph.nodes.at("p1").at("class"), "start");
+    EXPECT_EQ(graph.nodes.at("p2").at("label"),
+              "place 2\nin the yard.\nthe finale's rule " + c.rule + " is done here");
+    EXPECT_EQ(graph.nodes.at("p2").at("class"), "finale");
+    EXPECT_EQ(graph.nodes.at("p200").at("label"), c.last_place);
+    EXPECT_EQ(graph.nodes.at("p200").at("class"), "");
+    ASSERT_EQ(graph.every_edge.size(), 1u);
+    EXPECT_EQ(graph.Labels(c.edge.first, c.edge.second), std::vector<std::string>{c.direction});
   }
 }
 
@@ -285,7 +292,8 @@ TEST(AdventureMap, TheFinalesObjectIsMarkedWhereThePlayerShowsIt) {
     adventure.Finale("1", "1", "0", kFinale);
     const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto& cellar = ParseDot(run.out).nodes.at("p2");
+    const Graph graph = ParseDot(run.out);
+    const auto& cellar = graph.nodes.at("p2");
     const std::string& label = cellar.at("label");
     EXPECT_EQ(label.find("the finale's object 1 starts here") != std::string::npos,
               c.starts_in_cellar)
@@ -335,9 +343,7 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   ASSERT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, "");
   const std::string dot = ReadFile(directory.File("m.dot"));
-  EXPECT_EQ(dot, kHead +
-                     "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
-                     "penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
+  EXPECT_EQ(ParseDot(dot).nodes.at("p1").at("class"), "start") << dot;
   EXPECT_EQ(ReadFile(directory.File("m.svg")), "<svg -Tsvg>\n" + dot);
   const ToolRun svg_only = RunTool({"map", database, "--svg", directory.File("n.svg")});
   ASSERT_EQ(svg_only.status, 0) << svg_only.err;
