@@ -559,8 +559,8 @@ class Checker {
 
   // Whether arriving at the place always wins: the finale asks for it alone.
   bool AlwaysWins(int p) const {
-    return NumericValue(Text(At(FinaleField::kObject))) <= 0 &&
-           NumericValue(Text(At(FinaleField::kRule))) <= 0 && played_.FinalePlace(p);
+    return adventure_->FinaleNumber(FinaleField::kObject) <= 0 &&
+           adventure_->FinaleNumber(FinaleField::kRule) <= 0 && played_.FinalePlace(p);
   }
 
   bool HasWayOut(int p) const {
@@ -621,15 +621,17 @@ class Checker {
         if (RuleNumber(r, action->needs2) != 0) check(At(r, action->needs2));
       }
     }
-    if (NumericValue(Text(At(FinaleField::kObject))) > 0) check(At(FinaleField::kObject));
+    if (adventure_->FinaleNumber(FinaleField::kObject) > 0) check(At(FinaleField::kObject));
   }
 
-  // A named field of a used object or rule: its value as the player reads
-  // it, and the slot it names (0 when it lies outside 16 bits).
-  double ObjectNumber(int o, ObjectLine k) const { return NumericValue(Text(At(o, k))); }
-  double RuleNumber(int r, RuleLine k) const { return NumericValue(Text(At(r, k))); }
-  int ObjectSlot(int o, ObjectLine k) const { return SlotNumber(Text(At(o, k))).value_or(0); }
-  int RuleSlot(int r, RuleLine k) const { return SlotNumber(Text(At(r, k))).value_or(0); }
+  // A named field of an object or rule: its value as the player reads it,
+  // and the slot it names (0 when it lies outside 16 bits).
+  double ObjectNumber(int o, ObjectLine k) const { return Number(adventure_->ObjectField[o], k); }
+  double RuleNumber(int r, RuleLine k) const { return Number(adventure_->RuleField[r], k); }
+  int ObjectSlot(int o, ObjectLine k) const {
+    return ToIntegerInRange(ObjectNumber(o, k)).value_or(0);
+  }
+  int RuleSlot(int r, RuleLine k) const { return ToIntegerInRange(RuleNumber(r, k)).value_or(0); }
 
   static LineAddress At(Section section, int slot, int line) { return {section, slot, line}; }
   static LineAddress At(int o, ObjectLine line) { return {Section::kObject, o, Line(line)}; }
