@@ -315,6 +315,33 @@ TEST(AdventureMap, TheFinalesObjectIsMarkedWhereThePlayerShowsIt) {
   }
 }
 
+// A finale place or rule place of 2.5 is never the place the player stands
+// in (play compares them whole): the map marks no place for it, and the player
+// never wins there.
+TEST(AdventureMap, AWayThePlayerNeverMatchesMarksNoPlace) {
+  struct Case {
+    const char* finale_place;
+    const char* finale_rule;
+    bool goal_marked;  // place 2
+  };
+  const Case cases[] = {{"2.5", "0", false}, {"2", "1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finale_place);
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2);
+    adventure.Place(2, "in the yard.").Exit(kWest, 1);
+    adventure.Rule(1, "2.5", "2.5").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+    adventure.Finale(c.finale_place, "0", c.finale_rule, kFinale);
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    EXPECT_FALSE(HasClass(graph.nodes.at("p1"), "goal"));
+    EXPECT_EQ(HasClass(graph.nodes.at("p2"), "goal"), c.goal_marked);
+    for (const char* node : {"p1", "p2"}) EXPECT_FALSE(HasClass(graph.nodes.at(node), "finale"));
+    ScriptedRun run(adventure, {"E", "PULL LEVER"});
+    run.UntilScriptEnds();
+    EXPECT_EQ(run.FindLine(kFinale.back()), -1) << run.TranscriptText();
+  }
+}
+
 void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
   WriteFile(path, "#!/bin/sh\n" + body);
   ::chmod(path.c_str(), executable ? 0755 : 0644);
