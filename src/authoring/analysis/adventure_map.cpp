@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "authoring/analysis/playable_adventure.h"
 #include "model/conversions.h"
+#include "model/failure.h"
 
 extern char** environ;
 
@@ -36,14 +39,59 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-bool IsYes(std::string_view flag) {
-  return EqualsUpperCased(flag, "YES");
+// A goal number's slot: above 0 and within the table, else 0.
+int GoalSlot(double number, int slots) {
+  const auto slot = number > 0 ? ToIntegerInRange(number) : std::nullopt;
+  return slot && *slot >= 1 && *slot <= slots ? *slot : 0;
 }
 
-// A goal line's slot number: above 0 and within the table, else 0.
-int GoalSlot(std::string_view line, int slots) {
-  const auto number = ToIntegerInRange(NumericValue(line));
-  return number && *number >= 1 && *number <= slots ? *number : 0;
+// The notes of the places where the finale's object and rule belong: where the
+// player shows the object, at a new game or once a rule's action brought it,
+// and where the rule is done.
+std::map<int, std::vector<std::string>> FinaleNotes(const DatabaseImage& image,
+                                                    const PlayedAdventure& played) {
+  const Adventure& adventure = played.Tables();
+  const int goal_object = GoalSlot(adventure.FinaleNumber(FinaleField::kObject), ObjectCount);
+  const int goal_rule = GoalSlot(adventure.FinaleNumber(FinaleField::kRule), RuleCount);
+  std::map<int, std::vector<std::string>> notes;
+  const auto note = [&](int place, std::string text) {
+    if (place < 1 || place > PlaceCount) return;
+    std::vector<std::string>& here = notes[place];
+    if (std::find(here.begin(), here.end(), text) == here.end()) here.push_back(std::move(text));
+  };
+  if (goal_object != 0) {
+    const std::string object = "the finale's " + DescribeSlot(image, Section::kObject, goal_object);
+    GameState start;  // the rule flags of a new game
+    const int starts = played.StartingPlace(goal_object, start).value_or(Nowhere);
+    note(starts, object + " starts here");
+    start.ObjectPlace[goal_object] = static_cast<std::int16_t>(starts);
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (!image.rules[r].used) continue;
+      const std::string rule = DescribeSlot(image, Section::kRule, r);
+      GameState done = start;
+      try {
+        played.MoveLinkedObjects(done, r, LinkSense::kForward);
+      } catch (const Failure&) {
+        continue;  // the player stops on the action
+      }
+      const int brought = done.ObjectPlace[goal_object];
+      if (brought != starts) note(brought, object + " appears here when " + rule + " is done");
+      try {
+        played.MoveLinkedObjects(done, r, LinkSense::kBackward);
+      } catch (const Failure&) {
+        continue;
+      }
+      const int back = done.ObjectPlace[goal_object];
+      if (back != starts && back != brought)
+        note(back, object + " appears here when " + rule + " is undone");
+    }
+  }
+  if (goal_rule != 0) {
+    for (int p = 1; p <= PlaceCount; ++p)
+      if (played.RuleOfPlace(goal_rule, p))
+        note(p, "the finale's " + DescribeSlot(image, Section::kRule, goal_rule) + " is done here");
+  }
+  return notes;
 }
 
 // The path of a program found on the PATH, or an empty text.
@@ -80,32 +128,8 @@ struct ExitKey {
 }  // namespace
 
 std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventure) {
-  const auto& finale = adventure.FinaleLine;
-  const auto goal_place = ToIntegerInRange(NumericValue(finale[1]));
-  const int goal_object = GoalSlot(finale[2], ObjectCount);
-  const int goal_rule = GoalSlot(finale[3], RuleCount);
-
-  // The notes of the places the finale's object and rule belong to.
-  std::map<int, std::vector<std::string>> finale_notes;
-  if (goal_object != 0) {
-    const auto& field = adventure.ObjectField[goal_object];
-    const auto start = ToIntegerInRange(NumericValue(Field(field, ObjectLine::kPlace)));
-    const auto fixed = ToIntegerInRange(NumericValue(Field(field, ObjectLine::kLinkPlace)));
-    const int where = start && *start > 0 ? *start : (start && *start == 0 && fixed ? *fixed : 0);
-    if (where >= 1 && where <= PlaceCount)
-      finale_notes[where].push_back(
-          "the finale's " + DescribeSlot(image, Section::kObject, goal_object) + " starts here");
-  }
-  if (goal_rule != 0) {
-    std::set<int> places;
-    for (const RuleLine k : {RuleLine::kPlace, RuleLine::kPlace2})
-      if (const auto p = ToIntegerInRange(NumericValue(adventure.Rule(goal_rule, k)));
-          p && *p >= 1 && *p <= PlaceCount)
-        places.insert(*p);
-    for (const int p : places)
-      finale_notes[p].push_back("the finale's " + DescribeSlot(image, Section::kRule, goal_rule) +
-                                " is done here");
-  }
+  const PlayedAdventure played(adventure);
+  const std::map<int, std::vector<std::string>> finale_notes = FinaleNotes(image, played);
 
   // The places drawn: those in use and those an exit leads to.
   std::set<int> drawn;
@@ -132,14 +156,15 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
       label += "\n" + std::string(adventure.Place(p, PlaceLine::kShort));
     std::vector<std::string> classes;
     std::string attributes;
-    const bool dark = IsYes(adventure.Place(p, PlaceLine::kDark));
-    const bool deadly = IsYes(adventure.Place(p, PlaceLine::kDeadly));
+    const bool dark = played.Dark(p);
+    const bool deadly = played.Deadly(p);
+    const bool goal = played.FinalePlace(p);
     if (p == 1) {
       classes.push_back("start");
       label += "\nSTART";
       attributes += ", penwidth=\"3\", fillcolor=\"palegreen\"";
     }
-    if (goal_place && *goal_place == p) {
+    if (goal) {
       classes.push_back("goal");
       label += "\nFINALE";
       attributes += ", peripheries=\"2\", penwidth=\"3\", fillcolor=\"gold\"";
@@ -147,7 +172,7 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
     if (const auto notes = finale_notes.find(p); notes != finale_notes.end()) {
       classes.push_back("finale");
       for (const std::string& note : notes->second) label += "\n" + note;
-      if (!(goal_place && *goal_place == p)) attributes += ", color=\"goldenrod\", penwidth=\"3\"";
+      if (!goal) attributes += ", color=\"goldenrod\", penwidth=\"3\"";
     }
     if (dark) {
       classes.push_back("dark");

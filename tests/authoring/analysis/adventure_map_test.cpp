@@ -1,5 +1,6 @@
-// The map's DOT text in full for small adventures (every mark a place can
-// carry, gates, ways that lead nowhere, the finale's places), and the SVG
+// The map of small adventures, read back as a graph (every mark a place can
+// carry, gates, ways that lead nowhere, the finale's places, the finale's
+// object where the player shows it), its DOT text in full once, and the SVG
 // drawing handed to a stand-in for Graphviz's dot found on the PATH.
 #include "authoring/analysis/adventure_map.h"
 
@@ -9,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "dot_graph.h"
+#include "scripted_run.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
@@ -17,16 +21,21 @@
 namespace fablemoor::authoring {
 namespace {
 
+using fablemoor::testing::Graph;
+using fablemoor::testing::HasClass;
 using fablemoor::testing::InDirectory;
+using fablemoor::testing::ParseDot;
 using fablemoor::testing::ReadFile;
 using fablemoor::testing::RunTool;
 using fablemoor::testing::ScopedEnvironment;
+using fablemoor::testing::ScriptedRun;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::TestAdventure;
 using fablemoor::testing::ToolRun;
 using fablemoor::testing::WriteFile;
 
 constexpr int kNorth = 1, kEast = 5, kWest = 7;
+const std::vector<std::string> kFinale = {"You made it out.", "The end."};
 
 const std::string kHead =
     "digraph adventure {\n"
@@ -87,7 +96,7 @@ TEST(AdventureMap, NamedPlacesWithTheStartTheGoalDarkDeadlyAndAGate) {
 // nowhere. The finale's object is fixed at place 3, where its rule is done
 // (named twice, noted once).
 TEST(AdventureMap, EveryMarkAtOncePlacesWithoutTextAndGatesByDestination) {
-  const std::string dot = MapOfSource(
+  const Graph graph = ParseDot(MapOfSource(
       "place 1 cellar\n"
       "  short: \"in the \\\"dim\\\" cellar\\\\vault.\"\n"
       "  dark: yes\n  deadly: YES\n"
@@ -96,26 +105,35 @@ TEST(AdventureMap, EveryMarkAtOncePlacesWithoutTextAndGatesByDestination) {
       "place 3\n  down: cellar\n"
       "rule lever\n  place: 3\n  place2: 3\n  verb: pull\n  noun: lever\n"
       "object crown\n  noun: crown\n  place: none\n  link-place: 3\n"
-      "finale\n  place: cellar\n  object: crown\n  rule: lever\n");
-  EXPECT_EQ(dot,
-            kHead +
-                "  p1 [label=\"cellar (1)\\nin the \\\"dim\\\" cellar\\\\vault.\\nSTART\\nFINALE"
-                "\\n(dark)\\n(deadly)\", class=\"start goal dark deadly\", penwidth=\"3\", "
-                "fillcolor=\"palegreen\", peripheries=\"2\", penwidth=\"3\", fillcolor=\"gold\", "
-                "fillcolor=\"gray35\", fontcolor=\"white\", shape=\"octagon\", color=\"red\", "
-                "fontcolor=\"red\", fontcolor=\"white\"];\n"
-                "  p3 [label=\"place 3\\nthe finale's object 1 (crown) starts here\\nthe "
-                "finale's rule 1 (lever) is done here\", class=\"finale\", color=\"goldenrod\", "
-                "penwidth=\"3\"];\n"
-                "  p5 [label=\"place 5\\nempty slot\", class=\"\"];\n"
-                "  p1 -> p3 [label=\"up\"];\n"
-                "  p1 -> p5 [label=\"north\"];\n"
-                "  p1 -> p5 [label=\"east, west\\nif rule 1 (lever) is 0\", style=\"dashed\", "
-                "class=\"gated\"];\n"
-                "  p1 -> p5 [label=\"south\\nif rule 999, which is none is 0\", "
-                "style=\"dashed\", class=\"gated\"];\n"
-                "  p3 -> p1 [label=\"down\"];\n"
-                "}\n");
+      "finale\n  place: cellar\n  object: crown\n  rule: lever\n"));
+  ASSERT_EQ(graph.nodes.size(), 3u);
+  const auto& cellar = graph.nodes.at("p1");
+  EXPECT_EQ(cellar.at("label"),
+            "cellar (1)\nin the \"dim\" cellar\\vault.\nSTART\nFINALE\n(dark)\n(deadly)");
+  EXPECT_EQ(cellar.at("class"), "start goal dark deadly");
+  // The last of the marks' looks wins: dark's fill, deadly's shape, white writing.
+  EXPECT_EQ(cellar.at("fillcolor"), "gray35");
+  EXPECT_EQ(cellar.at("shape"), "octagon");
+  EXPECT_EQ(cellar.at("fontcolor"), "white");
+  EXPECT_EQ(cellar.at("peripheries"), "2");
+  const auto& three = graph.nodes.at("p3");
+  EXPECT_EQ(three.at("label"),
+            "place 3\nthe finale's object 1 (crown) starts here\nthe finale's rule 1 (lever) is "
+            "done here");
+  EXPECT_EQ(three.at("class"), "finale");
+  EXPECT_EQ(three.at("color"), "goldenrod");
+  EXPECT_EQ(graph.nodes.at("p5").at("label"), "place 5\nempty slot");
+  EXPECT_EQ(graph.nodes.at("p5").at("class"), "");
+  EXPECT_EQ(graph.Labels("p1", "p3"), std::vector<std::string>{"up"});
+  EXPECT_EQ(graph.Labels("p1", "p5"),
+            (std::vector<std::string>{"north", "east, west\nif rule 1 (lever) is 0",
+                                      "south\nif rule 999, which is none is 0"}));
+  EXPECT_EQ(graph.Labels("p3", "p1"), std::vector<std::string>{"down"});
+  EXPECT_EQ(graph.every_edge.size(), 5u);
+  for (const auto& edge : graph.every_edge)
+    EXPECT_EQ(edge.attributes.count("style") ? edge.attributes.at("style") : "",
+              edge.attributes.at("label").find("\nif ") != std::string::npos ? "dashed" : "")
+        << edge.attributes.at("label");
 }
 
 // A database without names: places by number; a line break in a text becomes
@@ -129,18 +147,18 @@ TEST(AdventureMap, ADatabaseWithoutNamesAndAFinaleThatMarksNothing) {
   adventure.Object(1, "a crown", "CROWN", "0").Field(ObjectLine::kLinkPlace, "0");
   adventure.Rule(1, "0").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
   adventure.Finale("0", "1", "1", {"The end."});
-  EXPECT_EQ(MapOfDatabase(adventure),
-            kHead +
-                "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
-                "penwidth=\"3\", fillcolor=\"palegreen\"];\n"
-                "  p2 [label=\"place 2\\nin the yard.\\n(dark)\", class=\"dark\", "
-                "fillcolor=\"gray35\", fontcolor=\"white\"];\n"
-                "  p3 [label=\"place 3\\non the roof.\\n(deadly)\", class=\"deadly\", "
-                "shape=\"octagon\", color=\"red\", fontcolor=\"red\"];\n"
-                "  p1 -> p2 [label=\"east\"];\n"
-                "  p1 -> p3 [label=\"north\"];\n"
-                "  p2 -> p1 [label=\"west\"];\n"
-                "}\n");
+  const Graph graph = ParseDot(MapOfDatabase(adventure));
+  ASSERT_EQ(graph.nodes.size(), 3u);
+  EXPECT_EQ(graph.nodes.at("p1").at("label"), "place 1\nin the hall.\nSTART");
+  EXPECT_EQ(graph.nodes.at("p1").at("class"), "start");
+  EXPECT_EQ(graph.nodes.at("p2").at("label"), "place 2\nin the yard.\n(dark)");
+  EXPECT_EQ(graph.nodes.at("p2").at("class"), "dark");
+  EXPECT_EQ(graph.nodes.at("p3").at("label"), "place 3\non the roof.\n(deadly)");
+  EXPECT_EQ(graph.nodes.at("p3").at("class"), "deadly");
+  EXPECT_EQ(graph.Labels("p1", "p2"), std::vector<std::string>{"east"});
+  EXPECT_EQ(graph.Labels("p1", "p3"), std::vector<std::string>{"north"});
+  EXPECT_EQ(graph.Labels("p2", "p1"), std::vector<std::string>{"west"});
+  EXPECT_EQ(graph.every_edge.size(), 3u);
 }
 
 // The finale's object and rule by their slot fields: out of the table or 0,
@@ -161,13 +179,13 @@ TEST(AdventureMap, TheFinalesObjectAndRuleOutsideTheirTablesMarkNothing) {
     adventure.Object(1, "a crown", "CROWN", 2);
     adventure.Rule(1, "2").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
     adventure.Finale("1", c.object, c.rule, {"The end."});
-    const std::string dot = MapOfDatabase(adventure);
-    const std::string marked =
-        "  p2 [label=\"place 2\\nin the yard.\\nthe finale's object 1 starts here\\nthe "
-        "finale's rule 1 is done here\", class=\"finale\", color=\"goldenrod\", "
-        "penwidth=\"3\"];\n";
-    const std::string plain = "  p2 [label=\"place 2\\nin the yard.\", class=\"\"];\n";
-    EXPECT_NE(dot.find(c.marked ? marked : plain), std::string::npos) << dot;
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    const auto& yard = graph.nodes.at("p2");
+    EXPECT_EQ(yard.at("label"),
+              c.marked ? "place 2\nin the yard.\nthe finale's object 1 starts here\nthe finale's "
+                         "rule 1 is done here"
+                       : "place 2\nin the yard.");
+    EXPECT_EQ(yard.at("class"), c.marked ? "finale" : "");
   }
 }
 
@@ -200,25 +218,13 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
   struct Case {
     bool used;
     std::string rule;
-    std::string expected;
+    std::string last_place;  // its label
+    std::pair<std::string, std::string> edge;
+    std::string direction;
   };
   const Case cases[] = {
-      {true, "150",
-       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
-       "fillcolor=\"palegreen\"];\n"
-       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 150 is done here\", "
-       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
-       "  p200 [label=\"place 200\\nat the end.\", class=\"\"];\n"
-       "  p200 -> p1 [label=\"west\"];\n"
-       "}\n"},
-      {false, "200",
-       "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", penwidth=\"3\", "
-       "fillcolor=\"palegreen\"];\n"
-       "  p2 [label=\"place 2\\nin the yard.\\nthe finale's rule 200 is done here\", "
-       "class=\"finale\", color=\"goldenrod\", penwidth=\"3\"];\n"
-       "  p200 [label=\"place 200\\nempty slot\", class=\"\"];\n"
-       "  p1 -> p200 [label=\"east\"];\n"
-       "}\n"},
+      {true, "150", "place 200\nat the end.", {"p200", "p1"}, "west"},
+      {false, "200", "place 200\nempty slot", {"p1", "p200"}, "east"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -233,7 +239,106 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
         .Field(RuleLine::kVerb, "PULL")
         .Field(RuleLine::kNoun, "LEVER");
     adventure.Finale("0", "0", c.rule);
-    EXPECT_EQ(MapOfDatabase(adventure), kHead + c.expected);
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    ASSERT_EQ(graph.nodes.size(), 3u);
+    EXPECT_EQ(graph.nodes.at("p1").at("class"), "start");
+    EXPECT_EQ(graph.nodes.at("p2").at("label"),
+              "place 2\nin the yard.\nthe finale's rule " + c.rule + " is done here");
+    EXPECT_EQ(graph.nodes.at("p2").at("class"), "finale");
+    EXPECT_EQ(graph.nodes.at("p200").at("label"), c.last_place);
+    EXPECT_EQ(graph.nodes.at("p200").at("class"), "");
+    ASSERT_EQ(graph.every_edge.size(), 1u);
+    EXPECT_EQ(graph.Labels(c.edge.first, c.edge.second), std::vector<std::string>{c.direction});
+  }
+}
+
+// The finale's object is marked where the player shows it: at a new game
+// where it starts, and where a rule's action brings it when that action is
+// done, by an appear rule or by a link; the player, playing the same
+// database, shows it there at the same moments.
+TEST(AdventureMap, TheFinalesObjectIsMarkedWhereThePlayerShowsIt) {
+  struct Case {
+    const char* name;
+    const char* place;
+    const char* appear_rule;
+    const char* link_rule;
+    const char* link_sense;
+    bool starts_in_cellar;
+    bool brought_to_cellar;  // by the rule's first action
+    bool in_cellar_after_rule;
+  };
+  const Case cases[] = {
+      {"appear rule", "2", "1", "0", "0", false, true, true},
+      {"link rule bringing it", "0", "0", "1", "1", false, true, true},
+      {"link rule taking it away", "0", "0", "1", "0", true, false, false},
+      {"no rule", "2", "0", "0", "0", true, false, true},
+      {"carried without a link", "-1", "0", "0", "0", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2);
+    adventure.Place(2, "in the cellar.").Exit(kWest, 1);
+    adventure.Object(1, "a gem", "GEM", c.place)
+        .Field(ObjectLine::kAppearRule, c.appear_rule)
+        .Field(ObjectLine::kLinkPlace, "2")
+        .Field(ObjectLine::kLinkRule, c.link_rule)
+        .Field(ObjectLine::kLinkSense, c.link_sense);
+    adventure.Rule(1, "1")
+        .Field(RuleLine::kVerb, "PULL")
+        .Field(RuleLine::kNoun, "LEVER")
+        .Field(RuleLine::kReply1, "Click.");
+    adventure.Finale("1", "1", "0", kFinale);
+    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Graph graph = ParseDot(run.out);
+    const auto& cellar = graph.nodes.at("p2");
+    const std::string& label = cellar.at("label");
+    EXPECT_EQ(label.find("the finale's object 1 starts here") != std::string::npos,
+              c.starts_in_cellar)
+        << label;
+    EXPECT_EQ(
+        label.find("the finale's object 1 appears here when rule 1 is done") != std::string::npos,
+        c.brought_to_cellar)
+        << label;
+    EXPECT_EQ(HasClass(cellar, "finale"), c.starts_in_cellar || c.brought_to_cellar);
+
+    ScriptedRun at_start(adventure, {"E"});
+    at_start.UntilScriptEnds();
+    EXPECT_EQ(at_start.FindLine("There is a gem here.") >= 0, c.starts_in_cellar)
+        << at_start.TranscriptText();
+    ScriptedRun after_rule(adventure, {"PULL LEVER", "E"});
+    after_rule.UntilScriptEnds();
+    EXPECT_EQ(after_rule.FindLine("There is a gem here.") >= 0, c.in_cellar_after_rule)
+        << after_rule.TranscriptText();
+  }
+}
+
+// A finale place or rule place of 2.5 is never the place the player stands
+// in (play compares them whole): the map marks no place for it, and the player
+// never wins there.
+TEST(AdventureMap, AWayThePlayerNeverMatchesMarksNoPlace) {
+  struct Case {
+    const char* finale_place;
+    const char* finale_rule;
+    bool goal_marked;  // place 2
+  };
+  const Case cases[] = {{"2.5", "0", false}, {"2", "1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finale_place);
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2);
+    adventure.Place(2, "in the yard.").Exit(kWest, 1);
+    adventure.Rule(1, "2.5", "2.5").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+    adventure.Finale(c.finale_place, "0", c.finale_rule, kFinale);
+    const Graph graph = ParseDot(MapOfDatabase(adventure));
+    EXPECT_FALSE(HasClass(graph.nodes.at("p1"), "goal"));
+    EXPECT_EQ(HasClass(graph.nodes.at("p2"), "goal"), c.goal_marked);
+    for (const char* node : {"p1", "p2"}) EXPECT_FALSE(HasClass(graph.nodes.at(node), "finale"));
+    ScriptedRun run(adventure, {"E", "PULL LEVER"});
+    run.UntilScriptEnds();
+    EXPECT_EQ(run.FindLine(kFinale.back()), -1) << run.TranscriptText();
   }
 }
 
@@ -265,9 +370,7 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   ASSERT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out, "");
   const std::string dot = ReadFile(directory.File("m.dot"));
-  EXPECT_EQ(dot, kHead +
-                     "  p1 [label=\"place 1\\nin the hall.\\nSTART\", class=\"start\", "
-                     "penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
+  EXPECT_EQ(ParseDot(dot).nodes.at("p1").at("class"), "start") << dot;
   EXPECT_EQ(ReadFile(directory.File("m.svg")), "<svg -Tsvg>\n" + dot);
   const ToolRun svg_only = RunTool({"map", database, "--svg", directory.File("n.svg")});
   ASSERT_EQ(svg_only.status, 0) << svg_only.err;
@@ -364,6 +467,122 @@ TEST(AdventureMap, ADotThatFailsOrIsMissingIsReported) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
+  }
+}
+
+TEST(AdventureMap, DrawsPlacesExitsGatesAndMarks) {
+  TempDirectory directory;
+  const std::string path = directory.File("map.fab");
+  fablemoor::testing::WriteFile(
+      path,
+      "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
+      "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
+      "  south: vault if pull-lever is 1\n"
+      "place pit\n  short: in a pit.\n  deadly: yes\n"
+      "place vault\n  short: in the vault.\n"
+      "rule pull-lever\n  place: corridor\n  verb: pull\n  noun: lever\n"
+      "finale\n  place: vault\n  rule: pull-lever\n");
+  const ToolRun run = RunTool({"map", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "start"));
+  EXPECT_EQ(graph.nodes.at("p1").at("label"), "hall (1)\nin the hall.\nSTART");
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "dark"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "finale"));  // the finale's rule is done there
+  EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "deadly"));
+  EXPECT_TRUE(HasClass(graph.nodes.at("p4"), "goal"));
+  EXPECT_FALSE(HasClass(graph.nodes.at("p4"), "dark"));
+  // East and in share one edge; the gated exit is dashed and names its rule and value.
+  ASSERT_EQ(graph.edges.size(), 4u) << run.out;
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).at("label"), "east, in");
+  EXPECT_EQ(graph.edges.at({"p1", "p2"}).count("style"), 0u);
+  const auto& gated = graph.edges.at({"p2", "p4"});
+  EXPECT_EQ(gated.at("style"), "dashed");
+  EXPECT_NE(gated.at("label").find("south"), std::string::npos);
+  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos)
+      << gated.at("label");
+  EXPECT_EQ(graph.edges.count({"p3", "p1"}), 0u);
+
+  const std::string svg = directory.File("map.svg");
+  const ToolRun drawn = RunTool({"map", path, "--svg", svg, "-o", directory.File("map.dot")});
+  EXPECT_EQ(ParseDot(ReadFile(directory.File("map.dot"))).edges.size(), 4u);
+  if (DotInstalled()) {
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+  } else {
+    EXPECT_EQ(drawn.status, 2);
+    EXPECT_NE(drawn.err.find("dot program is not installed"), std::string::npos) << drawn.err;
+  }
+}
+
+// The finale's place, where the finale's object also starts, is drawn as the
+// goal alone; an exit to a number past the last place is no way anywhere.
+TEST(AdventureMap, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
+  adventure.Place(2, "in the vault.").Exit(kWest, 1);
+  adventure.Object(1, "a crown", "CROWN", 2);
+  adventure.Rule(1, "2", "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER");  // done in either place
+  adventure.Finale("2", "1", "1", kFinale);
+  const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  ASSERT_EQ(graph.nodes.size(), 2u) << run.out;
+  const auto& goal = graph.nodes.at("p2");
+  EXPECT_TRUE(HasClass(goal, "goal"));
+  EXPECT_TRUE(HasClass(goal, "finale"));
+  EXPECT_EQ(goal.at("fillcolor"), "gold");
+  EXPECT_EQ(goal.count("color"), 0u) << run.out;
+  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "finale")) << run.out;  // the rule's second place
+  EXPECT_EQ(graph.edges.size(), 2u) << run.out;
+  EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
+  // Quotes and backslashes of a text stay text in the label.
+  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."),
+            std::string::npos)
+      << run.out;
+}
+
+// The finale's object in the last slot: its starting place is marked, whether
+// it starts there or is fixed there; a place of carried without a link starts
+// it at its link place, as a new game does, and one that starts carried (link
+// place carried too) marks no place. A dark deadly place keeps white writing.
+TEST(AdventureMap, MarksWhereTheFinalesObjectStarts) {
+  struct Case {
+    const char* place;
+    const char* link_place;
+    const char* marked;  // the node whose class has "finale", or none
+  };
+  const Case cases[] = {
+      {"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", "p3"}, {"-1", "-1", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.link_place);
+    TempDirectory directory;
+    TestAdventure adventure;
+    adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 4);
+    adventure.Place(2, "in the cellar.").Exit(kWest, 1).Exit(kEast, 3);
+    adventure.Place(3, "in the vault.").Exit(kWest, 2);
+    adventure.Place(4, "in the pit.").Dark().Deadly();
+    adventure.Object(ObjectCount, "a crown", "CROWN", c.place)
+        .Field(ObjectLine::kLinkPlace, c.link_place);
+    adventure.Finale("1", std::to_string(ObjectCount), "0", kFinale);
+    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Graph graph = ParseDot(run.out);
+    ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
+    for (const char* node : {"p2", "p3"}) {
+      const bool marked = c.marked && std::string(c.marked) == node;
+      EXPECT_EQ(HasClass(graph.nodes.at(node), "finale"), marked) << node << "\n" << run.out;
+      EXPECT_EQ(graph.nodes.at(node).count("color") ? graph.nodes.at(node).at("color") : "",
+                marked ? "goldenrod" : "")
+          << node << "\n"
+          << run.out;
+    }
+    EXPECT_EQ(graph.nodes.at("p4").at("fontcolor"), "white") << run.out;
+    EXPECT_EQ(graph.nodes.at("p4").at("shape"), "octagon") << run.out;
   }
 }
 
