@@ -131,6 +131,81 @@ TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.fab")));
 }
 
+// No command writes over the file it reads, whichever name leads to it: the
+// name itself, a link, a hard link, a way through another folder (the path
+// a name spelt in another case takes where the file system folds case), and
+// pack's default name. Nothing at all is written then.
+TEST(DatabaseToolFiles, NoOutputReplacesTheInput) {
+  const std::string source =
+      "place hall\n  short: a hall.\n  north: vault\nplace vault\n  short: the vault.\n"
+      "finale\n  place: vault\n";
+  std::string database;
+  {
+    TempDirectory directory;
+    WriteFile(directory.File("castle.fab"), source);
+    ASSERT_EQ(RunTool({"pack", directory.File("castle.fab"), "-o", directory.File("c.ADV")}).status,
+              0);
+    database = ReadFile(directory.File("c.ADV"));
+  }
+  // A dot that would draw, were it asked to.
+  TempDirectory programs;
+  WriteFile(programs.File("dot"), "#!/bin/sh\necho '<svg/>'\n");
+  ::chmod(programs.File("dot").c_str(), 0755);
+  const testing::ScopedEnvironment path("PATH", programs.Path());
+
+  struct Case {
+    std::vector<std::string> words;  // the command line; FILE is the input
+    std::string output;              // the name it writes, from the folder of the input
+  };
+  const Case cases[] = {
+      {{"pack", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"pack", "castle.fab", "-o", "link.fab"}, "link.fab"},
+      {{"pack", "castle.fab", "-o", "hard.fab"}, "hard.fab"},
+      {{"pack", "castle.fab", "-o", "sub/../castle.fab"}, "sub/../castle.fab"},
+      {{"pack", "castle.fab"}, ""},  // pack's default name, castle.ADV, a link to the source
+      {{"unpack", "CASTLE.ADV", "-o", "CASTLE.ADV"}, "CASTLE.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "link.ADV"}, "link.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "hard.ADV"}, "hard.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "./sub/../CASTLE.ADV"}, "./sub/../CASTLE.ADV"},
+      {{"map", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"map", "castle.fab", "-o", "hard.fab"}, "hard.fab"},
+      {{"map", "castle.fab", "--svg", "link.fab"}, "link.fab"},
+      {{"map", "CASTLE.ADV", "--svg", "hard.ADV"}, "hard.ADV"},
+      {{"map", "castle.fab", "-o", "m.dot", "--svg", "sub/../castle.fab"}, "sub/../castle.fab"},
+      {{"solve", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"solve", "castle.fab", "-o", "link.fab"}, "link.fab"},
+      {{"solve", "CASTLE.ADV", "-o", "sub/../hard.ADV"}, "sub/../hard.ADV"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory directory;
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    WriteFile(directory.File("castle.fab"), source);
+    WriteFile(directory.File("CASTLE.ADV"), database);
+    for (const char* name : {"castle.fab", "CASTLE.ADV"}) {
+      const std::string extension = fs::path(name).extension().string();
+      fs::create_symlink(name, directory.File("link" + extension));
+      fs::create_hard_link(directory.File(name), directory.File("hard" + extension));
+    }
+    fs::create_symlink("castle.fab", directory.File("castle.ADV"));
+    fs::create_directory(directory.File("sub"));
+    const std::set<std::string> names = Names(directory.Path());
+    // The input by its full name, the output by the name given, from its folder.
+    const testing::InDirectory inside(directory.Path());
+    std::vector<std::string> arguments = c.words;
+    arguments[1] = directory.File(arguments[1]);
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, 2);
+    const std::string output = c.output.empty() ? directory.File("castle.ADV") : c.output;
+    EXPECT_EQ(run.err, "fablemoor-db: cannot write " + output + ": it is the input file " +
+                           arguments[1] + "; nothing was written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(ReadFile(directory.File("castle.fab")) == source);
+    EXPECT_TRUE(ReadFile(directory.File("CASTLE.ADV")) == database);
+    EXPECT_TRUE(fs::is_symlink(directory.File("link.fab")));
+    EXPECT_EQ(Names(directory.Path()), names);
+  }
+}
+
 // The adventure the tools play is loaded from a temporary file in $TMPDIR,
 // which is gone again afterwards, whether the load succeeds or fails.
 TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
