@@ -275,25 +275,27 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   EXPECT_EQ(ReadFile(directory.File("n.svg")), "<svg -Tsvg>\n" + dot);
 }
 
-// The graph goes to dot through a temporary file, removed whether dot draws
-// or fails.
-TEST(AdventureMap, TheTemporaryFileForDotIsRemoved) {
-  TempDirectory directory;
+// The graph goes to dot through a temporary file in $TMPDIR that has no name
+// while dot reads it, whether dot draws or fails; nothing is left of it.
+TEST(AdventureMap, TheTemporaryFileForDotIsInTmpdirAndLeftNowhere) {
+  TempDirectory directory, temporary;
+  const ScopedEnvironment tmpdir("TMPDIR", temporary.Path());
+  const ScopedEnvironment path("PATH", directory.Path());
   for (const char* status : {"0", "4"}) {
     SCOPED_TRACE(status);
     WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
-                                           directory.File("input") + "\nexit " + status + "\n");
-    const ScopedEnvironment path("PATH", directory.Path());
+                                           directory.File("input") + "\necho '<svg/>'\nexit " +
+                                           status + "\n");
     try {
-      RenderSvg("digraph x {}\n");
+      EXPECT_EQ(RenderSvg("digraph x {}\n"), "<svg/>\n");
       EXPECT_EQ(std::string(status), "0");
     } catch (const std::runtime_error& error) {
-      EXPECT_STREQ(error.what(), "dot failed to draw the graph");
+      EXPECT_STREQ(error.what(), "dot failed to draw the graph: it ended with status 4");
     }
-    std::string input = ReadFile(directory.File("input"));
-    ASSERT_TRUE(input.starts_with("/tmp/fablemoor-map-")) << input;
-    input.pop_back();  // the line end
-    EXPECT_FALSE(std::filesystem::exists(input)) << input;
+    const std::string input = ReadFile(directory.File("input"));
+    EXPECT_TRUE(input.starts_with(temporary.Path() + "/fablemoor-map-")) << input;
+    EXPECT_TRUE(input.ends_with(" (deleted)\n")) << input;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
   }
 }
 
@@ -308,7 +310,7 @@ TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
   const Case cases[] = {
       {"this is no program\n", false,
        "cannot start " + directory.File("dot") + ": Exec format error"},
-      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph"},
+      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph: it was killed by signal 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
