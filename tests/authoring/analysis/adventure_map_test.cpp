@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "console/cp437.h"
+#include "terminal/terminal_view.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
@@ -237,6 +239,69 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
   }
 }
 
+// A text with every character of the code page that a database scrambled
+// with 250 can hold past the ASCII letters, an ASCII '&' in the forms
+// Graphviz would read as entities, and one control code.
+std::string CodePageText() {
+  std::string text = "caf\x82 & &#1; &nbsp; \x01 ";
+  for (int c = 127; c <= 250; ++c)
+    if (c != 250 - '\n' && c != 250 - '\r' && c != 250 - 26) text += static_cast<char>(c);
+  return text;
+}
+
+TestAdventure CodePageAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, CodePageText());
+  return adventure;
+}
+
+// The texts are in the screen's code page: the map writes them in UTF-8 as
+// the player's screen shows them, and an '&' so that Graphviz shows an '&'.
+TEST(AdventureMap, TextsInTheCodePageAreWrittenInUtf8AsThePlayerShowsThem) {
+  std::string label = "place 1\\n";
+  for (const char c : CodePageText()) {
+    if (c == '&')
+      label += "&amp;";
+    else
+      AppendUtf8(label, Cp437Glyph(static_cast<unsigned char>(c)));
+  }
+  EXPECT_TRUE(
+      label.starts_with("place 1\\ncaf\xC3\xA9 &amp; &amp;#1; &amp;nbsp; \xE2\x98\xBA "
+                        "\xE2\x8C\x82\xC3\x87\xC3\xBC"))
+      << label;
+  EXPECT_EQ(MapOfDatabase(CodePageAdventure()),
+            kHead + "  p1 [label=\"" + label +
+                "\\nSTART\", class=\"start\", penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
+}
+
+// Graphviz's own dot takes the map of such texts without a word, and draws
+// SVG that an XML parser reads, with the texts as the player shows them.
+TEST(AdventureMap, TheRealDotDrawsCodePageTextsAsWellFormedSvg) {
+  if (!DotInstalled()) GTEST_SKIP() << "Graphviz's dot is not installed (graphviz)";
+  if (std::system("python3 -c 'import xml.dom.minidom' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3 with its XML parser is not installed (python3)";
+  TempDirectory directory;
+  const std::string database = CodePageAdventure().Write(directory.Path()) + ".ADV";
+  const ToolRun run =
+      RunTool({"map", database, "-o", directory.File("m.dot"), "--svg", directory.File("m.svg")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("dot:"), std::string::npos) << run.err;
+  const std::string parse =
+      "python3 -c 'import sys, xml.dom.minidom; "
+      "xml.dom.minidom.parse(sys.argv[1])' " +
+      directory.File("m.svg");
+  EXPECT_EQ(std::system(parse.c_str()), 0) << ReadFile(directory.File("m.svg"));
+  const std::string svg = ReadFile(directory.File("m.svg"));
+  EXPECT_NE(svg.find(">caf\xC3\xA9 &amp; &amp;#1; &amp;nbsp; \xE2\x98\xBA "), std::string::npos)
+      << svg;
+  // The DOT written beside it is the one drawn, and dot itself reads it cleanly.
+  const std::string redraw = "dot -Tsvg " + directory.File("m.dot") + " >" +
+                             directory.File("again.svg") + " 2>" + directory.File("said");
+  EXPECT_EQ(std::system(redraw.c_str()), 0);
+  EXPECT_EQ(ReadFile(directory.File("said")), "");
+  EXPECT_EQ(ReadFile(directory.File("again.svg")), svg);
+}
+
 void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
   WriteFile(path, "#!/bin/sh\n" + body);
   ::chmod(path.c_str(), executable ? 0755 : 0644);
@@ -366,6 +431,60 @@ TEST(AdventureMap, ADotThatFailsOrIsMissingIsReported) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
+  }
+}
+
+// A dot that fails in any way fails the map: it names the failure and what
+// dot said, ends with status 2 and leaves neither file. What dot says about
+// a drawing it made well is passed on.
+TEST(AdventureMap, ADotThatDrawsBadlyFailsTheMapAndLeavesNoFile) {
+  TempDirectory directory;
+  const ScopedEnvironment path("PATH", directory.Path());
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  const std::string database = adventure.Write(directory.Path()) + ".ADV";
+  const std::string warning = "echo 'Warning: Invalid 2-byte UTF8 found in input' >&2\n";
+  struct Case {
+    std::string body;
+    std::string message;  // empty: the map is drawn
+  };
+  const Case cases[] = {
+      {warning + "printf '<svg>caf\\202</svg>\\n'\n", "the drawing is not UTF-8 at byte 8"},
+      {warning + "printf '<svg>\\342\\202</svg>\\n'\n", "the drawing is not UTF-8 at byte 5"},
+      {warning + "printf '<svg>\\300\\251</svg>\\n'\n", "the drawing is not UTF-8 at byte 5"},
+      {"printf '<svg>\\001</svg>\\n'\n", "the drawing holds the control character 1 at byte 5"},
+      {"exit 0\n", "it drew nothing"},
+      {"echo '<svg/>'\necho 'Error: out of memory' >&2\nexit 1\n", "it ended with status 1"},
+      {"echo '<svg>'\n/bin/kill -9 $$\n", "it was killed by signal 9"},
+      {warning + "echo '<svg>\xC3\xA9</svg>'\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    WriteScript(directory.File("dot"), "/bin/cat >/dev/null\n" + c.body);
+    const ToolRun run =
+        RunTool({"map", database, "-o", directory.File("m.dot"), "--svg", directory.File("m.svg")});
+    const bool said = c.body.find(">&2") != std::string::npos;
+    const std::string told = said ? "fablemoor-db: dot: " +
+                                        std::string(c.body.find("Error") != std::string::npos
+                                                        ? "Error: out of memory"
+                                                        : "Warning: Invalid 2-byte UTF8 found "
+                                                          "in input") +
+                                        "\n"
+                                  : "";
+    EXPECT_EQ(run.out, "");
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(run.err.ends_with(told)) << run.err;
+      EXPECT_EQ(ReadFile(directory.File("m.svg")), "<svg>\xC3\xA9</svg>\n");
+      EXPECT_TRUE(std::filesystem::exists(directory.File("m.dot")));
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.ends_with(
+        told + "fablemoor-db: --svg: dot failed to draw the graph: " + c.message + "\n"))
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
+    EXPECT_FALSE(std::filesystem::exists(directory.File("m.dot")));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -222,6 +223,67 @@ TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
             FailureCode::kInputPastEnd);
   EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
   EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+}
+
+// The process group of the process `pid`, from /proc, or -1.
+pid_t ProcessGroupOf(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // pid (name) state ppid pgrp ...: the name may hold blanks, not ')'.
+  stat = stat.substr(stat.rfind(')') + 2);
+  std::istringstream fields(stat);
+  std::string state;
+  pid_t parent = 0, group = -1;
+  fields >> state >> parent >> group;
+  return group;
+}
+
+// Stopping map while dot draws, by any of the stop signals, stops dot too:
+// dot runs in a process group of its own, is gone once map has ended, and so
+// is the temporary file, in $TMPDIR, that handed it the graph. The waits are
+// bounded by the alarm, which ends a test program that hangs.
+TEST(DatabaseToolFiles, AStoppedMapStopsDotAndLeavesNoTemporaryFile) {
+  ::alarm(120);
+  TempDirectory directory, programs, temporary;
+  WriteFile(directory.File("hall.fab"), kSource);
+  WriteFile(programs.File("dot"),
+            "#!/bin/sh\n/bin/readlink /proc/$$/fd/0 >" + directory.File("input") + "\necho $$ >" +
+                directory.File("pid.part") + "\n/bin/mv " + directory.File("pid.part") + " " +
+                directory.File("pid") + "\nexec /bin/sleep 600\n");
+  ::chmod(programs.File("dot").c_str(), 0755);
+  const std::string tool = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db";
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal_number));
+    fs::remove(directory.File("pid"));
+    const pid_t map = ::fork();
+    ASSERT_GE(map, 0);
+    if (map == 0) {
+      for (const int stop : {SIGTERM, SIGINT, SIGHUP}) ::signal(stop, SIG_DFL);
+      ::setenv("PATH", programs.Path().c_str(), 1);
+      ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+      ::execl(tool.c_str(), tool.c_str(), "map", directory.File("hall.fab").c_str(), "--svg",
+              directory.File("hall.svg").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    while (!fs::exists(directory.File("pid"))) ::usleep(10000);
+    const pid_t dot = std::stoi(ReadFile(directory.File("pid")));
+    EXPECT_EQ(ProcessGroupOf(dot), dot);
+    EXPECT_NE(ProcessGroupOf(dot), ProcessGroupOf(map));
+    std::string input = ReadFile(directory.File("input"));
+    ASSERT_EQ(::kill(map, signal_number), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(map, &status, 0), map);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    const bool dot_left = ::kill(dot, 0) == 0;
+    EXPECT_FALSE(dot_left) << "dot is still running";
+    if (dot_left) ::kill(dot, SIGKILL);
+    EXPECT_TRUE(input.starts_with(temporary.Path() + "/fablemoor-map-")) << input;
+    input = input.substr(0, input.find_first_of(" \n"));
+    EXPECT_FALSE(fs::exists(input)) << input;
+    fs::remove(input);
+    EXPECT_TRUE(fs::is_empty(temporary.Path()));
+    EXPECT_FALSE(fs::exists(directory.File("hall.svg")));
+  }
+  ::alarm(0);
 }
 
 }  // namespace
