@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -284,27 +288,29 @@ std::string ReadBack(int fd, std::size_t bound) {
 // bytes when its input puzzles it, as a rule with a warning and status 0.
 std::optional<std::string> FaultOfDrawing(std::string_view svg) {
   if (svg.empty()) return "it drew nothing";
+  const auto not_utf8 = [](std::size_t at) {
+    return "the drawing is not UTF-8 at byte " + std::to_string(at);
+  };
   for (std::size_t i = 0; i < svg.size();) {
     const auto byte = static_cast<unsigned char>(svg[i]);
-    const std::string where = " at byte " + std::to_string(i);
     if (byte < 0x80) {
       if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
-        return "the drawing holds the control character " + std::to_string(byte) + where;
+        return "the drawing holds the control character " + std::to_string(byte) + " at byte " +
+               std::to_string(i);
       ++i;
       continue;
     }
     const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-    if (length == 0 || byte > 0xF4 || i + length > svg.size())
-      return "the drawing is not UTF-8" + where;
+    if (length == 0 || byte > 0xF4 || i + length > svg.size()) return not_utf8(i);
     std::uint32_t code = byte & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(svg[i + k]);
-      if ((next & 0xC0) != 0x80) return "the drawing is not UTF-8" + where;
+      if ((next & 0xC0) != 0x80) return not_utf8(i);
       code = (code << 6) | (next & 0x3F);
     }
     if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
         (code >= 0xD800 && code <= 0xDFFF))
-      return "the drawing is not UTF-8" + where;
+      return not_utf8(i);
     i += length;
   }
   return std::nullopt;
@@ -409,6 +415,11 @@ class DotRun {
       status = Reap();
     }
     said = ReadBack(messages_, kMaxDotMessages);
+    struct stat written {};
+    if (::fstat(messages_, &written) == 0 &&
+        static_cast<std::size_t>(written.st_size) > said.size())
+      said += "\n[" + std::to_string(static_cast<std::size_t>(written.st_size) - said.size()) +
+              " more bytes]\n";
     if (WIFSIGNALED(status))
       throw std::runtime_error("dot failed to draw the graph: it was killed by signal " +
                                std::to_string(WTERMSIG(status)));

@@ -1,6 +1,7 @@
 #include "authoring/tool/database_tool.h"
 
 #include <charconv>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -127,6 +128,20 @@ void RefuseInput(const std::string& path, const std::string& input) {
   if (NamesSameFile(path, input))
     throw ToolError("cannot write " + path + ": it is the input file " + input +
                     "; nothing was written");
+}
+
+// Whether two outputs are one file: one that exists, or the one a name
+// leads to once links and folders are followed, whether or not it exists.
+bool OneFile(const std::string& a, const std::string& b) {
+  if (NamesSameFile(a, b)) return true;
+  try {
+    std::error_code first_error, second_error;
+    const auto first = std::filesystem::weakly_canonical(FollowLinks(a), first_error);
+    const auto second = std::filesystem::weakly_canonical(FollowLinks(b), second_error);
+    return !first_error && !second_error && first == second;
+  } catch (const Failure&) {
+    return false;  // a loop of links, which writing reports
+  }
 }
 
 // Replaces the file at `path` (or the file a link there leads to) as SAVE
@@ -468,6 +483,9 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
     else if (parsed.output)
       RefuseInput(*parsed.output, parsed.input);
     if (parsed.svg) RefuseInput(*parsed.svg, parsed.input);
+    if (parsed.output && parsed.svg && OneFile(*parsed.output, *parsed.svg))
+      throw ToolError("cannot write " + *parsed.svg +
+                      ": -o names that file too; nothing was written");
     if (parsed.command == "pack") return Pack(parsed, err);
     if (parsed.command == "unpack") return Unpack(parsed, out, err);
     if (parsed.command == "solve") return SolveCommand(parsed, out, err);

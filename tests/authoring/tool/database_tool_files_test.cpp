@@ -205,6 +205,22 @@ TEST(DatabaseToolFiles, NoOutputReplacesTheInput) {
     EXPECT_TRUE(fs::is_symlink(directory.File("link.fab")));
     EXPECT_EQ(Names(directory.Path()), names);
   }
+
+  // Nor does map draw the SVG over the DOT it writes, under any name.
+  TempDirectory directory;
+  WriteFile(directory.File("castle.fab"), source);
+  fs::create_directory(directory.File("sub"));
+  fs::create_symlink("m.out", directory.File("link.out"));
+  for (const std::string& svg :
+       {directory.File("m.out"), directory.File("sub/../m.out"), directory.File("link.out")}) {
+    SCOPED_TRACE(svg);
+    const ToolRun run =
+        RunTool({"map", directory.File("castle.fab"), "-o", directory.File("m.out"), "--svg", svg});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "fablemoor-db: cannot write " + svg +
+                           ": -o names that file too; nothing was written\n");
+    EXPECT_FALSE(fs::exists(directory.File("m.out")));
+  }
 }
 
 // The adventure the tools play is loaded from a temporary file in $TMPDIR,
