@@ -239,7 +239,9 @@ constexpr std::size_t kMaxDotMessages = 16384;
 // process (and group) to kill, or 0.
 volatile sig_atomic_t running_dot = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals handled while dot draws: those that end the program, and the
+// terminal's stop (Ctrl-Z), which reaches only this program's process group.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
 
 // A stop signal while dot draws: dot and whatever it started are killed and
 // reaped, then the signal ends this program as it would have without the
@@ -253,6 +255,26 @@ extern "C" void StopDotAndRaise(int signal_number) {
   }
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
+}
+
+// The terminal's stop while dot draws: dot stops with this program, and goes
+// on when it is continued.
+extern "C" void PauseWithDot(int signal_number) {
+  const int saved_errno = errno;
+  const pid_t group = running_dot;
+  if (group > 0) ::kill(-group, SIGSTOP);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+  sigset_t pending;
+  ::sigemptyset(&pending);
+  ::sigaddset(&pending, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &pending, nullptr);  // stops here until continued
+  struct sigaction again {};
+  again.sa_handler = PauseWithDot;
+  ::sigemptyset(&again.sa_mask);
+  ::sigaction(signal_number, &again, nullptr);
+  if (group > 0) ::kill(-group, SIGCONT);
+  errno = saved_errno;
 }
 
 // An unnamed temporary file in $TMPDIR (else /tmp), open for reading and
@@ -317,19 +339,20 @@ std::optional<std::string> FaultOfDrawing(std::string_view svg) {
 }
 
 // One run of dot, in a process group of its own so that it can be stopped
-// with all it started: by the stop signals while it draws, and when the run
+// with all it started: by the signals that end this program while it draws
+// (and paused and continued with it on the terminal's stop), and when the run
 // ends any other way before dot does (an error, an exception). On Linux dot
 // is also killed when this program dies of a signal it cannot catch.
 class DotRun {
  public:
   DotRun() {
-    struct sigaction stop {};
-    stop.sa_handler = StopDotAndRaise;
-    ::sigemptyset(&stop.sa_mask);
     for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+      struct sigaction handler {};
+      handler.sa_handler = kStopSignals[k] == SIGTSTP ? PauseWithDot : StopDotAndRaise;
+      ::sigemptyset(&handler.sa_mask);
       ::sigaction(kStopSignals[k], nullptr, &previous_[k]);
       // A signal ignored (a program started in the background) stays ignored.
-      if (previous_[k].sa_handler != SIG_IGN) ::sigaction(kStopSignals[k], &stop, nullptr);
+      if (previous_[k].sa_handler != SIG_IGN) ::sigaction(kStopSignals[k], &handler, nullptr);
     }
     ::sigemptyset(&stop_set_);
     for (const int signal_number : kStopSignals) ::sigaddset(&stop_set_, signal_number);

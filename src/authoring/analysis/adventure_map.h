@@ -25,7 +25,8 @@ bool DotInstalled();
 // or fails: ends with a status other than 0, is killed, or writes what cannot
 // be SVG (nothing, bytes that are not UTF-8, control characters). dot runs in
 // a process group of its own, killed when the drawing ends in any other way
-// and when this program gets SIGINT, SIGTERM or SIGHUP meanwhile; the graph
+// and when this program gets SIGINT, SIGTERM or SIGHUP meanwhile (stopped
+// and continued with it on SIGTSTP); the graph
 // reaches it through a temporary file in $TMPDIR (else /tmp) that has no
 // name, so none is left behind.
 std::string RenderSvg(const std::string& dot, std::string* said = nullptr);

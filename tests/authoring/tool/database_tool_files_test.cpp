@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "authoring/analysis/playable_adventure.h"
 #include "authoring/source/database_image.h"
@@ -241,22 +242,26 @@ TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
 }
 
-// The process group of the process `pid`, from /proc, or -1.
-pid_t ProcessGroupOf(pid_t pid) {
+// The state letter and the process group of the process `pid`, from /proc.
+std::pair<char, pid_t> ProcessStateOf(pid_t pid) {
   std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
   // pid (name) state ppid pgrp ...: the name may hold blanks, not ')'.
-  stat = stat.substr(stat.rfind(')') + 2);
-  std::istringstream fields(stat);
-  std::string state;
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  char state = '?';
   pid_t parent = 0, group = -1;
   fields >> state >> parent >> group;
-  return group;
+  return {state, group};
 }
 
-// Stopping map while dot draws, by any of the stop signals, stops dot too:
-// dot runs in a process group of its own, is gone once map has ended, and so
-// is the temporary file, in $TMPDIR, that handed it the graph. The waits are
-// bounded by the alarm, which ends a test program that hangs.
+pid_t ProcessGroupOf(pid_t pid) {
+  return ProcessStateOf(pid).second;
+}
+
+// Stopping map while dot draws, by any of the signals that end it, stops dot
+// too: dot runs in a process group of its own, is gone once map has ended,
+// and so is the temporary file, in $TMPDIR, that handed it the graph. The
+// terminal's stop pauses dot with map, and continuing map continues dot. The
+// waits are bounded by the alarm, which ends a test program that hangs.
 TEST(DatabaseToolFiles, AStoppedMapStopsDotAndLeavesNoTemporaryFile) {
   ::alarm(120);
   TempDirectory directory, programs, temporary;
@@ -285,8 +290,16 @@ TEST(DatabaseToolFiles, AStoppedMapStopsDotAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ProcessGroupOf(dot), dot);
     EXPECT_NE(ProcessGroupOf(dot), ProcessGroupOf(map));
     std::string input = ReadFile(directory.File("input"));
-    ASSERT_EQ(::kill(map, signal_number), 0);
     int status = 0;
+    if (signal_number == SIGTERM) {
+      ASSERT_EQ(::kill(map, SIGTSTP), 0);
+      ASSERT_EQ(::waitpid(map, &status, WUNTRACED), map);
+      EXPECT_TRUE(WIFSTOPPED(status)) << status;
+      while (ProcessStateOf(dot).first != 'T') ::usleep(10000);
+      ASSERT_EQ(::kill(map, SIGCONT), 0);
+      while (ProcessStateOf(dot).first == 'T') ::usleep(10000);
+    }
+    ASSERT_EQ(::kill(map, signal_number), 0);
     ASSERT_EQ(::waitpid(map, &status, 0), map);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     const bool dot_left = ::kill(dot, 0) == 0;
