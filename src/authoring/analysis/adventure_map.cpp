@@ -392,10 +392,12 @@ class DotRun {
     std::string arguments[] = {"dot", "-Tsvg"};
     char* argv[] = {arguments[0].data(), arguments[1].data(), nullptr};
     const pid_t parent = ::getpid();
+    int fork_error = 0;
     {
       // No stop signal may come between the start of dot and its record.
       HoldSignals hold(stop_set_);
       const pid_t child = ::fork();
+      fork_error = errno;
       if (child == 0) StartDot(program, argv, parent, output[1], failure[1], hold.Previous());
       if (child > 0) {
         ::setpgid(child, child);  // as the child does, whichever comes first
@@ -407,7 +409,7 @@ class DotRun {
     ::close(failure[1]);
     if (child_ <= 0) {
       ::close(failure[0]);
-      throw std::runtime_error(std::string("cannot start dot: ") + std::strerror(errno));
+      throw std::runtime_error(std::string("cannot start dot: ") + std::strerror(fork_error));
     }
     int exec_error = 0;
     ssize_t got;
@@ -441,7 +443,8 @@ class DotRun {
     struct stat written {};
     if (::fstat(messages_, &written) == 0 &&
         static_cast<std::size_t>(written.st_size) > said.size())
-      said += "\n[" + std::to_string(static_cast<std::size_t>(written.st_size) - said.size()) +
+      said += std::string(said.ends_with('\n') ? "" : "\n") + "[" +
+              std::to_string(static_cast<std::size_t>(written.st_size) - said.size()) +
               " more bytes]\n";
     if (WIFSIGNALED(status))
       throw std::runtime_error("dot failed to draw the graph: it was killed by signal " +

@@ -486,6 +486,15 @@ TEST(AdventureMap, ADotThatDrawsBadlyFailsTheMapAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
     EXPECT_FALSE(std::filesystem::exists(directory.File("m.dot")));
   }
+  // Of a dot that says much, the first 16 KiB are passed on and the rest counted.
+  WriteScript(directory.File("dot"),
+              "/bin/cat >/dev/null\n/usr/bin/head -c 20000 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+              "echo '<svg/>'\n");
+  const ToolRun chatty = RunTool({"map", database, "--svg", directory.File("m.svg")});
+  EXPECT_EQ(chatty.status, 0);
+  EXPECT_TRUE(chatty.err.ends_with("fablemoor-db: dot: " + std::string(16384, 'x') +
+                                   "\nfablemoor-db: dot: [3616 more bytes]\n"))
+      << chatty.err.substr(chatty.err.size() - 100);
 }
 
 }  // namespace
