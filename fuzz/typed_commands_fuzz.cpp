@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/face.h"
 #include "console/screen_console.h"
 #include "console/virtual_screen.h"
 #include "fuzz_support.h"

@@ -7,6 +7,7 @@
 #include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "model/failure.h"
+#include "options/option_table.h"
 
 namespace fablemoor {
 
@@ -32,6 +33,17 @@ CommandLine UsageError(std::string message) {
   return line;
 }
 
+// The player's options, in the order of the usage text.
+constexpr Option kOptions[] = {
+    {"--help", 'h', "", "show this help and exit"},
+    {"--version", 0, "", "show the version and exit"},
+    {"--plain", 0, "", "plain text lines, no full-screen terminal"},
+    {"--seed", 's', "N",
+     "seed the random generator with N (0..4294967295)\nat the start of every game"},
+    {"--key", 0, "K", "the scramble constant of the database, 0..255 or auto\n(default 250)"},
+    {"--transcript", 0, "F", "also write everything shown, as plain text, to F"},
+};
+
 }  // namespace
 
 std::string UsageText() {
@@ -40,15 +52,8 @@ std::string UsageText() {
          "there is no NAME.ADV, NAME itself is played if it ends in .ADV, else a file\n"
          "of that name in another case (castle finds CASTLE.ADV).\n"
          "\n"
-         "Options:\n"
-         "  -h, --help           show this help and exit\n"
-         "      --version        show the version and exit\n"
-         "      --plain          plain text lines, no full-screen terminal\n"
-         "  -s, --seed N         seed the random generator with N (0..4294967295)\n"
-         "                       at the start of every game\n"
-         "      --key K          the scramble constant of the database, 0..255 or auto\n"
-         "                       (default 250)\n"
-         "      --transcript F   also write everything shown, as plain text, to F\n"
+         "Options:\n" +
+         OptionsHelp(kOptions) +
          "\n"
          "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
          "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
@@ -58,63 +63,42 @@ std::string UsageText() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
-  std::vector<std::string> names;
-  bool options_done = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options_done || argument.empty() || argument[0] != '-' || argument == "-") {
-      names.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_done = true;
-      continue;
-    }
-    std::string name = argument;
-    std::optional<std::string> value;
-    if (const std::size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != std::string::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-    }
-    const auto take_value = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      return std::nullopt;
-    };
-    if (name == "-h" || name == "--help") {
+  ParsedArguments parsed;
+  try {
+    parsed = ParseOptions(kOptions, arguments);
+  } catch (const OptionError& error) {
+    return UsageError(std::string("fablemoor: ") + error.what());
+  }
+  for (const OptionUse& use : parsed.options) {
+    const std::string_view name = use.option->name;
+    const std::optional<std::string>& value = use.value;
+    if (name == "--help") {
       line.action = CommandLine::Action::kHelp;
     } else if (name == "--version") {
       line.action = CommandLine::Action::kVersion;
     } else if (name == "--plain") {
       line.plain = true;
-    } else if (name == "-s" || name == "--seed") {
-      const auto text = take_value();
+    } else if (name == "--seed") {
       std::uint32_t seed = 0;
-      if (!text || !ParseNumber<std::uint32_t>(*text, 0, 4294967295u, seed))
+      if (!value || !ParseNumber<std::uint32_t>(*value, 0, 4294967295u, seed))
         return UsageError("fablemoor: --seed needs a number from 0 to 4294967295");
       line.start.game.seed = seed;
     } else if (name == "--key") {
-      const auto text = take_value();
       std::uint8_t key = 0;
-      if (text && *text == "auto") {
+      if (value && *value == "auto") {
         line.detect_key = true;
-      } else if (!text || !ParseNumber<std::uint8_t>(*text, 0, 255, key)) {
+      } else if (!value || !ParseNumber<std::uint8_t>(*value, 0, 255, key)) {
         return UsageError("fablemoor: --key needs a number from 0 to 255, or auto");
       } else {
         line.start.key = key;
         line.detect_key = false;
       }
     } else if (name == "--transcript") {
-      const auto text = take_value();
-      if (!text || text->empty()) return UsageError("fablemoor: --transcript needs a file name");
-      line.transcript = *text;
-    } else {
-      return UsageError("fablemoor: unknown option '" + argument + "' (try --help)");
+      if (!value || value->empty()) return UsageError("fablemoor: --transcript needs a file name");
+      line.transcript = *value;
     }
-    if (value && (name == "-h" || name == "--help" || name == "--version" || name == "--plain"))
-      return UsageError("fablemoor: option '" + name + "' takes no value");
   }
+  const std::vector<std::string>& names = parsed.operands;
   if (names.empty() && line.action == CommandLine::Action::kPlay)
     return UsageError("fablemoor: name the adventure to play\n\n" +
                       UsageText().substr(0, UsageText().size() - 1));

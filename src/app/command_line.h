@@ -2,13 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
+#include "database/scramble.h"
+#include "model/game.h"
 
 namespace fablemoor {
+
+// What the game is started with.
+struct StartOptions {
+  std::string command_tail;  // the adventure's name as given; leading blanks are skipped
+  std::uint8_t key = DefaultScrambleKey;
+  GameOptions game;
+  // Called with the game when play ends normally or by the end of input; lets
+  // a caller (the tests) look at the final state.
+  std::function<void(const Game&)> on_finish;
+};
 
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kUsageError };

@@ -4,11 +4,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <iostream>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 
+#include "app/adventure_name.h"
 #include "app/title_screen.h"
+#include "console/transcript_console.h"
 #include "database/adventure_loader.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
 #include "model/failure.h"
 #include "play/main_flow.h"
 
@@ -63,27 +72,68 @@ class TitleHold {
   bool key_pressed_ = false;
 };
 
-}  // namespace
+// A transcript that cannot be opened ends the program before play begins.
+struct TranscriptRefused {
+  std::string reason;
+};
 
-int RunAdventure(const StartOptions& options, Console& console) {
-  if (options.show_title) ShowTitleScreen(console);
-  TitleHold title(console, options.show_title ? options.title_hold : std::chrono::milliseconds(0));
+// The --transcript file. What is shown before the adventure has loaded waits
+// in memory; the file is opened only once the adventure has loaded, so that a
+// transcript never replaces the adventure it records.
+class Transcript {
+ public:
+  explicit Transcript(std::string path) : path_(std::move(path)) {}
+  std::ostream& Stream() { return stream_; }
+  // Opens the file and writes what waited; raises TranscriptRefused when it
+  // cannot, or when the file is the adventure's or no regular file.
+  void Open(const std::string& adventure_path) {
+    try {
+      file_.emplace(OpenOutputFile(path_, adventure_path), /*owns=*/true);
+    } catch (const FileFailure& failure) {
+      throw TranscriptRefused{failure.Reason()};
+    }
+    const std::string shown = pending_.str();
+    file_->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
+    stream_.rdbuf(&*file_);
+  }
+  // The host error number of the first failed write, or 0.
+  int Error() {
+    stream_.flush();
+    return file_ ? file_->Error() : 0;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::stringbuf pending_;
+  std::optional<DescriptorBuffer> file_;
+  std::ostream stream_{&pending_};
+};
+
+// The steps of start-up on `console`, the face's own or a transcript's around
+// it: the title while the adventure loads, the load failure report, the
+// transcript opened, then play until it ends.
+int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcript* transcript) {
+  const StartOptions& options = line.start;
+  const bool titled = face.ShowsTitle();
+  if (titled) {
+    ShowTitleScreen(console);
+    face.Present();
+  }
+  TitleHold title(console, titled ? face.TitleHold() : std::chrono::milliseconds(0));
+  face.AwaitAdventure();
+  const std::uint8_t key = ChosenScrambleKey(line);
   const std::string path = FindAdventureFile(options.command_tail);
   std::unique_ptr<const Adventure> adventure;
   try {
-    adventure = LoadAdventureDatabase(path, options.key);
+    adventure = LoadAdventureDatabase(path, key);
   } catch (const Failure& failure) {
     title.UntilDone();
-    std::string note = LoadFailureNote(path, failure.Code());
-    if (options.on_load_failure_note) {
-      options.on_load_failure_note(std::move(note));
-    } else {
-      std::cerr << note;
-    }
+    face.Note(LoadFailureNote(path, failure.Code()));
     return ReportLoadFailure(console, failure.Code());
   }
   title.UntilDone();
-  if (options.on_loaded) options.on_loaded(path);
+  if (transcript) transcript->Open(path);
   PlayFlow flow(path);
   Game game(*adventure, console, options.game, flow);
   try {
@@ -92,6 +142,59 @@ int RunAdventure(const StartOptions& options, Console& console) {
   }
   if (options.on_finish) options.on_finish(game);
   return 0;
+}
+
+}  // namespace
+
+int PlayAdventure(Face& face, const CommandLine& line) {
+  std::optional<Transcript> transcript;
+  if (line.transcript) transcript.emplace(*line.transcript);
+  int status = 0;
+  try {
+    face.CheckOutput();
+    if (transcript) {
+      TranscriptConsole recorded(face.GameConsole(), transcript->Stream());
+      status = RunAdventure(face, recorded, line, &*transcript);
+    } else {
+      status = RunAdventure(face, face.GameConsole(), line, nullptr);
+    }
+    face.CheckOutput();
+  } catch (const TranscriptRefused& refused) {
+    face.Note("fablemoor: cannot write the transcript " + transcript->Path() + ": " +
+              refused.reason + "\n");
+    return 1;
+  } catch (const OutputFailed& failed) {
+    face.Note(std::string("fablemoor: cannot write the output: ") + failed.what() + "\n");
+    status = 1;
+  } catch (const Failure& failure) {
+    face.Note(
+        "fablemoor: the game stopped on a failure: " + std::string(FailureName(failure.Code())) +
+        " (code " + std::to_string(static_cast<int>(failure.Code())) + ")\n");
+    status = 1;
+  } catch (const InputFailed& failed) {
+    face.Note(std::string("fablemoor: cannot read the input: ") + failed.what() + "\n");
+    status = 1;
+  } catch (const Interrupted&) {
+    status = 130;
+  } catch (const std::exception& error) {
+    // The last resort for a fault of the program itself.
+    face.Note(std::string("fablemoor: the game stopped on an internal error: ") + error.what() +
+              "\n");
+    status = 1;
+  } catch (...) {
+    face.Note("fablemoor: the game stopped on an internal error\n");
+    status = 1;
+  }
+  // A transcript that could not be written is named and makes the status 1;
+  // the game went on without it.
+  if (transcript) {
+    if (const int error_number = transcript->Error()) {
+      face.Note("fablemoor: cannot write the transcript " + transcript->Path() + ": " +
+                std::strerror(error_number) + "\n");
+      if (status == 0) status = 1;
+    }
+  }
+  return status;
 }
 
 }  // namespace fablemoor

@@ -34,6 +34,27 @@ class InputFailed : public std::exception {
   std::string reason_;
 };
 
+// Raised when the game's own output cannot be written (standard output
+// closed, a full disk, a pipe whose reader has gone). It ends the program at
+// once with status 1, the cause named on stderr: the game never plays on
+// unseen.
+class OutputFailed : public std::exception {
+ public:
+  explicit OutputFailed(std::string reason) : reason_(std::move(reason)) {}
+  const char* what() const noexcept override { return reason_.c_str(); }
+
+ private:
+  std::string reason_;
+};
+
+// Ctrl-C while the program waits for a key: it ends after the terminal is
+// restored, with exit status 130. At any other moment Ctrl-C ends it at once
+// with that status.
+class Interrupted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "interrupted"; }
+};
+
 // What a line read is for.
 enum class LineKind {
   kOther,    // no history, no hot keys

@@ -1,6 +1,6 @@
 #include "console/hot_keys.h"
 
-#include "console/keyboard.h"
+#include "console/face.h"
 
 namespace fablemoor {
 

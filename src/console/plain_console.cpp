@@ -40,6 +40,7 @@ void PlainConsole::EndLine() {
 
 std::string PlainConsole::ReadKeptLine() {
   out_.flush();
+  if (check_output_) check_output_();
   using Traits = std::istream::traits_type;
   std::streambuf& in = *in_.rdbuf();
   char kept[MaxLineLength];

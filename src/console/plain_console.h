@@ -4,6 +4,7 @@
 // one line. Command lines that start with a backslash are the hot keys.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -15,7 +16,12 @@ class PlainConsole : public Console {
  public:
   // `echo`: write each line read after the prompt, as the screen would show the
   // typing, so that a transcript of a piped session reads like the screen.
-  PlainConsole(std::istream& in, std::ostream& out, bool echo) : in_(in), out_(out), echo_(echo) {}
+  // `check_output`, when given, is called before each read, once what was
+  // written has been flushed; what it raises ends the read (the output that
+  // cannot be written ends the game).
+  PlainConsole(std::istream& in, std::ostream& out, bool echo,
+               std::function<void()> check_output = {})
+      : in_(in), out_(out), echo_(echo), check_output_(std::move(check_output)) {}
 
   void SetColour(int, std::optional<int>, std::optional<int>) override {}
   void ClearScreen() override;
@@ -41,6 +47,7 @@ class PlainConsole : public Console {
   std::istream& in_;
   std::ostream& out_;
   bool echo_;
+  std::function<void()> check_output_;
   int column_ = 0;
 };
 

@@ -30,7 +30,7 @@ std::string ScreenConsole::ReadLine() {
   std::size_t shown = history_.size();
   std::string own;
   for (;;) {
-    const int key = keyboard_.ReadKey();
+    const int key = keys_.ReadKey();
     if (key == keys::kEnter) {
       screen_.NewLine();
       if (command) Remember(line);

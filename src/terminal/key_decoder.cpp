@@ -1,6 +1,6 @@
 #include "terminal/key_decoder.h"
 
-#include "console/keyboard.h"
+#include "console/face.h"
 
 namespace fablemoor {
 

@@ -191,6 +191,8 @@ class TerminalFace::Impl {
 
   // The next key, waiting until `deadline` at most (for ever without one).
   std::optional<int> NextKey(std::optional<Clock::time_point> deadline);
+  // Brings the terminal up to date with the screen.
+  void Show();
 
  private:
   void TakeOverTerminal();
@@ -199,7 +201,6 @@ class TerminalFace::Impl {
   bool Fits() const { return LayOutScreen(rows_, columns_).fits; }
   // Acts on the signals that came since the last look.
   void TakeSignals();
-  void Show();
   // Waits for input or a signal, `timeout_ms` at most (-1: no limit); true
   // when input is there to read.
   bool WaitForInput(int timeout_ms);
@@ -415,9 +416,11 @@ std::optional<std::string> TerminalFace::WhyNotUsable() {
   return std::nullopt;
 }
 
-TerminalFace::TerminalFace(const VirtualScreen& screen, bool colour)
-    : impl_(std::make_unique<Impl>(screen, colour)) {}
-TerminalFace::~TerminalFace() = default;
+TerminalFace::TerminalFace(bool colour) : impl_(std::make_unique<Impl>(Screen(), colour)) {}
+TerminalFace::~TerminalFace() {
+  impl_.reset();
+  if (!notes_.empty()) Face::Note(notes_);
+}
 int TerminalFace::ReadKey() {
   return *impl_->NextKey(std::nullopt);
 }
@@ -426,6 +429,9 @@ std::optional<int> TerminalFace::PollKey() {
 }
 std::optional<int> TerminalFace::ReadKeyFor(std::chrono::milliseconds limit) {
   return impl_->NextKey(Clock::now() + limit);
+}
+void TerminalFace::Present() {
+  impl_->Show();
 }
 
 }  // namespace fablemoor

@@ -5,28 +5,20 @@
 // 24 rows; PgUp and PgDn page through the rows that scrolled away. The
 // terminal is restored when the face goes (leaving the last screen's text in
 // it), on the signals that end or suspend the program, and when an exception
-// ends the program without being caught.
+// ends the program without being caught. Notes for standard error wait
+// until the terminal is restored.
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/virtual_screen.h"
+#include "console/face.h"
+#include "console/screen_console.h"
 
 namespace fablemoor {
 
-// Ctrl-C while the program waits for a key: it ends after the terminal is
-// restored, with exit status 130. At any other moment Ctrl-C ends it at once
-// with that status.
-class Interrupted : public std::exception {
- public:
-  const char* what() const noexcept override { return "interrupted"; }
-};
-
-class TerminalFace : public Keyboard {
+class TerminalFace : public ScreenFace {
  public:
   // Why the terminal on standard output cannot show the screen (no TERM, a
   // type the terminal database does not know, no cursor addressing), as a
@@ -34,8 +26,10 @@ class TerminalFace : public Keyboard {
   static std::optional<std::string> WhyNotUsable();
 
   // Takes over the terminal (stdin and stdout must be terminals that
-  // WhyNotUsable accepted). `colour`: colours may be sent.
-  TerminalFace(const VirtualScreen& screen, bool colour);
+  // WhyNotUsable accepted) to show the face's screen. `colour`: colours may
+  // be sent.
+  explicit TerminalFace(bool colour);
+  // Restores the terminal, then writes the notes that waited.
   ~TerminalFace() override;
   TerminalFace(const TerminalFace&) = delete;
   TerminalFace& operator=(const TerminalFace&) = delete;
@@ -48,10 +42,16 @@ class TerminalFace : public Keyboard {
   int ReadKey() override;
   std::optional<int> PollKey() override;
   std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
+  void Present() override;
+
+  // Loading takes a moment only: the title stays that long, or until a key.
+  std::chrono::milliseconds TitleHold() const override { return std::chrono::seconds(1); }
+  void Note(const std::string& text) override { notes_ += text; }
 
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;
+  std::string notes_;
 };
 
 }  // namespace fablemoor

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
+#include "app/adventure_name.h"
 #include "app/title_screen.h"
-#include "console/keyboard.h"
+#include "console/face.h"
 #include "console/screen_console.h"
+#include "model/failure.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -143,10 +148,11 @@ TEST(NewGame, TheIntroductionOnBlueSkipsEmptyLinesThenDescribesPlaceOne) {
 namespace fablemoor {
 namespace {
 
-// Keys from a list; records how long each timed wait was allowed.
-class TimedKeyboard : public Keyboard {
+// Keys from a list; records how long each timed wait was allowed, and the notes.
+class TimedKeyboard : public ScreenFace {
  public:
-  explicit TimedKeyboard(std::string keys) : keys_(std::move(keys)) {}
+  TimedKeyboard(std::string keys, std::chrono::milliseconds hold, bool titled = true)
+      : keys_(std::move(keys)), hold_(hold), titled_(titled) {}
   int ReadKey() override {
     if (const auto key = PollKey()) return *key;
     throw InputExhausted();
@@ -161,75 +167,145 @@ class TimedKeyboard : public Keyboard {
     limits.push_back(limit.count());
     return PollKey();
   }
+  bool ShowsTitle() const override { return titled_; }
+  std::chrono::milliseconds TitleHold() const override { return hold_; }
+  void Note(const std::string& text) override { notes += text; }
   std::vector<long long> limits;
+  std::string notes;
 
  private:
   std::string keys_;
+  std::chrono::milliseconds hold_;
+  bool titled_;
 };
 
 TEST(TitleScreen, IsShownBeforeLoadingAndHeldUntilItsTimeOrAKey) {
   TempDirectory directory;
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."});
-  StartOptions options;
-  options.command_tail = adventure.Write(directory.Path(), "HALL");
-  options.game.seed = 1;
-  options.title_hold = std::chrono::milliseconds(1000);
+  CommandLine line;
+  line.start.command_tail = adventure.Write(directory.Path(), "HALL");
+  line.start.game.seed = 1;
+  const std::chrono::milliseconds second(1000);
   {
     SCOPED_TRACE("no key: shown at once, then the rest of the second");
-    VirtualScreen screen;
-    TimedKeyboard keyboard("");
-    ScreenConsole console(screen, keyboard);
-    RunAdventure(options, console);
-    ASSERT_EQ(keyboard.limits.size(), 2u);
-    EXPECT_EQ(keyboard.limits[0], 0);
-    EXPECT_GT(keyboard.limits[1], 500);
-    EXPECT_LE(keyboard.limits[1], 1000);
+    TimedKeyboard face("", second);
+    EXPECT_EQ(PlayAdventure(face, line), 0);
+    ASSERT_EQ(face.limits.size(), 2u);
+    EXPECT_EQ(face.limits[0], 0);
+    EXPECT_GT(face.limits[1], 500);
+    EXPECT_LE(face.limits[1], 1000);
   }
   {
     SCOPED_TRACE("a key ends the wait and goes no further");
-    VirtualScreen screen;
-    TimedKeyboard keyboard("xquit\n");
-    ScreenConsole console(screen, keyboard);
-    RunAdventure(options, console);
-    EXPECT_EQ(keyboard.limits.size(), 1u);
-    EXPECT_NE(screen.FindRow("What now ? quit"), -1) << screen.Dump();
+    TimedKeyboard face("xquit\n", second);
+    PlayAdventure(face, line);
+    EXPECT_EQ(face.limits.size(), 1u);
+    EXPECT_NE(face.Screen().FindRow("What now ? quit"), -1) << face.Screen().Dump();
   }
   {
     SCOPED_TRACE("a failed load holds the title too, then reports");
-    VirtualScreen screen;
-    TimedKeyboard keyboard("");
-    ScreenConsole console(screen, keyboard);
-    StartOptions missing = options;
-    missing.command_tail = directory.File("NONE");
-    std::string note;
-    missing.on_load_failure_note = [&note](std::string text) { note = std::move(text); };
-    EXPECT_EQ(RunAdventure(missing, console), 1);
-    ASSERT_EQ(keyboard.limits.size(), 2u);
-    EXPECT_EQ(keyboard.limits[0], 0);
-    EXPECT_GT(keyboard.limits[1], 500);
-    EXPECT_EQ(note, "fablemoor: cannot open '" + directory.File("NONE.ADV") +
-                        "': No such file or directory\n");
-    EXPECT_EQ(screen.RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+    TimedKeyboard face("", second);
+    CommandLine missing = line;
+    missing.start.command_tail = directory.File("NONE");
+    EXPECT_EQ(PlayAdventure(face, missing), 1);
+    ASSERT_EQ(face.limits.size(), 2u);
+    EXPECT_EQ(face.limits[0], 0);
+    EXPECT_GT(face.limits[1], 500);
+    EXPECT_EQ(face.notes, "fablemoor: cannot open '" + directory.File("NONE.ADV") +
+                              "': No such file or directory\n");
+    EXPECT_EQ(face.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
   }
   {
     SCOPED_TRACE("no title: no wait for it either");
-    VirtualScreen screen;
-    TimedKeyboard keyboard("");
-    ScreenConsole console(screen, keyboard);
-    StartOptions untitled = options;
-    untitled.show_title = false;
-    RunAdventure(untitled, console);
-    EXPECT_TRUE(keyboard.limits.empty());
+    TimedKeyboard face("", second, /*titled=*/false);
+    PlayAdventure(face, line);
+    EXPECT_TRUE(face.limits.empty());
   }
   {
     SCOPED_TRACE("no hold: no wait at all");
-    VirtualScreen screen;
-    TimedKeyboard keyboard("");
-    ScreenConsole console(screen, keyboard);
-    options.title_hold = std::chrono::milliseconds(0);
-    RunAdventure(options, console);
-    EXPECT_TRUE(keyboard.limits.empty());
+    TimedKeyboard face("", std::chrono::milliseconds(0));
+    PlayAdventure(face, line);
+    EXPECT_TRUE(face.limits.empty());
+  }
+}
+
+// A face whose keys run out in the way a test asks, and whose output may fail.
+class FailingFace : public ScreenFace {
+ public:
+  explicit FailingFace(std::function<void()> fail) : fail_(std::move(fail)) {}
+  int ReadKey() override {
+    ++reads;
+    fail_();
+    throw InputExhausted();
+  }
+  std::optional<int> PollKey() override { return std::nullopt; }
+  void Note(const std::string& text) override { notes += text; }
+  void CheckOutput() override {
+    if (output_fails) throw OutputFailed("No space left on device");
+  }
+  int reads = 0;
+  bool output_fails = false;
+  std::string notes;
+
+ private:
+  std::function<void()> fail_;
+};
+
+// Every way a game can end, on any face: the exit status, and the reason in
+// the face's notes. The browser face and the terminal's play through this.
+TEST(PlayAdventure, EndsEveryFailureWithItsStatusAndReasonOnTheFace) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  CommandLine line;
+  line.start.command_tail = adventure.Write(directory.Path(), "HALL");
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int status;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"the end of input", [] {}, 0, ""},
+      {"a failure no trap takes", [] { throw Failure(FailureCode::kOverflow); }, 1,
+       "fablemoor: the game stopped on a failure: " +
+           std::string(FailureName(FailureCode::kOverflow)) + " (code " +
+           std::to_string(static_cast<int>(FailureCode::kOverflow)) + ")\n"},
+      {"input that cannot be read", [] { throw InputFailed("Input/output error"); }, 1,
+       "fablemoor: cannot read the input: Input/output error\n"},
+      {"output that cannot be written", [] { throw OutputFailed("Broken pipe"); }, 1,
+       "fablemoor: cannot write the output: Broken pipe\n"},
+      {"Ctrl-C", [] { throw Interrupted(); }, 130, ""},
+      {"a fault of the program", [] { throw std::logic_error("no such stage"); }, 1,
+       "fablemoor: the game stopped on an internal error: no such stage\n"},
+      {"anything else thrown", [] { throw 7; }, 1,
+       "fablemoor: the game stopped on an internal error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingFace face(c.fail);
+    EXPECT_EQ(PlayAdventure(face, line), c.status);
+    EXPECT_GE(face.reads, 1);
+    EXPECT_EQ(face.notes, c.note);
+  }
+  {
+    SCOPED_TRACE("output that has failed ends the game before anything is played");
+    FailingFace face([] {});
+    face.output_fails = true;
+    EXPECT_EQ(PlayAdventure(face, line), 1);
+    EXPECT_EQ(face.reads, 0);
+    EXPECT_EQ(face.notes, "fablemoor: cannot write the output: No space left on device\n");
+  }
+  {
+    SCOPED_TRACE("a transcript that cannot be opened ends it once the adventure has loaded");
+    FailingFace face([] {});
+    CommandLine recorded = line;
+    recorded.transcript = directory.Path();
+    EXPECT_EQ(PlayAdventure(face, recorded), 1);
+    EXPECT_EQ(face.reads, 0);
+    EXPECT_EQ(face.notes, "fablemoor: cannot write the transcript " + directory.Path() +
+                              ": not a regular file\n");
   }
 }
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/keyboard.h"
+#include "console/face.h"
 #include "console/plain_console.h"
 
 namespace fablemoor {

@@ -78,7 +78,7 @@ class FlushedText : public std::streambuf {
 };
 
 // Keys from a script; at each key read it notes what the transcript's file holds.
-class NotingKeyboard : public Keyboard {
+class NotingKeyboard : public ScreenFace {
  public:
   NotingKeyboard(const FlushedText& file, std::deque<int> keys) : file_(file), keys_(keys) {}
   int ReadKey() override {

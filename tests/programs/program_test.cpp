@@ -156,9 +156,12 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
   input += "score\nquit\n";
   const std::string transcript = directory.File("t.txt");
   // Files of at most 1024 bytes, and no signal when one would grow past that.
-  const Outcome limited = RunPlayer(
-      "--plain --transcript " + transcript + " " + name, input,
-      {.setup = "trap '' XFSZ; ulimit -f 2", .out_to = "", .in_from = "", .in_command = ""});
+  const Outcome limited = RunPlayer("--plain --transcript " + transcript + " " + name, input,
+                                    {.setup = "trap '' XFSZ; ulimit -f 2",
+                                     .out_to = "",
+                                     .in_from = "",
+                                     .in_command = "",
+                                     .out_command = ""});
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(limited.err,
             "fablemoor: cannot write the transcript " + transcript + ": File too large\n");
@@ -166,15 +169,57 @@ TEST(Program, AnOutputThatCannotBeWrittenMakesTheStatusOne) {
   EXPECT_EQ(fs::file_size(transcript), 1024u);
   EXPECT_EQ(limited.out.substr(0, 1024), testing::ReadFile(transcript));
 
-  const Outcome full =
-      RunPlayer("--plain " + name, input,
-                {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = ""});
+  const Outcome full = RunPlayer(
+      "--plain " + name, input,
+      {.setup = "", .out_to = "/dev/full", .in_from = "", .in_command = "", .out_command = ""});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "fablemoor: cannot write the output: No space left on device\n");
-  EXPECT_EQ(RunPlayer("--plain " + name, input,
-                      {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = ""})
-                .status,
-            0);
+  EXPECT_EQ(
+      RunPlayer(
+          "--plain " + name, input,
+          {.setup = "", .out_to = "/dev/null", .in_from = "", .in_command = "", .out_command = ""})
+          .status,
+      0);
+}
+
+// Standard output that cannot be written ends the game at once, with status 1
+// and the reason, however much input would follow: a game never plays on
+// unseen. (The harness stops a program that runs on, which fails the test.)
+TEST(Program, AStandardOutputThatFailsEndsTheGameAtOnce) {
+  TempDirectory directory;
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."});
+  const std::string name = adventure.Write(directory.Path(), "HALL");
+  struct Case {
+    const char* what;
+    testing::PlayerShell shell;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"closed",
+       {.setup = "", .out_to = "&-", .in_from = "", .in_command = "yes look", .out_command = ""},
+       "Bad file descriptor"},
+      {"a full disk",
+       {.setup = "",
+        .out_to = "/dev/full",
+        .in_from = "",
+        .in_command = "yes look",
+        .out_command = ""},
+       "No space left on device"},
+      {"a pipe whose reader has gone, with SIGPIPE ignored",
+       {.setup = "trap '' PIPE",
+        .out_to = "",
+        .in_from = "",
+        .in_command = "yes look 2>/dev/null",
+        .out_command = "true"},
+       "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = RunPlayer("--plain " + name, "", c.shell);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::string("fablemoor: cannot write the output: ") + c.reason + "\n");
+  }
 }
 
 // Plain mode keeps what the line editor would of a line, whatever its length,
@@ -188,12 +233,13 @@ TEST(Program, PlainInputLinesOfAnyLengthTakeNoMoreMemory) {
   adventure.Place(1, "a hall", {"A hall."});
   const std::string name = adventure.Write(directory.Path(), "HALL");
   // A line of 100 MB, with 60 MB of address space for the whole program.
-  const Outcome outcome = RunPlayer(
-      "--plain " + name, "",
-      {.setup = "ulimit -v 60000",
-       .out_to = "",
-       .in_from = "",
-       .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }"});
+  const Outcome outcome =
+      RunPlayer("--plain " + name, "",
+                {.setup = "ulimit -v 60000",
+                 .out_to = "",
+                 .in_from = "",
+                 .in_command = "{ head -c 100000000 /dev/zero | tr '\\0' x; printf '\\nquit\\n'; }",
+                 .out_command = ""});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   // The first 255 characters, echoed in rows of 80 after the prompt.
   const std::string kept = "What now ? " + std::string(69, 'x') + "\n" + std::string(80, 'x') +
@@ -207,9 +253,12 @@ TEST(Program, AnInputThatCannotBeReadIsNoNormalEnd) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."});
   const std::string name = adventure.Write(directory.Path(), "HALL");
-  const Outcome outcome =
-      RunPlayer("--plain " + name, "",
-                {.setup = "", .out_to = "", .in_from = directory.Path(), .in_command = ""});
+  const Outcome outcome = RunPlayer("--plain " + name, "",
+                                    {.setup = "",
+                                     .out_to = "",
+                                     .in_from = directory.Path(),
+                                     .in_command = "",
+                                     .out_command = ""});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "fablemoor: cannot read the input: Is a directory\n");
   EXPECT_EQ(outcome.out, "\nA hall.\n\nWhat now ? ");

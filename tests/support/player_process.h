@@ -14,10 +14,11 @@ struct PlayerOutcome {
 
 // How the shell starts the program besides its arguments and input.
 struct PlayerShell {
-  std::string setup;       // shell commands run first, such as "ulimit -f 2"
-  std::string out_to;      // a file stdout goes to instead of the outcome
-  std::string in_from;     // a file stdin comes from instead of the input
-  std::string in_command;  // a shell command whose output is stdin instead
+  std::string setup;        // shell commands run first, such as "ulimit -f 2"
+  std::string out_to;       // a file stdout goes to instead of the outcome
+  std::string in_from;      // a file stdin comes from instead of the input
+  std::string in_command;   // a shell command whose output is stdin instead
+  std::string out_command;  // a shell command whose input is stdout instead of the outcome
 };
 
 // Runs `fablemoor ARGUMENTS` with `input` on stdin. A program that cannot be

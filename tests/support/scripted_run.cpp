@@ -1,9 +1,10 @@
 #include "scripted_run.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "app/start_up.h"
-#include "console/screen_console.h"
+#include "model/failure.h"
 
 namespace fablemoor::testing {
 
@@ -29,25 +30,33 @@ ScriptedRun::ScriptedRun(const TestAdventure& adventure, const std::vector<std::
     : options_(options) {
   name_ = adventure.Write(directory_.Path(), "TEST", options.key);
   for (const std::string& line : lines) keyboard_.Type(line);
-  screen_.KeepScrolledRows(true);
+  keyboard_.Screen().KeepScrolledRows(true);
 }
 
 ScriptedRun::ScriptedRun(std::string name, const std::vector<std::string>& lines,
                          RunOptions options)
     : name_(std::move(name)), options_(options) {
   for (const std::string& line : lines) keyboard_.Type(line);
-  screen_.KeepScrolledRows(true);
+  keyboard_.Screen().KeepScrolledRows(true);
 }
 
 int ScriptedRun::UntilScriptEnds() {
-  ScreenConsole console(screen_, keyboard_);
-  StartOptions start;
-  start.command_tail = name_;
-  start.key = options_.key;
-  start.show_title = options_.title;
-  start.game.seed = options_.seed;
-  start.on_finish = [this](const Game& game) { state_ = game.state; };
-  return RunAdventure(start, console);
+  CommandLine line;
+  line.start.command_tail = name_;
+  line.start.key = options_.key;
+  line.start.game.seed = options_.seed;
+  line.start.on_finish = [this](const Game& game) { state_ = game.state; };
+  keyboard_.ShowTitle(options_.title);
+  const int status = PlayAdventure(keyboard_, line);
+  // A failure no trap took is reported on the face; it leaves the run as the
+  // Failure it was, so that a test states the code it expects.
+  const std::string stopped = "fablemoor: the game stopped on a failure: ";
+  if (keyboard_.Notes().starts_with(stopped)) {
+    const std::size_t code = keyboard_.Notes().rfind("(code ");
+    if (code != std::string::npos)
+      throw Failure(static_cast<FailureCode>(std::stoi(keyboard_.Notes().substr(code + 6))));
+  }
+  return status;
 }
 
 const GameState& ScriptedRun::State() const {
@@ -59,8 +68,8 @@ const GameState& ScriptedRun::State() const {
 }
 
 std::vector<std::string> ScriptedRun::Transcript() const {
-  std::vector<std::string> rows = screen_.ScrolledRows();
-  for (int row = 1; row <= ScreenRows; ++row) rows.push_back(screen_.RowText(row));
+  std::vector<std::string> rows = Screen().ScrolledRows();
+  for (int row = 1; row <= ScreenRows; ++row) rows.push_back(Screen().RowText(row));
   for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;

@@ -8,23 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/face.h"
+#include "console/screen_console.h"
 #include "console/virtual_screen.h"
 #include "model/adventure_model.h"
 #include "test_adventure.h"
 
 namespace fablemoor::testing {
 
-class ScriptedKeyboard : public Keyboard {
+// A face of a screen of cells whose keys come from a script. Its keys may
+// also be read by a console of another screen.
+class ScriptedKeyboard : public ScreenFace {
  public:
   void Type(const std::string& line);  // the characters, then Enter
   void Press(int key) { keys_.push_back(key); }
   int ReadKey() override;
   std::optional<int> PollKey() override;
   std::size_t Pending() const { return keys_.size(); }
+  bool ShowsTitle() const override { return shows_title_; }
+  void ShowTitle(bool shown) { shows_title_ = shown; }
+  // The notes the face was given, in order.
+  void Note(const std::string& text) override { notes_ += text; }
+  const std::string& Notes() const { return notes_; }
 
  private:
   std::deque<int> keys_;
+  bool shows_title_ = true;
+  std::string notes_;
 };
 
 struct RunOptions {
@@ -45,7 +55,7 @@ class ScriptedRun {
   // Plays until the program ends or the script runs out; returns the exit status.
   int UntilScriptEnds();
 
-  const VirtualScreen& Screen() const { return screen_; }
+  const VirtualScreen& Screen() const { return keyboard_.Screen(); }
   // Every row shown so far: those scrolled off, then the screen, blanks at the
   // ends of rows removed, trailing empty rows dropped.
   std::vector<std::string> Transcript() const;
@@ -64,7 +74,6 @@ class ScriptedRun {
   TempDirectory directory_;
   std::string name_;
   RunOptions options_;
-  VirtualScreen screen_;
   ScriptedKeyboard keyboard_;
   std::optional<GameState> state_;
 };

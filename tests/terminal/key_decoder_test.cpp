@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/face.h"
 
 namespace fablemoor {
 namespace {

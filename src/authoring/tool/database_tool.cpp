@@ -19,6 +19,7 @@
 #include "files/input_file.h"
 #include "files/same_file.h"
 #include "model/failure.h"
+#include "options/option_table.h"
 #include "solver/solver.h"
 
 namespace fablemoor::authoring {
@@ -56,19 +57,39 @@ class ToolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The tool's options, in the order of the usage text. The help is answered
+// before the arguments are parsed.
+const std::string kMaxStatesHelp =
+    "solve: store at most N states in a search\n(default " + std::to_string(DefaultMaxStates) + ")";
+const std::string kFullStatesHelp = "solve: at most N of them in the first search\n(default " +
+                                    std::to_string(DefaultFullStates) + ")";
+const Option kToolOptions[] = {
+    {"--output", 'o', "FILE", "the file to write"},
+    {"--key", 0, "K",
+     "the scramble constant, 0..255 or auto; pack uses the\nsource's key line, else 250; unpack "
+     "and check of a\ndatabase detect it"},
+    {"--max-states", 0, "N", kMaxStatesHelp},
+    {"--full-states", 0, "N", kFullStatesHelp},
+    {"--svg", 0, "FILE", "map: also draw the graph as SVG with Graphviz's dot"},
+    {"--help", 'h', "", "show this help and exit"},
+};
+
 ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   ToolArguments parsed;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&](std::string_view option) {
-      if (i + 1 == arguments.size()) throw UsageError(std::string(option) + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "-o" || argument == "--output") {
-      parsed.output = value(argument);
-    } else if (argument == "--key" || argument.starts_with("--key=")) {
-      const std::string text = argument == "--key" ? value(argument) : argument.substr(6);
+  ParsedArguments given;
+  try {
+    given = ParseOptions(kToolOptions, arguments);
+  } catch (const OptionError& error) {
+    throw UsageError(error.what());
+  }
+  for (const auto& [option, spelled, value] : given.options) {
+    const std::string_view name = option->name;
+    if (option->value.empty()) continue;  // --help, answered before
+    if (!value) throw UsageError(spelled + " needs a value");
+    const std::string& text = *value;
+    if (name == "--output") {
+      parsed.output = text;
+    } else if (name == "--key") {
       if (text == "auto") {
         parsed.key.reset();
         continue;
@@ -79,25 +100,19 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
           number > 255)
         throw UsageError("--key needs a number from 0 to 255, or auto");
       parsed.key = static_cast<std::uint8_t>(number);
-    } else if (argument == "--max-states" || argument.starts_with("--max-states=") ||
-               argument == "--full-states" || argument.starts_with("--full-states=")) {
-      const std::string option = argument.substr(0, argument.find('='));
-      const std::string text =
-          argument == option ? value(argument) : argument.substr(option.size() + 1);
+    } else if (name == "--max-states" || name == "--full-states") {
       std::uint64_t number = 0;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
       if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
           number == 0 || number > MaxStatesLimit)
-        throw UsageError(option + " needs a number from 1 to " + std::to_string(MaxStatesLimit));
-      (option == "--max-states" ? parsed.max_states : parsed.full_states) = number;
-    } else if (argument == "--svg") {
-      parsed.svg = value(argument);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      throw UsageError("unknown option '" + argument + "' (try --help)");
-    } else {
-      positional.push_back(argument);
+        throw UsageError(std::string(name) + " needs a number from 1 to " +
+                         std::to_string(MaxStatesLimit));
+      (name == "--max-states" ? parsed.max_states : parsed.full_states) = number;
+    } else if (name == "--svg") {
+      parsed.svg = text;
     }
   }
+  const std::vector<std::string>& positional = given.operands;
   if (positional.empty()) throw UsageError("no command given (try --help)");
   parsed.command = positional[0];
   if (parsed.command != "pack" && parsed.command != "unpack" && parsed.command != "check" &&
@@ -413,19 +428,8 @@ std::string DatabaseToolUsage() {
          "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg]\n"
          "                              draw the places and exits as a Graphviz graph\n"
          "\n"
-         "Options:\n"
-         "  -o, --output FILE   the file to write\n"
-         "      --key K         the scramble constant, 0..255 or auto; pack uses the\n"
-         "                      source's key line, else 250; unpack and check of a\n"
-         "                      database detect it\n"
-         "      --max-states N  solve: store at most N states in a search (default " +
-         std::to_string(DefaultMaxStates) +
-         ")\n"
-         "      --full-states N solve: at most N of them in the first search (default " +
-         std::to_string(DefaultFullStates) +
-         ")\n"
-         "      --svg FILE      map: also draw the graph as SVG with Graphviz's dot\n"
-         "  -h, --help          show this help and exit\n"
+         "Options:\n" +
+         OptionsHelp(kToolOptions) +
          "\n"
          "solve plays the adventure with the player's own engine from a new game,\n"
          "breadth first, trying from every state every direction word, TAKE, DROP\n"

@@ -7,7 +7,7 @@
 (() => {
   const ROWS = 25;
   const COLUMNS = 80;
-  // The player's key codes (src/console/keyboard.h).
+  // The player's key codes (src/console/face.h).
   const KEY = {
     backspace: 8, enter: 13, escape: 27, left: 0x14b, up: 0x103, down: 0x102,
     pageUp: 0x153, pageDown: 0x152, other: 0x200,

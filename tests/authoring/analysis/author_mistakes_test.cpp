@@ -440,11 +440,11 @@ TEST(DatabaseTool, HelpComesFirstWhateverElseIsGiven) {
                             "  check SOURCE|FILE.ADV       report what an author should "
                             "know\n"))
         << run.out;
-    EXPECT_NE(run.out.find("      --key K         the scramble constant, 0..255 or auto; pack "
+    EXPECT_NE(run.out.find("      --key K          the scramble constant, 0..255 or auto; pack "
                            "uses the\n"
-                           "                      source's key line, else 250; unpack and check "
+                           "                       source's key line, else 250; unpack and check "
                            "of a\n"
-                           "                      database detect it\n"),
+                           "                       database detect it\n"),
               std::string::npos);
     EXPECT_TRUE(
         run.out.ends_with("Exit status: 0 done (solve: a win found), 1 check found "

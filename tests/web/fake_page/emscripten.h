@@ -1,7 +1,7 @@
 // Stands in for Emscripten's header where the browser face is compiled for
 // this machine, for its tests: each function of the page that the face
 // declares with EM_JS or EM_ASYNC_JS becomes a call into the tests' model of
-// the page (defined in tests/web/web_keyboard_test.cpp). Only the page
+// the page (defined in tests/web/web_face_test.cpp). Only the page
 // functions the face declares are known here; another one fails to compile.
 #pragma once
 
@@ -15,6 +15,8 @@ void Announce(const char* text, std::size_t length);
 void SetGlyphs(const std::uint32_t* glyphs);
 int PollKey();
 int NextKey(int limit);
+void AwaitAdventure();
+void Note(const char* text);
 
 }  // namespace fablemoor::fake_page
 
@@ -41,4 +43,12 @@ int NextKey(int limit);
 #define FABLEMOOR_FAKE_PAGE_PageWaitKey            \
   int PageWaitKey(int limit) {                     \
     return ::fablemoor::fake_page::NextKey(limit); \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageAwaitAdventure \
+  void PageAwaitAdventure() {                  \
+    ::fablemoor::fake_page::AwaitAdventure();  \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageNote    \
+  void PageNote(const char* text) {     \
+    ::fablemoor::fake_page::Note(text); \
   }

@@ -1,4 +1,4 @@
-#include "web/web_keyboard.h"
+#include "web/web_face.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "app/start_up.h"
+#include "test_adventure.h"
 
 namespace fablemoor {
 
@@ -15,13 +18,14 @@ namespace fake_page {
 namespace {
 
 struct Page {
-  std::vector<std::string> calls;  // "present", "announce", "poll", "wait", in order
+  std::vector<std::string> calls;  // "present", "announce", "poll", "wait", "await", in order
   std::vector<std::uint8_t> cells;
   int cursor_row = 0, cursor_column = 0, border = -1;
   std::vector<std::string> announced;
   std::vector<std::uint32_t> glyphs;
   std::deque<int> keys;  // the keys to come; -1 is a wait that ran out
   std::vector<int> limits;
+  std::string notes;
 };
 Page page;
 
@@ -58,19 +62,27 @@ int NextKey(int limit) {
   return NextOrNone();
 }
 
+void AwaitAdventure() {
+  page.calls.push_back("await");
+}
+void Note(const char* text) {
+  page.notes += text;
+}
+
 }  // namespace fake_page
 
 namespace {
 
 using fake_page::page;
 
-class WebKeyboardTest : public ::testing::Test {
+class WebFaceTest : public ::testing::Test {
  protected:
   void SetUp() override { page = {}; }
 };
 
-TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
-  VirtualScreen screen;
+TEST_F(WebFaceTest, PresentsEachCellAsCharacterForegroundAndBackground) {
+  WebFace face;
+  VirtualScreen& screen = face.Screen();
   screen.SetColour(14, 1, 3);
   screen.WriteItem("Hi");
   screen.MoveCursor(2, 1);
@@ -80,8 +92,7 @@ TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
   screen.SetColour(9, 2, std::nullopt);
   screen.WriteItem("!");  // into the last cell: the screen scrolls
   screen.MoveCursor(7, 33);
-  WebKeyboard keyboard(screen);
-  keyboard.Present();
+  face.Present();
   ASSERT_EQ(page.calls, (std::vector<std::string>{"present"}));
   ASSERT_EQ(page.cells.size(), 6000u);
   // Row 1 ("Hi" scrolled off; row 2 became row 1), 80 cells of 3 bytes a row.
@@ -104,38 +115,37 @@ TEST_F(WebKeyboardTest, PresentsEachCellAsCharacterForegroundAndBackground) {
   EXPECT_EQ(page.border, 3);
 }
 
-TEST_F(WebKeyboardTest, AWaitPresentsAnnouncesWhatWasShownAndTakesTheKey) {
-  VirtualScreen screen;
-  std::ostringstream shown;
-  WebKeyboard keyboard(screen, &shown);
-  shown << "You are in a cellar.\nWhat now ? ";
+TEST_F(WebFaceTest, AWaitPresentsAnnouncesWhatWasShownAndTakesTheKey) {
+  WebFace face;
+  Console& console = face.GameConsole();
+  console.WriteLine("You are in a cellar.");
+  console.WriteItem("What now ? ");
   page.keys = {'l', keys::kEnter};
-  EXPECT_EQ(keyboard.ReadKey(), 'l');
+  EXPECT_EQ(face.ReadKey(), 'l');
   EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "announce", "wait"}));
   EXPECT_EQ(page.announced, (std::vector<std::string>{"You are in a cellar.\nWhat now ? "}));
-  EXPECT_EQ(shown.str(), "");                      // each text is announced once
   EXPECT_EQ(page.limits, (std::vector<int>{-1}));  // no limit
-  // Nothing new shown: nothing announced.
-  EXPECT_EQ(keyboard.ReadKey(), keys::kEnter);
+  // Nothing new shown: nothing announced; each text is announced once.
+  EXPECT_EQ(face.ReadKey(), keys::kEnter);
   EXPECT_EQ(page.calls,
             (std::vector<std::string>{"present", "announce", "wait", "present", "wait"}));
-  shown << "Ok.\n";
+  console.WriteLine("Ok.");
   page.keys = {'x'};
-  EXPECT_EQ(keyboard.ReadKeyFor(std::chrono::milliseconds(100)), 'x');
+  EXPECT_EQ(face.ReadKeyFor(std::chrono::milliseconds(100)), 'x');
   EXPECT_EQ(page.announced,
             (std::vector<std::string>{"You are in a cellar.\nWhat now ? ", "Ok.\n"}));
 }
 
-TEST_F(WebKeyboardTest, WithoutAShownTextNothingIsAnnounced) {
-  VirtualScreen screen;
-  WebKeyboard keyboard(screen);
+TEST_F(WebFaceTest, WithNothingShownNothingIsAnnounced) {
+  WebFace face;
+  face.Screen().WriteItem("drawn on the screen alone");
   page.keys = {'a', 'b'};
-  EXPECT_EQ(keyboard.ReadKey(), 'a');
-  EXPECT_EQ(keyboard.ReadKeyFor(std::chrono::milliseconds(5)), 'b');
+  EXPECT_EQ(face.ReadKey(), 'a');
+  EXPECT_EQ(face.ReadKeyFor(std::chrono::milliseconds(5)), 'b');
   EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "wait", "present", "wait"}));
 }
 
-TEST_F(WebKeyboardTest, ATimedWaitPassesItsLimitInMillisecondsCutToTheRange) {
+TEST_F(WebFaceTest, ATimedWaitPassesItsLimitInMillisecondsCutToTheRange) {
   struct Case {
     std::chrono::milliseconds limit;
     int passed;
@@ -152,27 +162,46 @@ TEST_F(WebKeyboardTest, ATimedWaitPassesItsLimitInMillisecondsCutToTheRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit.count());
     page = {};
-    VirtualScreen screen;
-    WebKeyboard keyboard(screen);
+    WebFace face;
     page.keys = {-1};
-    EXPECT_EQ(keyboard.ReadKeyFor(c.limit), std::nullopt);  // no key came in time
+    EXPECT_EQ(face.ReadKeyFor(c.limit), std::nullopt);  // no key came in time
     EXPECT_EQ(page.limits, (std::vector<int>{c.passed}));
   }
 }
 
-TEST_F(WebKeyboardTest, APollPresentsAndTakesAWaitingKeyWithoutAnnouncing) {
-  VirtualScreen screen;
-  std::ostringstream shown;
-  shown << "Press a key.";
-  WebKeyboard keyboard(screen, &shown);
-  page.keys = {keys::kHotUndo, -1};
-  EXPECT_EQ(keyboard.PollKey(), keys::kHotUndo);
-  EXPECT_EQ(keyboard.PollKey(), std::nullopt);
+TEST_F(WebFaceTest, APollPresentsAndTakesAWaitingKeyWithoutAnnouncing) {
+  WebFace face;
+  face.GameConsole().WriteItem("Press a key.");
+  page.keys = {keys::kHotUndo, -1, 'k'};
+  EXPECT_EQ(face.PollKey(), keys::kHotUndo);
+  EXPECT_EQ(face.PollKey(), std::nullopt);
   EXPECT_EQ(page.calls, (std::vector<std::string>{"present", "poll", "present", "poll"}));
-  EXPECT_EQ(shown.str(), "Press a key.");  // kept for the next wait
+  EXPECT_TRUE(page.announced.empty());
+  EXPECT_EQ(face.ReadKey(), 'k');  // kept for the next wait
+  EXPECT_EQ(page.announced, (std::vector<std::string>{"Press a key."}));
 }
 
-TEST_F(WebKeyboardTest, ThePageLearnsTheGlyphOfEveryCode) {
+// The page's game plays through the same start-up as the terminal's: the
+// title is drawn before the page is waited for and is not read out; a failed
+// load is noted beside the screen, and the status tells how it ended.
+TEST_F(WebFaceTest, PlaysTheTitleWaitsForTheAdventureAndNotesAFailedLoad) {
+  testing::TempDirectory directory;
+  CommandLine line;
+  line.start.command_tail = directory.File("NONE");
+  WebFace face;
+  page.keys = {' '};
+  EXPECT_EQ(PlayAdventure(face, line), 1);
+  ASSERT_GE(page.calls.size(), 3u);
+  EXPECT_EQ(page.calls[0], "present");
+  EXPECT_EQ(page.calls[1], "await");
+  EXPECT_EQ(page.notes, "fablemoor: cannot open '" + directory.File("NONE.ADV") +
+                            "': No such file or directory\n");
+  ASSERT_FALSE(page.announced.empty());
+  EXPECT_EQ(page.announced[0].substr(0, 18), "ERROR DURING LOAD!");
+  EXPECT_EQ(face.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+}
+
+TEST_F(WebFaceTest, ThePageLearnsTheGlyphOfEveryCode) {
   SendGlyphsToPage();
   ASSERT_EQ(page.glyphs.size(), 256u);
   const std::pair<int, std::uint32_t> samples[] = {

@@ -1,4 +1,4 @@
-#include "web/web_keyboard.h"
+#include "web/web_face.h"
 
 #include <emscripten.h>
 
@@ -24,42 +24,53 @@ EM_JS(void, PageGlyphs, (const std::uint32_t* glyphs),
 EM_JS(int, PagePollKey, (), { return Module.fablemoorPage.pollKey(); });
 // The next key; with a limit of 0 or more milliseconds, -1 when none came in time.
 EM_ASYNC_JS(int, PageWaitKey, (int limit), { return await Module.fablemoorPage.nextKey(limit); });
+// Resolves once the page has written the adventure's file (or found none).
+EM_ASYNC_JS(void, PageAwaitAdventure, (), { await Module.fablemoorPage.adventureReady; });
+EM_JS(void, PageNote, (const char* text), { Module.fablemoorPage.note(UTF8ToString(text)); });
 
 static_assert(ScreenRows * ScreenColumns * 3 == 6000);
 
 }  // namespace
 
-WebKeyboard::WebKeyboard(const VirtualScreen& screen, std::ostringstream* shown_text)
-    : screen_(screen), shown_text_(shown_text) {}
+WebFace::WebFace() = default;
 
-void WebKeyboard::Present() {
+void WebFace::AwaitAdventure() {
+  // What was shown so far, the title, is a picture: it is not read out.
+  shown_text_.str({});
+  PageAwaitAdventure();
+}
+
+void WebFace::Note(const std::string& text) {
+  PageNote(text.c_str());
+}
+
+void WebFace::Present() {
   std::size_t at = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell& cell = screen_.At(row, column);
+      const Cell& cell = Screen().At(row, column);
       cells_[at++] = cell.character;
       cells_[at++] = cell.foreground;
       cells_[at++] = cell.background;
     }
   }
-  PagePresent(cells_.data(), screen_.CursorRow(), screen_.CursorColumn(), screen_.Border());
+  PagePresent(cells_.data(), Screen().CursorRow(), Screen().CursorColumn(), Screen().Border());
 }
 
-void WebKeyboard::Announce() {
-  if (!shown_text_) return;
-  const std::string text = shown_text_->str();
+void WebFace::Announce() {
+  const std::string text = shown_text_.str();
   if (text.empty()) return;
   PageAnnounce(text.data(), text.size());
-  shown_text_->str({});
+  shown_text_.str({});
 }
 
-int WebKeyboard::ReadKey() {
+int WebFace::ReadKey() {
   Present();
   Announce();
   return PageWaitKey(-1);
 }
 
-std::optional<int> WebKeyboard::ReadKeyFor(std::chrono::milliseconds limit) {
+std::optional<int> WebFace::ReadKeyFor(std::chrono::milliseconds limit) {
   Present();
   Announce();
   const auto count = limit.count();
@@ -68,7 +79,7 @@ std::optional<int> WebKeyboard::ReadKeyFor(std::chrono::milliseconds limit) {
   return key;
 }
 
-std::optional<int> WebKeyboard::PollKey() {
+std::optional<int> WebFace::PollKey() {
   Present();
   const int key = PagePollKey();
   if (key < 0) return std::nullopt;
