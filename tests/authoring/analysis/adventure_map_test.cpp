@@ -274,8 +274,9 @@ TEST(AdventureMap, TextsInTheCodePageAreWrittenInUtf8AsThePlayerShowsThem) {
                 "\\nSTART\", class=\"start\", penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
 }
 
-// Graphviz's own dot takes the map of such texts without a word, and draws
-// SVG that an XML parser reads, with the texts as the player shows them.
+// Graphviz's own dot takes the map of such texts without a word on their
+// encoding, and draws SVG that an XML parser reads, with the texts as the
+// player shows them.
 TEST(AdventureMap, TheRealDotDrawsCodePageTextsAsWellFormedSvg) {
   if (!DotInstalled()) GTEST_SKIP() << "Graphviz's dot is not installed (graphviz)";
   if (std::system("python3 -c 'import xml.dom.minidom' 2>/dev/null") != 0)
@@ -285,7 +286,11 @@ TEST(AdventureMap, TheRealDotDrawsCodePageTextsAsWellFormedSvg) {
   const ToolRun run =
       RunTool({"map", database, "-o", directory.File("m.dot"), "--svg", directory.File("m.svg")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err.find("dot:"), std::string::npos) << run.err;
+  // Nothing about the text's encoding; a host's font set-up may have its say.
+  const auto on_encoding = [](const std::string& said) {
+    return said.find("UTF") != std::string::npos || said.find("Latin") != std::string::npos;
+  };
+  EXPECT_FALSE(on_encoding(run.err)) << run.err;
   const std::string parse =
       "python3 -c 'import sys, xml.dom.minidom; "
       "xml.dom.minidom.parse(sys.argv[1])' " +
@@ -298,7 +303,7 @@ TEST(AdventureMap, TheRealDotDrawsCodePageTextsAsWellFormedSvg) {
   const std::string redraw = "dot -Tsvg " + directory.File("m.dot") + " >" +
                              directory.File("again.svg") + " 2>" + directory.File("said");
   EXPECT_EQ(std::system(redraw.c_str()), 0);
-  EXPECT_EQ(ReadFile(directory.File("said")), "");
+  EXPECT_FALSE(on_encoding(ReadFile(directory.File("said")))) << ReadFile(directory.File("said"));
   EXPECT_EQ(ReadFile(directory.File("again.svg")), svg);
 }
 
