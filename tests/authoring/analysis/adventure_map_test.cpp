@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "dot_graph.h"
 #include "scripted_run.h"
+#include "terminal/terminal_view.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
@@ -252,6 +254,22 @@ TEST(AdventureMap, TheLastPlaceAndTheLastRules) {
   }
 }
 
+// A text with every character of the code page that a database scrambled
+// with 250 can hold past the ASCII letters, an ASCII '&' in the forms
+// Graphviz would read as entities, and one control code.
+std::string CodePageText() {
+  std::string text = "caf\x82 & &#1; &nbsp; \x01 ";
+  for (int c = 127; c <= 250; ++c)
+    if (c != 250 - '\n' && c != 250 - '\r' && c != 250 - 26) text += static_cast<char>(c);
+  return text;
+}
+
+TestAdventure CodePageAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, CodePageText());
+  return adventure;
+}
+
 // The finale's object is marked where the player shows it: at a new game
 // where it starts, and where a rule's action brings it when that action is
 // done, by an appear rule or by a link; the player, playing the same
@@ -378,28 +396,6 @@ TEST(AdventureMap, TheSvgComesFromTheFirstDotOnThePathFedTheGraph) {
   EXPECT_EQ(ReadFile(directory.File("n.svg")), "<svg -Tsvg>\n" + dot);
 }
 
-// The graph goes to dot through a temporary file, removed whether dot draws
-// or fails.
-TEST(AdventureMap, TheTemporaryFileForDotIsRemoved) {
-  TempDirectory directory;
-  for (const char* status : {"0", "4"}) {
-    SCOPED_TRACE(status);
-    WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
-                                           directory.File("input") + "\nexit " + status + "\n");
-    const ScopedEnvironment path("PATH", directory.Path());
-    try {
-      RenderSvg("digraph x {}\n");
-      EXPECT_EQ(std::string(status), "0");
-    } catch (const std::runtime_error& error) {
-      EXPECT_STREQ(error.what(), "dot failed to draw the graph");
-    }
-    std::string input = ReadFile(directory.File("input"));
-    ASSERT_TRUE(input.starts_with("/tmp/fablemoor-map-")) << input;
-    input.pop_back();  // the line end
-    EXPECT_FALSE(std::filesystem::exists(input)) << input;
-  }
-}
-
 // A dot that cannot be started, and one that is killed, draw nothing.
 TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
   TempDirectory directory;
@@ -411,7 +407,7 @@ TEST(AdventureMap, ADotThatCannotStartOrIsKilled) {
   const Case cases[] = {
       {"this is no program\n", false,
        "cannot start " + directory.File("dot") + ": Exec format error"},
-      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph"},
+      {"/bin/kill -9 $$\n", true, "dot failed to draw the graph: it was killed by signal 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -584,6 +580,145 @@ TEST(AdventureMap, MarksWhereTheFinalesObjectStarts) {
     EXPECT_EQ(graph.nodes.at("p4").at("fontcolor"), "white") << run.out;
     EXPECT_EQ(graph.nodes.at("p4").at("shape"), "octagon") << run.out;
   }
+}
+
+// The texts are in the screen's code page: the map writes them in UTF-8 as
+// the player's screen shows them, and an '&' so that Graphviz shows an '&'.
+TEST(AdventureMap, TextsInTheCodePageAreWrittenInUtf8AsThePlayerShowsThem) {
+  std::string label = "place 1\\n";
+  for (const char c : CodePageText()) {
+    if (c == '&')
+      label += "&amp;";
+    else
+      AppendUtf8(label, Cp437Glyph(static_cast<unsigned char>(c)));
+  }
+  EXPECT_TRUE(
+      label.starts_with("place 1\\ncaf\xC3\xA9 &amp; &amp;#1; &amp;nbsp; \xE2\x98\xBA "
+                        "\xE2\x8C\x82\xC3\x87\xC3\xBC"))
+      << label;
+  EXPECT_EQ(MapOfDatabase(CodePageAdventure()),
+            kHead + "  p1 [label=\"" + label +
+                "\\nSTART\", class=\"start\", penwidth=\"3\", fillcolor=\"palegreen\"];\n}\n");
+}
+
+// Graphviz's own dot takes the map of such texts without a word on their
+// encoding, and draws SVG that an XML parser reads, with the texts as the
+// player shows them.
+TEST(AdventureMap, TheRealDotDrawsCodePageTextsAsWellFormedSvg) {
+  if (!DotInstalled()) GTEST_SKIP() << "Graphviz's dot is not installed (graphviz)";
+  if (std::system("python3 -c 'import xml.dom.minidom' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3 with its XML parser is not installed (python3)";
+  TempDirectory directory;
+  const std::string database = CodePageAdventure().Write(directory.Path()) + ".ADV";
+  const ToolRun run =
+      RunTool({"map", database, "-o", directory.File("m.dot"), "--svg", directory.File("m.svg")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Nothing about the text's encoding; a host's font set-up may have its say.
+  const auto on_encoding = [](const std::string& said) {
+    return said.find("UTF") != std::string::npos || said.find("Latin") != std::string::npos;
+  };
+  EXPECT_FALSE(on_encoding(run.err)) << run.err;
+  const std::string parse =
+      "python3 -c 'import sys, xml.dom.minidom; "
+      "xml.dom.minidom.parse(sys.argv[1])' " +
+      directory.File("m.svg");
+  EXPECT_EQ(std::system(parse.c_str()), 0) << ReadFile(directory.File("m.svg"));
+  const std::string svg = ReadFile(directory.File("m.svg"));
+  EXPECT_NE(svg.find(">caf\xC3\xA9 &amp; &amp;#1; &amp;nbsp; \xE2\x98\xBA "), std::string::npos)
+      << svg;
+  // The DOT written beside it is the one drawn, and dot itself reads it cleanly.
+  const std::string redraw = "dot -Tsvg " + directory.File("m.dot") + " >" +
+                             directory.File("again.svg") + " 2>" + directory.File("said");
+  EXPECT_EQ(std::system(redraw.c_str()), 0);
+  EXPECT_FALSE(on_encoding(ReadFile(directory.File("said")))) << ReadFile(directory.File("said"));
+  EXPECT_EQ(ReadFile(directory.File("again.svg")), svg);
+}
+
+// The graph goes to dot through a temporary file in $TMPDIR that has no name
+// while dot reads it, whether dot draws or fails; nothing is left of it.
+TEST(AdventureMap, TheTemporaryFileForDotIsInTmpdirAndLeftNowhere) {
+  TempDirectory directory, temporary;
+  const ScopedEnvironment tmpdir("TMPDIR", temporary.Path());
+  const ScopedEnvironment path("PATH", directory.Path());
+  for (const char* status : {"0", "4"}) {
+    SCOPED_TRACE(status);
+    WriteScript(directory.File("dot"), std::string("/bin/readlink /proc/self/fd/0 > ") +
+                                           directory.File("input") + "\necho '<svg/>'\nexit " +
+                                           status + "\n");
+    try {
+      EXPECT_EQ(RenderSvg("digraph x {}\n"), "<svg/>\n");
+      EXPECT_EQ(std::string(status), "0");
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "dot failed to draw the graph: it ended with status 4");
+    }
+    const std::string input = ReadFile(directory.File("input"));
+    EXPECT_TRUE(input.starts_with(temporary.Path() + "/fablemoor-map-")) << input;
+    EXPECT_TRUE(input.ends_with(" (deleted)\n")) << input;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+  }
+}
+
+// A dot that fails in any way fails the map: it names the failure and what
+// dot said, ends with status 2 and leaves neither file. What dot says about
+// a drawing it made well is passed on.
+TEST(AdventureMap, ADotThatDrawsBadlyFailsTheMapAndLeavesNoFile) {
+  TempDirectory directory;
+  const ScopedEnvironment path("PATH", directory.Path());
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  const std::string database = adventure.Write(directory.Path()) + ".ADV";
+  const std::string warning = "echo 'Warning: Invalid 2-byte UTF8 found in input' >&2\n";
+  struct Case {
+    std::string body;
+    std::string message;  // empty: the map is drawn
+  };
+  const Case cases[] = {
+      {warning + "printf '<svg>caf\\202</svg>\\n'\n", "the drawing is not UTF-8 at byte 8"},
+      {warning + "printf '<svg>\\342\\202</svg>\\n'\n", "the drawing is not UTF-8 at byte 5"},
+      {warning + "printf '<svg>\\300\\251</svg>\\n'\n", "the drawing is not UTF-8 at byte 5"},
+      {"printf '<svg>\\001</svg>\\n'\n", "the drawing holds the control character 1 at byte 5"},
+      {"exit 0\n", "it drew nothing"},
+      {"echo '<svg/>'\necho 'Error: out of memory' >&2\nexit 1\n", "it ended with status 1"},
+      {"echo '<svg>'\n/bin/kill -9 $$\n", "it was killed by signal 9"},
+      {warning + "echo '<svg>\xC3\xA9</svg>'\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    WriteScript(directory.File("dot"), "/bin/cat >/dev/null\n" + c.body);
+    const ToolRun run =
+        RunTool({"map", database, "-o", directory.File("m.dot"), "--svg", directory.File("m.svg")});
+    const bool said = c.body.find(">&2") != std::string::npos;
+    const std::string told = said ? "fablemoor-db: dot: " +
+                                        std::string(c.body.find("Error") != std::string::npos
+                                                        ? "Error: out of memory"
+                                                        : "Warning: Invalid 2-byte UTF8 found "
+                                                          "in input") +
+                                        "\n"
+                                  : "";
+    EXPECT_EQ(run.out, "");
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(run.err.ends_with(told)) << run.err;
+      EXPECT_EQ(ReadFile(directory.File("m.svg")), "<svg>\xC3\xA9</svg>\n");
+      EXPECT_TRUE(std::filesystem::exists(directory.File("m.dot")));
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.ends_with(
+        told + "fablemoor-db: --svg: dot failed to draw the graph: " + c.message + "\n"))
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(directory.File("m.svg")));
+    EXPECT_FALSE(std::filesystem::exists(directory.File("m.dot")));
+  }
+  // Of a dot that says much, the first 16 KiB are passed on and the rest counted.
+  WriteScript(directory.File("dot"),
+              "/bin/cat >/dev/null\n/usr/bin/head -c 20000 /dev/zero | /usr/bin/tr '\\0' x >&2\n"
+              "echo '<svg/>'\n");
+  const ToolRun chatty = RunTool({"map", database, "--svg", directory.File("m.svg")});
+  EXPECT_EQ(chatty.status, 0);
+  EXPECT_TRUE(chatty.err.ends_with("fablemoor-db: dot: " + std::string(16384, 'x') +
+                                   "\nfablemoor-db: dot: [3616 more bytes]\n"))
+      << chatty.err.substr(chatty.err.size() - 100);
 }
 
 }  // namespace
