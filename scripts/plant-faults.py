@@ -4,7 +4,7 @@ the test suite catches.
 
     scripts/plant-faults.py FAULTS.json [ID ...]
 
-FAULTS.json holds a list of faults, each {"id": ..., "file": ..., "old": ...,
+FAULTS.json (plant-faults.example.json beside this script is one) holds a list of faults, each {"id": ..., "file": ..., "old": ...,
 "new": ...}: in `file` (relative to the tree) the text `old`, which must occur
 exactly once, becomes `new`. With IDs only those faults are planted. The tree
 as it stands (uncommitted changes included, build folders left out) is copied
@@ -22,7 +22,33 @@ import sys
 root = pathlib.Path(__file__).resolve().parent.parent
 work = pathlib.Path(os.environ.get("FAULTS_WORK", "/tmp/fablemoor-faults"))
 jobs = os.environ.get("JOBS", "5")
-faults = json.loads(pathlib.Path(sys.argv[1]).read_text())
+example = pathlib.Path(__file__).resolve().with_name("plant-faults.example.json")
+
+
+def usage(problem=None):
+    text = (f"usage: scripts/plant-faults.py FAULTS.json [ID ...]\n"
+            f"for example: scripts/plant-faults.py {example.relative_to(root)}\n"
+            f"(a few faults in the format below)\n\n{__doc__}")
+    if problem is None:
+        print(text)
+        sys.exit(0)
+    print(f"{problem}\n\n{text}", file=sys.stderr)
+    sys.exit(2)
+
+
+if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+    usage()
+if len(sys.argv) < 2:
+    usage("plant-faults.py: which faults to plant?")
+try:
+    faults = json.loads(pathlib.Path(sys.argv[1]).read_text())
+except OSError as error:
+    usage(f"plant-faults.py: cannot read {sys.argv[1]}: {error.strerror}")
+except json.JSONDecodeError as error:
+    usage(f"plant-faults.py: {sys.argv[1]} is no JSON: {error}")
+if not isinstance(faults, list) or not all(
+        isinstance(fault, dict) and {"id", "file", "old", "new"} <= fault.keys() for fault in faults):
+    usage(f"plant-faults.py: {sys.argv[1]} is not a list of faults with id, file, old and new")
 wanted = set(sys.argv[2:])
 tree, build, log = work / "tree", work / "tree" / "build", work / "last.log"
 

@@ -4,8 +4,15 @@
 # Python's (python3 comes with emscripten).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! log=$(scripts/build-web.sh 2>&1); then
-  echo "$log" >&2
+if [ ! -f build/web/fablemoor.wasm ]; then
+  echo "Building the web page for the first time (half a minute or so): the native fablemoor-db"
+  echo "in build/release packs the demo, then Emscripten compiles the player into build/web/..."
+else
+  echo "Bringing the web page in build/web/ up to date..."
+fi
+# The build's own progress shows as it goes; a failure ends here with its output.
+if ! scripts/build-web.sh; then
+  echo "play-web.sh: the web page could not be built (see above)" >&2
   exit 1
 fi
 port=${PORT:-8080}

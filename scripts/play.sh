@@ -8,10 +8,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/install-deps.sh
 if [ ! -x build/release/fablemoor ]; then
-  echo "Building Fablemoor for the first time (a minute or so)..."
+  echo "Building the player and its demo for the first time (half a minute or so)..."
 fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-# Ninja shows its progress on one line in a terminal.
-cmake --build build/release -j "$(nproc)"
+# Only the player and the demo it plays (fablemoor-db packs it); the tests
+# build when scripts/test.sh runs. Ninja shows its progress on one line in a
+# terminal. FABLEMOOR_JOBS sets the parallel jobs (default: all cores).
+cmake --build build/release -j "${FABLEMOOR_JOBS:-$(nproc)}" --target fablemoor adventures
 cd "$here"
 exec "$top/build/release/fablemoor" "$@" "$top/build/release/adventures/DEMO"

@@ -3,7 +3,8 @@
 # suite twice: an optimised build, and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; then runs each fuzz
 # target briefly (FABLEMOOR_FUZZ_SECONDS each, 25 unless set), builds the web
-# page and plays it in headless Chromium. Ends with one line counting the
+# page and plays it in headless Chromium, and makes the Debian package and
+# installs it into a throw-away root. Ends with one line counting the
 # tests of all of them; a skipped test is listed with its reason.
 # FABLEMOOR_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
@@ -39,7 +40,9 @@ run_suite() {
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit ctest-results.xml || status=1
+  # The package test waits for the web page (below).
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit ctest-results.xml -LE package ||
+    status=1
   count_results "$dir/ctest-results.xml" "$dir"
 }
 
@@ -55,10 +58,12 @@ fuzzing="fuzz targets: skipped, clang++ is not installed"
 if command -v clang++ >/dev/null || command -v clang++-14 >/dev/null; then
   # From the seeds alone, so that each run spends its time fuzzing.
   rm -rf build/fuzz/ci-found
-  if FUZZ_JOBS=$jobs FUZZ_FOUND=build/fuzz/ci-found scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
+  # The whole tree is built with clang there too, warnings being errors.
+  if FUZZ_JOBS=$jobs FUZZ_FOUND=build/fuzz/ci-found FUZZ_WHOLE_TREE=1 \
+    scripts/fuzz.sh all "${FABLEMOOR_FUZZ_SECONDS:-25}"; then
     fuzzing="fuzz targets: ${FABLEMOOR_FUZZ_SECONDS:-25} s each, no failure"
   else
-    fuzzing="fuzz targets: FAILED (inputs in build/fuzz/crashes)"
+    fuzzing="fuzz targets: FAILED (the clang build of the tree, or inputs in build/fuzz/crashes)"
     status=1
   fi
 fi
@@ -80,6 +85,13 @@ run_web() {
   failed=$((failed + ${f:-1}))
 }
 run_web
+
+# The Debian package of build/release and the page: built, installed into a
+# throw-away root, played there and checked by lintian.
+echo "=== build/release: the Debian package ==="
+ctest --test-dir build/release --output-on-failure -L package --output-junit ctest-package.xml ||
+  status=1
+count_results build/release/ctest-package.xml build/release
 
 echo
 for line in "${skipped[@]}"; do echo "skipped: $line"; done

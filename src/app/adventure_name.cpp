@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -52,6 +53,16 @@ std::string SameNameInAnotherCase(const std::string& path) {
   return slash == std::string::npos ? matches.front() : directory + matches.front();
 }
 
+// The file that the name `path` (NAME.ADV) stands for by the three rules,
+// or empty when none is there.
+std::string FindByName(const std::string& path) {
+  if (Exists(path)) return path;
+  const std::string name = path.substr(0, path.size() - kExtension.size());
+  if (EndsWithExtension(name) && Exists(name)) return name;
+  if (!name.empty() && name.back() != '/') return SameNameInAnotherCase(path);
+  return "";
+}
+
 }  // namespace
 
 std::string AdventureFileName(std::string_view command_tail) {
@@ -60,13 +71,31 @@ std::string AdventureFileName(std::string_view command_tail) {
          std::string(kExtension);
 }
 
+std::vector<std::string> AdventureDataFolders() {
+  const char* listed = std::getenv("XDG_DATA_DIRS");
+  std::string_view folders = listed != nullptr ? listed : "";
+  std::vector<std::string> found;
+  // Only absolute folders count; an empty or relative entry is skipped.
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string_view::npos) end = folders.size();
+    const std::string_view folder = folders.substr(start, end - start);
+    if (!folder.empty() && folder.front() == '/')
+      found.push_back(std::string(folder) + (folder.back() == '/' ? "" : "/") + "fablemoor/");
+    start = end + 1;
+  }
+  if (found.empty()) found = {"/usr/local/share/fablemoor/", "/usr/share/fablemoor/"};
+  return found;
+}
+
 std::string FindAdventureFile(std::string_view command_tail) {
   const std::string path = AdventureFileName(command_tail);
-  if (Exists(path)) return path;
-  const std::string name = path.substr(0, path.size() - kExtension.size());
-  if (EndsWithExtension(name) && Exists(name)) return name;
-  if (!name.empty() && name.back() != '/') {
-    if (std::string other = SameNameInAnotherCase(path); !other.empty()) return other;
+  if (std::string file = FindByName(path); !file.empty()) return file;
+  // A bare name may be an installed adventure; a name with a folder in it
+  // names its own place.
+  if (path != kExtension && path.find('/') == std::string::npos) {
+    for (const std::string& folder : AdventureDataFolders())
+      if (std::string file = FindByName(folder + path); !file.empty()) return file;
   }
   return path;
 }

@@ -208,6 +208,9 @@ int PlayAdventure(Face& face, const CommandLine& line) {
     status = 1;
   } catch (const Interrupted&) {
     status = 130;
+  } catch (const TerminalGone& gone) {
+    face.Note(std::string("fablemoor: ") + gone.what() + "\n");
+    status = 1;
   } catch (const std::exception& error) {
     // The last resort for a fault of the program itself.
     face.Note(std::string("fablemoor: the game stopped on an internal error: ") + error.what() +

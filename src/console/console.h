@@ -55,6 +55,13 @@ class Interrupted : public std::exception {
   const char* what() const noexcept override { return "interrupted"; }
 };
 
+// The terminal has gone (hung up, its window closed) while the program was
+// waiting for a key: it ends with exit status 1, which it cannot show there.
+class TerminalGone : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the terminal has gone"; }
+};
+
 // What a line read is for.
 enum class LineKind {
   kOther,    // no history, no hot keys

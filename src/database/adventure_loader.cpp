@@ -41,28 +41,26 @@ std::string_view* TextOfLine(Adventure& adventure, const LineAddress& at) {
   return nullptr;
 }
 
-std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, std::uint8_t key) {
-  ScrambledLineReader reader(path, key);
+namespace {
+
+std::unique_ptr<const Adventure> LoadFrom(ScrambledLineReader& reader) {
   // Default-initialised: the texts are about to be filled, so nothing is zero-filled first.
   std::unique_ptr<Adventure> adventure(new Adventure);
-  Adventure& tables = *adventure;
-  WalkDatabase([&](const LineAddress& at) {
-    if (std::int16_t* number = NumberOfLine(tables, at)) {
-      *number = IntegerValue(reader.ReadScrambledLine());
-    } else if (at.line == 1 && SlotCount(at.section) > 0) {
-      const std::string_view first = reader.ReadScrambledLine();
-      if (first == EmptySlotMarker) return WalkStep::kEmptySlot;
-      *TextOfLine(tables, at) = first;
-    } else if (std::string_view* text = TextOfLine(tables, at)) {
-      *text = reader.ReadScrambledLine();
-    } else {
-      reader.ReadScrambledLine();  // the header, ignored
-    }
-    return WalkStep::kNext;
-  });
-  tables.Bytes = reader.TakeBytes();
-  FinishTables(tables);
+  FillAdventure(*adventure, [&](const LineAddress&) { return reader.ReadScrambledLine(); });
+  adventure->Bytes = reader.TakeBytes();
   return adventure;
+}
+
+}  // namespace
+
+std::unique_ptr<const Adventure> LoadAdventureDatabase(const std::string& path, std::uint8_t key) {
+  ScrambledLineReader reader(path, key);
+  return LoadFrom(reader);
+}
+
+std::unique_ptr<const Adventure> LoadAdventureBytes(std::string_view bytes, std::uint8_t key) {
+  ScrambledLineReader reader(bytes, key);
+  return LoadFrom(reader);
 }
 
 }  // namespace fablemoor

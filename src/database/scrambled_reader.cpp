@@ -58,6 +58,17 @@ ScrambledLineReader::ScrambledLineReader(const std::string& path, std::uint8_t k
   } catch (const FileFailure& failure) {
     read_failure_ = failure;
   }
+  Unscramble();
+}
+
+ScrambledLineReader::ScrambledLineReader(std::string_view bytes, std::uint8_t key) : key_(key) {
+  end_ = bytes.size() < MaxDatabaseBytes ? bytes.size() : MaxDatabaseBytes;
+  bytes_ = std::unique_ptr<char[]>(new char[end_ > 0 ? end_ : 1]);
+  if (end_ > 0) std::memcpy(bytes_.get(), bytes.data(), end_);
+  Unscramble();
+}
+
+void ScrambledLineReader::Unscramble() {
   if (const void* mark = std::memchr(bytes_.get(), EndOfFileMark, end_)) {
     end_ = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes_.get());
     end_marked_ = true;

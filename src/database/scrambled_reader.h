@@ -34,6 +34,9 @@ class ScrambledLineReader {
   // part way keeps what came before it: the failure is raised when a line is
   // wanted from beyond that point, as a reader going line by line would meet it.
   ScrambledLineReader(const std::string& path, std::uint8_t key);
+  // Reads a copy of database bytes already in memory, up to MaxDatabaseBytes,
+  // as the file holding them would be read.
+  ScrambledLineReader(std::string_view bytes, std::uint8_t key);
   ScrambledLineReader(const ScrambledLineReader&) = delete;
   ScrambledLineReader& operator=(const ScrambledLineReader&) = delete;
 
@@ -49,6 +52,8 @@ class ScrambledLineReader {
   std::unique_ptr<char[]> TakeBytes();
 
  private:
+  // Ends the bytes at the first end-of-file byte and unscrambles them.
+  void Unscramble();
   // At the end of what was read: raises the failed read's failure, if any
   // came before the end of the file.
   void RaiseReadFailure() const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/input_file.h"
+#include "files/same_file.h"
 
 namespace fablemoor {
 
@@ -54,7 +55,7 @@ int OpenOutputFile(const std::string& path, const std::string& keep) {
   const auto refuse = [&](const struct stat& file) {
     if (!S_ISREG(file.st_mode))
       throw FileFailure(FailureCode::kOtherFileError, "not a regular file");
-    if (keeping && file.st_dev == kept.st_dev && file.st_ino == kept.st_ino)
+    if (keeping && SameFile(file, kept))
       throw FileFailure(FailureCode::kAccessDenied, "the same file as " + keep);
   };
   // What the name leads to now is not even opened when it must be kept; the

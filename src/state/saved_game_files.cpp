@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "files/input_file.h"
+#include "files/same_file.h"
 #include "model/failure.h"
 
 namespace fablemoor {
@@ -21,10 +22,6 @@ bool HoldsGameState(const std::string& path, const struct stat& file) {
   } catch (const Failure&) {
     return false;
   }
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #undef lines
 #undef columns
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -260,6 +261,13 @@ void TerminalFace::Impl::TakeOverTerminal() {
 void TerminalFace::Impl::InstallHandlers() {
   for (std::size_t k = 0; k < kHandledSignals.size(); ++k) {
     const int signal_number = kHandledSignals[k];
+    ::sigaction(signal_number, nullptr, &saved_actions_[k]);
+    // An ending signal ignored by whoever started the program (nohup) stays
+    // ignored; the read that finds the terminal gone ends the program then.
+    if (saved_actions_[k].sa_handler == SIG_IGN &&
+        std::find(kEndingSignals.begin(), kEndingSignals.end(), signal_number) !=
+            kEndingSignals.end())
+      continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -393,8 +401,9 @@ void TerminalFace::Impl::ReadInput() {
   std::array<char, 4096> buffer;
   const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // A terminal reads no end of input: it has hung up, or been taken away.
+  if (count == 0 || (count < 0 && errno == EIO)) throw TerminalGone();
   if (count < 0) throw InputFailed(std::strerror(errno));
-  if (count == 0) throw InputExhausted();
   const std::size_t room = kMostPendingBytes - std::min(pending_.size(), kMostPendingBytes);
   pending_.append(buffer.data(), std::min(static_cast<std::size_t>(count), room));
   pending_timed_out_ = false;

@@ -37,8 +37,7 @@ class TerminalFace : public ScreenFace {
   // Each brings the terminal up to date with the screen before it waits, and
   // only then: keys already waiting are returned without drawing. Keys typed
   // while the terminal is too small wait until it is large enough. They raise
-  // Interrupted for Ctrl-C; ReadKey raises InputExhausted when the keyboard
-  // is gone.
+  // Interrupted for Ctrl-C and TerminalGone when the terminal has gone.
   int ReadKey() override;
   std::optional<int> PollKey() override;
   std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;

@@ -2,6 +2,11 @@
 #include "app/adventure_name.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "player_process.h"
 #include "scripted_run.h"
@@ -10,6 +15,7 @@
 namespace fablemoor {
 namespace {
 
+using testing::ScopedEnvironment;
 using testing::TempDirectory;
 using testing::WriteFile;
 
@@ -68,6 +74,63 @@ TEST(AdventureName, AnotherCaseOfLettersOnlyAndNamesWithoutADirectory) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindAdventureFile(c.name), c.opened);
   }
+}
+
+// An installed adventure: when the current directory has nothing that fits,
+// the data folders of $XDG_DATA_DIRS are searched in order, each by the same
+// rules; a name with a folder in it is never looked for there.
+TEST(AdventureName, ThenTheDataFoldersInOrderByTheSameRules) {
+  TempDirectory here;
+  TempDirectory first;
+  TempDirectory second;
+  const std::string one = first.Path() + "/fablemoor/";
+  const std::string two = second.Path() + "/fablemoor/";
+  std::filesystem::create_directories(one);
+  std::filesystem::create_directories(two);
+  WriteFile(here.File("LOCAL.ADV"), "");
+  for (const char* file : {"LOCAL.ADV", "DEMO.ADV", "both.ADV", "Keep.ADV"})
+    WriteFile(one + file, "");
+  for (const char* file : {"demo.ADV", "BOTH.ADV", "only.ADV", "sub/only.ADV"}) {
+    std::filesystem::create_directories(std::filesystem::path(two + file).parent_path());
+    WriteFile(two + file, "");
+  }
+  testing::InDirectory in_directory(here.Path());
+  // Empty and relative entries are no data folders.
+  ScopedEnvironment folders("XDG_DATA_DIRS",
+                            "::relative:" + first.Path() + ":" + second.Path() + "/");
+  EXPECT_EQ(AdventureDataFolders(), (std::vector<std::string>{one, two}));
+  struct Case {
+    const char* name;
+    std::string opened;
+  };
+  const Case cases[] = {
+      {"LOCAL", "LOCAL.ADV"},          // the current directory first
+      {"demo", one + "DEMO.ADV"},      // another case in the first folder before the second
+      {"both", one + "both.ADV"},      // the usual name
+      {"BOTH", one + "both.ADV"},      // every rule in the first folder before the second
+      {"Keep.ADV", one + "Keep.ADV"},  // the name itself, ending in .ADV
+      {"only", two + "only.ADV"},      // found in the second folder only
+      {"sub/only", "sub/only.ADV"},    // a folder in the name: no data folders
+      {"./LOCAL", "./LOCAL.ADV"},
+      {"missing", "missing.ADV"},  // nothing fits: the usual name, to fail as always
+      {"", ".ADV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindAdventureFile(c.name), c.opened);
+  }
+}
+
+TEST(AdventureName, TheDataFoldersAreTheUsualOnesWhenNoneIsNamed) {
+  const std::vector<std::string> usual = {"/usr/local/share/fablemoor/", "/usr/share/fablemoor/"};
+  for (const char* listed : {"", ":", "share:./here"}) {
+    SCOPED_TRACE(listed);
+    ScopedEnvironment folders("XDG_DATA_DIRS", listed);
+    EXPECT_EQ(AdventureDataFolders(), usual);
+  }
+  ScopedEnvironment restored("XDG_DATA_DIRS", "");
+  ::unsetenv("XDG_DATA_DIRS");
+  EXPECT_EQ(AdventureDataFolders(), usual);
 }
 
 TEST(AdventureName, ThePlayerWithoutANameShowsUsageAsAnError) {

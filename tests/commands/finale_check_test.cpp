@@ -18,7 +18,7 @@ using testing::ScriptedKeyboard;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
-TEST(Finale, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
+TEST(FinaleCheck, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
   struct Case {
     const char* name;
     const char* place;
@@ -61,7 +61,7 @@ TEST(Finale, WonAtTheGoalPlaceWithTheGoalObjectAndRule) {
   }
 }
 
-TEST(Finale, TheTextIsBrightWhiteAndPressAnyKeyIsInTheTextColour) {
+TEST(FinaleCheck, TheTextIsBrightWhiteAndPressAnyKeyIsInTheTextColour) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "a throne room", {"A throne room."});

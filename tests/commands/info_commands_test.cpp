@@ -25,7 +25,7 @@ TestAdventure Hall() {
   return adventure;
 }
 
-TEST(HelpScreen, FifteenLinesWithTheDashesInOneColumn) {
+TEST(InfoCommands, FifteenLinesWithTheDashesInOneColumn) {
   const std::vector<std::string> help = {
       "Some of the more important commands are:",
       "",
@@ -55,7 +55,7 @@ TEST(HelpScreen, FifteenLinesWithTheDashesInOneColumn) {
 
 // The introduction again: a cleared screen, the non-empty lines in the text
 // colour, one empty line, then the turn start's own empty line and prompt.
-TEST(IntroductionScreen, ClearsTheScreenAndSkipsEmptyLines) {
+TEST(InfoCommands, ClearsTheScreenAndSkipsEmptyLines) {
   struct Case {
     std::vector<std::string> intro;
     std::string command;
@@ -85,7 +85,7 @@ TEST(IntroductionScreen, ClearsTheScreenAndSkipsEmptyLines) {
   }
 }
 
-TEST(HintLines, BothLinesWhenEitherIsSetElseTheApology) {
+TEST(InfoCommands, BothLinesWhenEitherIsSetElseTheApology) {
   struct Case {
     std::string first, second;
     std::vector<std::string> reply;
@@ -106,7 +106,7 @@ TEST(HintLines, BothLinesWhenEitherIsSetElseTheApology) {
 
 // The score line is three items; the number carries its sign character (a
 // blank or "-") and one trailing blank.
-TEST(Score, TheNumberKeepsItsSignCharacterAndTrailingBlank) {
+TEST(InfoCommands, TheNumberKeepsItsSignCharacterAndTrailingBlank) {
   struct Case {
     int score;
     std::string row;
@@ -145,7 +145,7 @@ const std::vector<std::string> kDescriptionLengthHelp = {
 };
 
 // Each case starts from mode 2, so that falling back to 1 shows.
-TEST(DescriptionLength, ValidModesAreSilentOthersExplainAndFallBackToOne) {
+TEST(InfoCommands, ValidModesAreSilentOthersExplainAndFallBackToOne) {
   struct Case {
     std::string command;
     int mode;
@@ -166,7 +166,7 @@ TEST(DescriptionLength, ValidModesAreSilentOthersExplainAndFallBackToOne) {
 
 // Each case starts from colour 4 (red): the message of an invalid colour is
 // still red, and the next reply (the score) shows the colour now in force.
-TEST(TextColour, ValidColoursAreSilentOthersTurnTheTextGreen) {
+TEST(InfoCommands, ValidColoursAreSilentOthersTurnTheTextGreen) {
   struct Case {
     std::string command;
     int colour;

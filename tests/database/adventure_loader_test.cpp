@@ -20,16 +20,23 @@ using testing::TestAdventure;
 using testing::WriteFile;
 
 // Loads raw file bytes; the failure code, or nothing when the load succeeds.
+// The same bytes loaded from memory fail, or not, alike.
 std::optional<FailureCode> LoadFailure(const std::string& bytes, std::uint8_t key = 250) {
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), bytes);
-  return testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
+  const auto from_file =
+      testing::FailureOf([&] { LoadAdventureDatabase(directory.File("X.ADV"), key); });
+  EXPECT_EQ(testing::FailureOf([&] { LoadAdventureBytes(bytes, key); }), from_file);
+  return from_file;
 }
 
-std::unique_ptr<const Adventure> Load(const std::vector<std::string>& lines,
-                                      std::uint8_t key = 250) {
+// Loads the lines from a file and, when `from_memory`, from the same bytes in memory.
+std::unique_ptr<const Adventure> Load(const std::vector<std::string>& lines, std::uint8_t key = 250,
+                                      bool from_memory = false) {
+  const std::string bytes = EncodeDatabase(lines, key);
+  if (from_memory) return LoadAdventureBytes(bytes, key);
   TempDirectory directory;
-  WriteFile(directory.File("X.ADV"), EncodeDatabase(lines, key));
+  WriteFile(directory.File("X.ADV"), bytes);
   return LoadAdventureDatabase(directory.File("X.ADV"), key);
 }
 
@@ -48,31 +55,34 @@ TEST(AdventureLoader, StoresEveryFieldOfEachSectionInPlace) {
   adventure.Rule(200, "0", "5").Field(RuleLine::kUndoRefusal2, "last field");
   adventure.Finale("12", "*", "3", {"You won."});
   adventure.Intro({"*", "intro two"});
-  const auto loaded = Load(adventure.Lines());
-
-  EXPECT_EQ(loaded->PlaceText[1][1], "short");
-  EXPECT_EQ(loaded->PlaceText[1][2], "long 2");
-  EXPECT_EQ(loaded->PlaceText[1][4], "long 4");
-  EXPECT_EQ(loaded->PlaceInfo[1][1], "hint one");
-  EXPECT_EQ(loaded->PlaceInfo[1][3], "yes");
-  EXPECT_EQ(loaded->PlaceInfo[1][4], "NO ");
-  EXPECT_EQ(loaded->ExitTo[1][1], 2);
-  EXPECT_EQ(loaded->ExitRule[1][1], 4);
-  EXPECT_EQ(loaded->ExitRuleValue[1][1], -2);
-  EXPECT_EQ(loaded->ExitTo[1][15], 12);
-  EXPECT_EQ(loaded->ExitRule[1][15], 0);
-  EXPECT_EQ(loaded->ExitRuleValue[1][15], 0);
-  EXPECT_EQ(loaded->PlaceText[2][1], "");  // an empty slot
-  EXPECT_EQ(loaded->PlaceText[200][1], "last place");
-  EXPECT_EQ(loaded->ObjectField[1][5], "7");
-  EXPECT_EQ(loaded->ObjectField[1][13], "verb reply");
-  EXPECT_EQ(loaded->ObjectField[120][2], "coin");
-  EXPECT_EQ(loaded->RuleField[200][2], "0");
-  EXPECT_EQ(loaded->RuleField[200][25], "last field");
-  EXPECT_EQ(loaded->FinaleLine[2], "*");  // no marker in the finale
-  EXPECT_EQ(loaded->FinaleLine[4], "You won.");
-  EXPECT_EQ(loaded->IntroText[1], "*");
-  EXPECT_EQ(loaded->IntroText[2], "intro two");
+  // Loaded from the file and from the same bytes in memory alike.
+  for (const bool from_memory : {false, true}) {
+    SCOPED_TRACE(from_memory ? "from memory" : "from the file");
+    const auto loaded = Load(adventure.Lines(), 250, from_memory);
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kShort), "short");
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kLong1), "long 2");
+    EXPECT_EQ(loaded->PlaceText[1][Index(PlaceLine::kLong1) + 2], "long 4");
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kHint1), "hint one");
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kDark), "yes");
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kDeadly), "NO ");
+    EXPECT_EQ(loaded->ExitTo[1][1], 2);
+    EXPECT_EQ(loaded->ExitRule[1][1], 4);
+    EXPECT_EQ(loaded->ExitRuleValue[1][1], -2);
+    EXPECT_EQ(loaded->ExitTo[1][15], 12);
+    EXPECT_EQ(loaded->ExitRule[1][15], 0);
+    EXPECT_EQ(loaded->ExitRuleValue[1][15], 0);
+    EXPECT_EQ(loaded->Place(2, PlaceLine::kShort), "");  // an empty slot
+    EXPECT_EQ(loaded->Place(200, PlaceLine::kShort), "last place");
+    EXPECT_EQ(loaded->Object(1, ObjectLine::kPlace), "7");
+    EXPECT_EQ(loaded->Object(1, ObjectLine::kVerbReply2), "verb reply");
+    EXPECT_EQ(loaded->Object(120, ObjectLine::kNoun), "coin");
+    EXPECT_EQ(loaded->Rule(200, RuleLine::kPlace), "0");
+    EXPECT_EQ(loaded->Rule(200, RuleLine::kUndoRefusal2), "last field");
+    EXPECT_EQ(loaded->Finale(FinaleField::kObject), "*");  // no marker in the finale
+    EXPECT_EQ(loaded->Finale(FinaleField::kText), "You won.");
+    EXPECT_EQ(loaded->IntroText[1], "*");
+    EXPECT_EQ(loaded->IntroText[2], "intro two");
+  }
 }
 
 TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
@@ -89,13 +99,13 @@ TEST(AdventureLoader, OnlyALoneAsteriskMarksAnEmptySlot) {
     adventure.Rule(1, "1").Field(RuleLine::kNote, first);
     adventure.Rule(2, "2");
     const auto loaded = Load(adventure.Lines());
-    EXPECT_EQ(loaded->PlaceText[1][1], first);
-    EXPECT_EQ(loaded->PlaceText[2][1], "second");
-    EXPECT_EQ(loaded->ObjectField[1][1], first);
-    EXPECT_EQ(loaded->ObjectField[1][2], "ONE");
-    EXPECT_EQ(loaded->ObjectField[2][2], "TWO");
-    EXPECT_EQ(loaded->RuleField[1][1], first);
-    EXPECT_EQ(loaded->RuleField[2][2], "2");
+    EXPECT_EQ(loaded->Place(1, PlaceLine::kShort), first);
+    EXPECT_EQ(loaded->Place(2, PlaceLine::kShort), "second");
+    EXPECT_EQ(loaded->Object(1, ObjectLine::kDescription), first);
+    EXPECT_EQ(loaded->Object(1, ObjectLine::kNoun), "ONE");
+    EXPECT_EQ(loaded->Object(2, ObjectLine::kNoun), "TWO");
+    EXPECT_EQ(loaded->Rule(1, RuleLine::kNote), first);
+    EXPECT_EQ(loaded->Rule(2, RuleLine::kPlace), "2");
   }
 }
 
@@ -103,7 +113,7 @@ TEST(AdventureLoader, AllEmptySlotsMakeTheSmallestFile) {
   const std::vector<std::string> lines = TestAdventure().Lines();
   ASSERT_EQ(lines.size(), 552u);
   const auto loaded = Load(lines);
-  EXPECT_EQ(loaded->PlaceText[1][1], "");
+  EXPECT_EQ(loaded->Place(1, PlaceLine::kShort), "");
   EXPECT_EQ(loaded->ExitTo[1][1], 0);
 }
 
@@ -153,13 +163,13 @@ TEST(AdventureLoader, LineEndsAndTheEndOfTheFile) {
   {
     TempDirectory directory;
     WriteFile(directory.File("X.ADV"), one_bytes.substr(0, one_bytes.size() - 2));
-    EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[20], "x");
+    EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[IntroLineCount], "x");
   }
   // A byte 26 inside the last line ends that line, and the file, there.
   TempDirectory directory;
   WriteFile(directory.File("X.ADV"), without_last_line + EncodeDatabase({"la"}, 250).substr(0, 2) +
                                          "\x1a" + EncodeDatabase({"st"}, 250));
-  EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[20], "la");
+  EXPECT_EQ(LoadAdventureDatabase(directory.File("X.ADV"), 250)->IntroText[IntroLineCount], "la");
 }
 
 TEST(AdventureLoader, RefusesBadLinesAndNumbers) {
@@ -268,8 +278,16 @@ TEST(AdventureLoader, ReadsOnlyARegularFileAndNoFurtherThanTheLargestDatabase) {
     }
   }
   ::alarm(0);
-  // 17,592 lines of 255 characters, each with CR LF, and the end-of-file byte.
-  EXPECT_EQ(MaxDatabaseBytes, 4521145u);
+  // The largest database: every slot used, every line 255 characters long,
+  // each with CR LF, and the end-of-file byte; it loads whole.
+  std::vector<std::string> longest;
+  WalkDatabase([&](const LineAddress&) {
+    longest.push_back(std::string(255, '0'));
+    return WalkStep::kNext;
+  });
+  const std::string largest = EncodeDatabase(longest, 250) + "\x1A";
+  EXPECT_EQ(largest.size(), MaxDatabaseBytes);
+  EXPECT_EQ(LoadFailure(largest), std::nullopt);
   const std::string canonical = EncodeDatabase(TestAdventure().Lines(), 250);
   const std::size_t after_header = canonical.find("\r\n") + 2;
   std::string spread = canonical;  // line feeds after a CR are skipped, up to the bound

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring_sources.h"
 #include "database/scramble.h"
 #include "model/adventure_model.h"
 #include "test_adventure.h"
@@ -13,6 +14,11 @@
 namespace fablemoor {
 namespace {
 
+using authoring::DatabaseImage;
+using testing::DemoSource;
+using testing::OddDatabase;
+using testing::Packed;
+using testing::Parsed;
 using testing::TestAdventure;
 
 // A small adventure in capitals, digits and blanks, which the constants
@@ -89,6 +95,34 @@ TEST(KeyDetection, WithEverySlotUsedTheTextDecides) {
     EXPECT_EQ(DetectScrambleKey(EncodeDatabase(adventure.Lines(), static_cast<std::uint8_t>(key))),
               key);
   }
+}
+
+TEST(KeyDetection, FindsEveryConstantFrom153To254) {
+  const DatabaseImage demo = Parsed(DemoSource());
+  const DatabaseImage small = Parsed("place 1\n  short: in a hut.\n  north: \"12abc \"\n");
+  for (int key = 153; key <= 254; ++key) {
+    SCOPED_TRACE(key);
+    const auto k = static_cast<std::uint8_t>(key);
+    EXPECT_EQ(DetectScrambleKey(Packed(demo, k)), k);
+    EXPECT_EQ(DetectScrambleKey(Packed(small, k)), k);
+    if (key % 5 == 0) {
+      EXPECT_EQ(DetectScrambleKey(OddDatabase(static_cast<unsigned>(key), k).Bytes()), k);
+    }
+  }
+}
+
+TEST(KeyDetection, FindsNothingInAFileThatIsNoDatabase) {
+  EXPECT_EQ(DetectScrambleKey(""), std::nullopt);
+  EXPECT_EQ(DetectScrambleKey(std::string(600, 'x')), std::nullopt);
+  EXPECT_EQ(DetectScrambleKey(std::string(1000, '\r')), std::nullopt);
+}
+
+// Every slot used and every line empty: 1 + 200 * 55 + 120 * 13 + 200 * 25 + 11 + 20
+// empty lines read alike with any constant, and the default is the one taken.
+TEST(KeyDetection, AFileThatReadsAlikeWithEveryConstantGivesTheDefault) {
+  std::string bytes;
+  for (int line = 0; line < 17592; ++line) bytes += "\r\n";
+  EXPECT_EQ(DetectScrambleKey(bytes), std::uint8_t{250});
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 // 250 have no stored form, 237 and 224 would be stored as a CR (13) and as the
 // end-of-file mark (26), and 240 as a line feed (10), which only a line's
 // first byte may not be.
-TEST(CanScramble, RefusesWhatNoReaderWouldGiveBack) {
+TEST(Scramble, RefusesWhatNoReaderWouldGiveBack) {
   struct Case {
     std::string line;
     bool storable;
@@ -29,7 +29,7 @@ TEST(CanScramble, RefusesWhatNoReaderWouldGiveBack) {
   EXPECT_TRUE(CanScramble("a", 97));
 }
 
-TEST(EncodeDatabase, StoresEachCharacterAsTheKeyLessItsCodeAndEndsLinesWithCrLf) {
+TEST(Scramble, StoresEachCharacterAsTheKeyLessItsCodeAndEndsLinesWithCrLf) {
   EXPECT_EQ(EncodeDatabase({"ab", "", "\xfa"}, 250), std::string("\x99\x98\r\n\r\n\x00\r\n", 9));
 }
 

@@ -43,7 +43,7 @@ std::vector<std::string> SplitterLines(const std::string& bytes) {
   return lines;
 }
 
-TEST(ScrambledLineReader, SplitsAsTheStoredLineSplitterDoes) {
+TEST(ScrambledReader, SplitsAsTheStoredLineSplitterDoes) {
   const std::string a = EncodeDatabase({"first"}, kKey).substr(0, 5);  // "first", stored
   const std::string lf = "\n";
   const std::string cases[] = {

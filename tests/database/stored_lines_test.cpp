@@ -20,7 +20,7 @@ void PrintTo(const Split& split, std::ostream* out) {
        << split.end.line_feeds << "}";
 }
 
-TEST(StoredLineSplitter, GivesEachLineWithItsEndAndTheRest) {
+TEST(StoredLines, GivesEachLineWithItsEndAndTheRest) {
   const LineEnd usual{true, 1};
   const LineEnd none{false, 0};
   struct Case {

@@ -153,7 +153,7 @@ std::string ListingAt(const Adventure& adventure, int here) {
   return out.str();
 }
 
-TEST(ListingStage, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
+TEST(PlaceDisplay, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall");
   const struct {
@@ -193,7 +193,7 @@ TEST(ListingStage, ShowsTheRulesWhosePlaceLinesReadAsThePlaceInRuleOrder) {
   EXPECT_EQ(ListingAt(*loaded, 0).substr(0, at_zero.size()), at_zero);
 }
 
-TEST(LightAndDarkness, TheKindAndFlagLinesCompareInAnyLetterCase) {
+TEST(PlaceDisplay, TheKindAndFlagLinesCompareInAnyLetterCase) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall").Dark("yes");
   adventure.Place(2, "in a cave").Dark("Yes ");  // a trailing blank: not dark

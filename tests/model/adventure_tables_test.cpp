@@ -18,7 +18,7 @@ using testing::TestAdventure;
 // The number lines as play reads them, converted at load: odd forms keep
 // their values, and a value no 16-bit number holds fails only where play
 // turns it into one.
-TEST(LoadedNumbers, KeepTheValuesTheirTextsRead) {
+TEST(AdventureTables, KeepTheValuesTheirTextsRead) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall");
   adventure.Object(1, "a lamp", "LAMP", "2.5").Field(ObjectLine::kLinkRule, "12abc");
@@ -63,7 +63,7 @@ std::vector<int> RulesNaming(const Adventure& adventure, int place) {
 // What play asks on every turn, found once at load: the rules by place (the
 // first and the last slots, places 0 and 200, and numbers beyond the table),
 // the dark and deadly places and the lights.
-TEST(LoadedTables, RulesByPlaceDarkDeadlyAndLights) {
+TEST(AdventureTables, RulesByPlaceDarkDeadlyAndLights) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall").Dark("Yes").Deadly("no");
   adventure.Place(2, "in a pit").Deadly("yEs");

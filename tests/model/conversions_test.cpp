@@ -11,7 +11,7 @@
 namespace fablemoor {
 namespace {
 
-TEST(NumericValue, ReadsTheLeadingDecimalNumber) {
+TEST(Conversions, ReadsTheLeadingDecimalNumber) {
   struct Case {
     const char* text;
     double value;
@@ -73,7 +73,7 @@ TEST(NumericValue, ReadsTheLeadingDecimalNumber) {
   }
 }
 
-TEST(ToInteger, RoundsHalfwayToEvenWithinSixteenBits) {
+TEST(Conversions, RoundsHalfwayToEvenWithinSixteenBits) {
   struct Case {
     double in;
     int out;
@@ -87,7 +87,7 @@ TEST(ToInteger, RoundsHalfwayToEvenWithinSixteenBits) {
   }
 }
 
-TEST(ToIntegerInRange, GivesNothingOutsideSixteenBits) {
+TEST(Conversions, GivesNothingOutsideSixteenBits) {
   EXPECT_EQ(ToIntegerInRange(-32768.4), -32768);
   EXPECT_EQ(ToIntegerInRange(32767.49), 32767);
   EXPECT_EQ(ToIntegerInRange(6.5), 6);
@@ -100,7 +100,7 @@ TEST(ToIntegerInRange, GivesNothingOutsideSixteenBits) {
   EXPECT_EQ(testing::FailureOf([] { IntegerValue("40000"); }), FailureCode::kOverflow);
 }
 
-TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
+TEST(Conversions, OutsideSixteenBitsIsAnOverflowFailure) {
   for (double value :
        {32767.5, 32768.0, -32768.51, -40000.0, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
     SCOPED_TRACE(value);
@@ -108,13 +108,13 @@ TEST(ToInteger, OutsideSixteenBitsIsAnOverflowFailure) {
   }
 }
 
-TEST(LetterCase, ChangesOnlyAsciiLetters) {
+TEST(Conversions, ChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase("take lamp-\xe9z"), "TAKE LAMP-\xe9Z");
   EXPECT_EQ(LowerCase("TAKE Lamp-\xc9Z"), "take lamp-\xc9z");
 }
 
 // The letters at both ends of the alphabet change; the bytes beside them do not.
-TEST(LetterCase, TheEndsOfTheAlphabetAndTheirNeighbours) {
+TEST(Conversions, TheEndsOfTheAlphabetAndTheirNeighbours) {
   EXPECT_EQ(UpperCase("`az{@AZ[09 \x7f"), "`AZ{@AZ[09 \x7f");
   EXPECT_EQ(LowerCase("`az{@AZ[09 \x7f"), "`az{@az[09 \x7f");
   std::string text = "mAz`{q";
@@ -122,7 +122,7 @@ TEST(LetterCase, TheEndsOfTheAlphabetAndTheirNeighbours) {
   EXPECT_EQ(text, "MAZ`{Q");
 }
 
-TEST(EqualsUpperCased, ComparesTheWholeTextAfterUpperCasing) {
+TEST(Conversions, ComparesTheWholeTextAfterUpperCasing) {
   struct Case {
     const char* text;
     const char* word;
@@ -141,7 +141,7 @@ TEST(EqualsUpperCased, ComparesTheWholeTextAfterUpperCasing) {
   }
 }
 
-TEST(NumberForms, ScreenAndFileForms) {
+TEST(Conversions, ScreenAndFileForms) {
   EXPECT_EQ(ScreenNumber(25), " 25 ");
   EXPECT_EQ(ScreenNumber(0), " 0 ");
   EXPECT_EQ(ScreenNumber(-9), "-9 ");

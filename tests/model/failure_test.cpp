@@ -11,7 +11,7 @@
 namespace fablemoor {
 namespace {
 
-TEST(FileFailureMessage, EveryCodeHasItsLineAndItsLoadReportText) {
+TEST(Failure, EveryCodeHasItsLineAndItsLoadReportText) {
   struct Case {
     FailureCode code;
     const char* line;
@@ -43,7 +43,7 @@ TEST(FileFailureMessage, EveryCodeHasItsLineAndItsLoadReportText) {
 
 // The names the error reports give, with the numbers each code has in the
 // file format's failure list; what() of a failure is its name.
-TEST(FailureName, EveryCodeHasItsNumberAndItsName) {
+TEST(Failure, EveryCodeHasItsNumberAndItsName) {
   struct Case {
     FailureCode code;
     int number;
@@ -79,7 +79,7 @@ TEST(FailureName, EveryCodeHasItsNumberAndItsName) {
   EXPECT_EQ(LoadFailureText(static_cast<FailureCode>(5)), "");
 }
 
-TEST(FailureFromErrno, NamesWhatTheHostReports) {
+TEST(Failure, NamesWhatTheHostReports) {
   struct Case {
     int error_number;
     std::string path;

@@ -53,7 +53,7 @@ TEST(RecordLayout, ExitLinesAreThreePerDirectionAfterLineTen) {
   EXPECT_EQ(ExitLine(1, ExitPart::kValue), 13);
   EXPECT_EQ(ExitLine(10, ExitPart::kDestination), 38);  // down
   EXPECT_EQ(ExitLine(15, ExitPart::kValue), 55);
-  EXPECT_EQ(PlaceLines, 55);
+  EXPECT_EQ(ExitLine(DirectionCount, ExitPart::kValue), PlaceLines);  // the record's last line
 }
 
 // A visitor's stop ends the walk at that line in every section; an empty-slot

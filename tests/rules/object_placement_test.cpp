@@ -17,7 +17,7 @@ using testing::ScriptedKeyboard;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
-TEST(NewGame, ObjectsStartWhereTheirFieldsSay) {
+TEST(ObjectPlacement, ObjectsStartWhereTheirFieldsSay) {
   struct Case {
     const char* f5;
     const char* f6;

@@ -116,6 +116,13 @@ TEST(RuleActions, RequiredObjectsAndTheResultObject) {
        {-1, -1, 1, 1},
        refused,
        {-1, -1, 1, 1}},
+      {"a negative second object is never carried",
+       "3",
+       "-1",
+       "-1",
+       {-1, -1, 1, 1},
+       refused,
+       {-1, -1, 1, 1}},
       {"objects outside the table are not set",
        "0",
        "150",
@@ -155,13 +162,17 @@ TEST(RuleActions, RequiredObjectsAndTheResultObject) {
 TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
   struct Case {
     int object_4;
+    const char* needs2;
     Rows reply;
     int object_4_after;
     int flag;
   };
-  const Case cases[] = {{-1, {"Locked again."}, 0, 0}, {1, {"You need the lock."}, 1, 1}};
+  const Case cases[] = {{-1, "", {"Locked again."}, 0, 0},
+                        {1, "", {"You need the lock."}, 1, 1},
+                        // A negative second object is never carried.
+                        {-1, "-1", {"You need the lock."}, -1, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.object_4);
+    SCOPED_TRACE(std::to_string(c.object_4) + " " + c.needs2);
     TestAdventure adventure = BoxAdventure();
     Carriable(adventure, 4, "a lock", "LOCK", c.object_4);
     adventure.Rule(2, "1")
@@ -171,6 +182,7 @@ TEST(RuleActions, TheSecondActionUsesItsOwnFields) {
         .Field(RuleLine::kUndoVerb, "lock")
         .Field(RuleLine::kUndoNoun, "gate")
         .Field(RuleLine::kUndoNeeds, "4")
+        .Field(RuleLine::kUndoNeeds2, c.needs2)
         .Field(RuleLine::kUndoResult, "-1")
         .Field(RuleLine::kUndoReply1, "Locked again.")
         .Field(RuleLine::kUndoRefusal2, "You need the lock.");

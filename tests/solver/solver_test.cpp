@@ -1,7 +1,7 @@
 // The solver on small adventures whose whole space it explores (a gated exit,
 // a dark corridor, a dead end, a deadly pit, one that cannot be won), the
-// routes it finds replayed by the player with different seeds, the demo solved
-// by the built tool, and the map's DOT parsed.
+// routes it finds replayed by the player with different seeds, and the demo
+// solved by the built tool.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 
-#include "authoring/analysis/adventure_map.h"
 #include "authoring/analysis/solve_report.h"
 #include "authoring/tool/database_tool.h"
 #include "database/adventure_loader.h"
@@ -865,186 +864,5 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   // as many states as the first: the last word on the progress is its own.
   EXPECT_TRUE(last_without_drop);
 }
-
-// The DOT statements: every node's and edge's attributes by name.
-struct Graph {
-  std::map<std::string, std::map<std::string, std::string>> nodes;
-  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> edges;
-};
-
-// The attributes of `key="value", ...` up to the closing bracket.
-std::map<std::string, std::string> Attributes(std::string_view text) {
-  std::map<std::string, std::string> attributes;
-  while (true) {
-    const std::size_t equals = text.find("=\"");
-    if (equals == std::string_view::npos) return attributes;
-    std::string key(text.substr(0, equals));
-    key.erase(0, key.find_first_not_of(", "));
-    std::string value;
-    std::size_t i = equals + 2;
-    for (; i < text.size() && text[i] != '"'; ++i) {
-      if (text[i] == '\\' && i + 1 < text.size()) {
-        ++i;
-        value += text[i] == 'n' ? '\n' : text[i];  // \n breaks a label's line
-        continue;
-      }
-      value += text[i];
-    }
-    attributes[key] = value;
-    text.remove_prefix(std::min(text.size(), i + 1));
-  }
-}
-
-// A place's node name at the start of `text` ("p12"), or an empty text.
-std::string NodeName(std::string_view text) {
-  if (text.empty() || text[0] != 'p') return {};
-  std::size_t end = 1;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  return end > 1 ? std::string(text.substr(0, end)) : std::string();
-}
-
-// Node statements `pN [...];` and edge statements `pN -> pM [...];`, one a line.
-Graph ParseDot(const std::string& dot) {
-  Graph graph;
-  std::istringstream lines(dot);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::string_view rest(line);
-    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
-    const std::string from = NodeName(rest);
-    if (from.empty() || !rest.ends_with("];")) continue;
-    rest.remove_prefix(from.size());
-    if (rest.starts_with(" -> ")) {
-      rest.remove_prefix(4);
-      const std::string to = NodeName(rest);
-      rest.remove_prefix(to.size());
-      if (!to.empty() && rest.starts_with(" ["))
-        graph.edges[{from, to}] = Attributes(rest.substr(2));
-    } else if (rest.starts_with(" [")) {
-      graph.nodes[from] = Attributes(rest.substr(2));
-    }
-  }
-  return graph;
-}
-
-bool HasClass(const std::map<std::string, std::string>& attributes, const std::string& word) {
-  std::istringstream words(attributes.count("class") ? attributes.at("class") : "");
-  for (std::string each; words >> each;)
-    if (each == word) return true;
-  return false;
-}
-
-TEST(MapCommand, DrawsPlacesExitsGatesAndMarks) {
-  TempDirectory directory;
-  const std::string path = directory.File("map.fab");
-  fablemoor::testing::WriteFile(
-      path,
-      "place hall\n  short: in the hall.\n  east: corridor\n  in: corridor\n  north: pit\n"
-      "place corridor\n  short: in a corridor.\n  dark: yes\n  west: hall\n"
-      "  south: vault if pull-lever is 1\n"
-      "place pit\n  short: in a pit.\n  deadly: yes\n"
-      "place vault\n  short: in the vault.\n"
-      "rule pull-lever\n  place: corridor\n  verb: pull\n  noun: lever\n"
-      "finale\n  place: vault\n  rule: pull-lever\n");
-  const ToolRun run = RunTool({"map", path});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Graph graph = ParseDot(run.out);
-  ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
-  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "start"));
-  EXPECT_EQ(graph.nodes.at("p1").at("label"), "hall (1)\nin the hall.\nSTART");
-  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "dark"));
-  EXPECT_TRUE(HasClass(graph.nodes.at("p2"), "finale"));  // the finale's rule is done there
-  EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "deadly"));
-  EXPECT_TRUE(HasClass(graph.nodes.at("p4"), "goal"));
-  EXPECT_FALSE(HasClass(graph.nodes.at("p4"), "dark"));
-  // East and in share one edge; the gated exit is dashed and names its rule and value.
-  ASSERT_EQ(graph.edges.size(), 4u) << run.out;
-  EXPECT_EQ(graph.edges.at({"p1", "p2"}).at("label"), "east, in");
-  EXPECT_EQ(graph.edges.at({"p1", "p2"}).count("style"), 0u);
-  const auto& gated = graph.edges.at({"p2", "p4"});
-  EXPECT_EQ(gated.at("style"), "dashed");
-  EXPECT_NE(gated.at("label").find("south"), std::string::npos);
-  EXPECT_NE(gated.at("label").find("rule 1 (pull-lever) is 1"), std::string::npos)
-      << gated.at("label");
-  EXPECT_EQ(graph.edges.count({"p3", "p1"}), 0u);
-
-  const std::string svg = directory.File("map.svg");
-  const ToolRun drawn = RunTool({"map", path, "--svg", svg, "-o", directory.File("map.dot")});
-  EXPECT_EQ(ParseDot(ReadFile(directory.File("map.dot"))).edges.size(), 4u);
-  if (DotInstalled()) {
-    EXPECT_EQ(drawn.status, 0) << drawn.err;
-    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
-  } else {
-    EXPECT_EQ(drawn.status, 2);
-    EXPECT_NE(drawn.err.find("dot program is not installed"), std::string::npos) << drawn.err;
-  }
-}
-
-// The finale's place, where the finale's object also starts, is drawn as the
-// goal alone; an exit to a number past the last place is no way anywhere.
-TEST(MapCommand, TheGoalKeepsItsLookAndAWayOutsideThePlacesIsNotDrawn) {
-  TempDirectory directory;
-  TestAdventure adventure;
-  adventure.Place(1, "in the \"great\" hall\\north.").Exit(kEast, 2).Exit(kNorth, 250);
-  adventure.Place(2, "in the vault.").Exit(kWest, 1);
-  adventure.Object(1, "a crown", "CROWN", 2);
-  adventure.Rule(1, "2", "1").Field(8, "PULL").Field(9, "LEVER");  // done in either place
-  adventure.Finale("2", "1", "1", kFinale);
-  const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const Graph graph = ParseDot(run.out);
-  ASSERT_EQ(graph.nodes.size(), 2u) << run.out;
-  const auto& goal = graph.nodes.at("p2");
-  EXPECT_TRUE(HasClass(goal, "goal"));
-  EXPECT_TRUE(HasClass(goal, "finale"));
-  EXPECT_EQ(goal.at("fillcolor"), "gold");
-  EXPECT_EQ(goal.count("color"), 0u) << run.out;
-  EXPECT_TRUE(HasClass(graph.nodes.at("p1"), "finale")) << run.out;  // the rule's second place
-  EXPECT_EQ(graph.edges.size(), 2u) << run.out;
-  EXPECT_EQ(run.out.find("p250"), std::string::npos) << run.out;
-  // Quotes and backslashes of a text stay text in the label.
-  EXPECT_NE(graph.nodes.at("p1").at("label").find("in the \"great\" hall\\north."),
-            std::string::npos)
-      << run.out;
-}
-
-// The finale's object in the last slot: its starting place is marked, whether
-// it starts there or is fixed there; one that starts carried marks no place,
-// whatever its link place. A dark deadly place keeps white writing.
-TEST(MapCommand, MarksWhereTheFinalesObjectStarts) {
-  struct Case {
-    const char* place;
-    const char* link_place;
-    const char* marked;  // the node whose class has "finale", or none
-  };
-  const Case cases[] = {{"2", "0", "p2"}, {"0", "3", "p3"}, {"-1", "3", nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.place) + " " + c.link_place);
-    TempDirectory directory;
-    TestAdventure adventure;
-    adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 4);
-    adventure.Place(2, "in the cellar.").Exit(kWest, 1).Exit(kEast, 3);
-    adventure.Place(3, "in the vault.").Exit(kWest, 2);
-    adventure.Place(4, "in the pit.").Dark().Deadly();
-    adventure.Object(ObjectCount, "a crown", "CROWN", c.place)
-        .Field(ObjectLine::kLinkPlace, c.link_place);
-    adventure.Finale("1", std::to_string(ObjectCount), "0", kFinale);
-    const ToolRun run = RunTool({"map", adventure.Write(directory.Path()) + ".ADV"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const Graph graph = ParseDot(run.out);
-    ASSERT_EQ(graph.nodes.size(), 4u) << run.out;
-    for (const char* node : {"p2", "p3"}) {
-      const bool marked = c.marked && std::string(c.marked) == node;
-      EXPECT_EQ(HasClass(graph.nodes.at(node), "finale"), marked) << node << "\n" << run.out;
-      EXPECT_EQ(graph.nodes.at(node).count("color") ? graph.nodes.at(node).at("color") : "",
-                marked ? "goldenrod" : "")
-          << node << "\n"
-          << run.out;
-    }
-    EXPECT_EQ(graph.nodes.at("p4").at("fontcolor"), "white") << run.out;
-    EXPECT_EQ(graph.nodes.at("p4").at("shape"), "octagon") << run.out;
-  }
-}
-
 }  // namespace
 }  // namespace fablemoor::authoring

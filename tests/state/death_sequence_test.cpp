@@ -45,7 +45,7 @@ Rows Joined(Rows rows, const Rows& more) {
   return rows;
 }
 
-TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
+TEST(DeathSequence, SucceedsWhenTheDrawExceedsFourTenths) {
   const Rows revived = {
       "y", "You enter into a swirling vortex and after a while the mists begin to clear",
       "A hall."};
@@ -74,7 +74,7 @@ TEST(Resurrection, SucceedsWhenTheDrawExceedsFourTenths) {
 
 // Every carried object, the first and the last slot alike, is left where the
 // player moved from, revived or not; nothing else moves.
-TEST(Resurrection, EveryCarriedObjectIsLeftWhereThePlayerCameFrom) {
+TEST(DeathSequence, EveryCarriedObjectIsLeftWhereThePlayerCameFrom) {
   TestAdventure adventure = PitAdventure();
   adventure.Object(120, "a coin", "COIN", 1);
   adventure.Object(60, "a stone", "STONE", 1);
@@ -95,7 +95,7 @@ TEST(Resurrection, EveryCarriedObjectIsLeftWhereThePlayerCameFrom) {
   }
 }
 
-TEST(Resurrection, TheRevivedPlayerIsAtPlaceOneWithoutTheBelongings) {
+TEST(DeathSequence, TheRevivedPlayerIsAtPlaceOneWithoutTheBelongings) {
   ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N", "y", "INVENTORY", "N"},
                   {.seed = kJustAbove, .title = false});
   run.UntilScriptEnds();
@@ -108,7 +108,7 @@ TEST(Resurrection, TheRevivedPlayerIsAtPlaceOneWithoutTheBelongings) {
 // A new game resets the description mode, the rule flags, the text colour and
 // the generator, but keeps the visited marks. Seed 9 draws 0.010374 (safe in
 // the dark), then 0.364461 (deadly), then 0.501875.
-TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
+TEST(DeathSequence, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "in a cellar", {"A cellar."}).Dark().Exit(3, 1);
@@ -151,7 +151,7 @@ TEST(PlayAgain, ResetsModeFlagsColourAndGeneratorButKeepsVisitedPlaces) {
   EXPECT_EQ(run.State().Score, 1);  // the unlit cellar, never described, scores again
 }
 
-TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
+TEST(DeathSequence, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   // Place 1 is safe; its exit north would need the commands; instead the player
   // starts in a deadly place 1 and has never moved, so carried objects leave play.
   TestAdventure adventure;
@@ -190,7 +190,7 @@ TEST(Death, ResurrectionLeavesBelongingsWhereThePlayerCameFrom) {
   EXPECT_EQ(run.Screen().At(run.Screen().FindRow("You are dead."), 1).foreground, 14);
 }
 
-TEST(Death, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
+TEST(DeathSequence, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
   TestAdventure adventure;
   adventure.Intro({"Welcome."});
   adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly();
@@ -226,7 +226,7 @@ TEST(Death, AFailedResurrectionOffersANewGameThatKeepsVisitedPlaces) {
 
 // The resurrection question takes the undo key only, the play-again
 // question no hot key at all: the others are passed over.
-TEST(Death, TheQuestionsTakeOnlyTheUndoKeyOrNone) {
+TEST(DeathSequence, TheQuestionsTakeOnlyTheUndoKeyOrNone) {
   ScriptedRun run(PitAdventure(), {"TAKE LAMP", "N", "N"}, {.seed = kBelow, .title = false});
   run.Keys().Press(keys::kHotNewGame);
   run.Keys().Press(keys::kHotExit);
@@ -245,7 +245,7 @@ TEST(Death, TheQuestionsTakeOnlyTheUndoKeyOrNone) {
 
 // An empty answer is no answer: both questions are asked again. An undo
 // with nothing to undo goes back to the resurrection question.
-TEST(Death, AnEmptyAnswerOrANothingToUndoAsksAgain) {
+TEST(DeathSequence, AnEmptyAnswerOrANothingToUndoAsksAgain) {
   TestAdventure adventure;
   adventure.Place(1, "a pit", {"A pit of snakes."}).Deadly();
   ScriptedRun run(adventure, {}, {.seed = kBelow, .title = false});

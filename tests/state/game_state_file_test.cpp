@@ -4,11 +4,15 @@
 #include "state/game_state_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -459,8 +463,77 @@ TEST(GameStateFile, SaveIntoAMissingDirectoryGivesNoMessageLine) {
   EXPECT_FALSE(fs::exists(fixture.Path("NODIR")));
 }
 
+// Root passes every permission check, so a test of what a read-only or
+// unreadable file does would guard nothing where the suite runs as root (as
+// CI does). There the test runs again in a child process as an unprivileged
+// user, nobody's IDs, whose temporary folder is a throw-away one it owns.
+enum class Privileges {
+  kUnprivileged,  // run the test here
+  kRanInAChild,   // the child ran it; its failures are this test's
+  kCannotDrop,    // root, and no way to become another user here
+};
+
+Privileges RunTheTestWithoutRoot(std::string& why_not) {
+  if (::geteuid() != 0) return Privileges::kUnprivileged;
+  constexpr uid_t kNobody = 65534;
+  constexpr int kRefused = 120;    // the child could not become nobody
+  constexpr int kNoProgram = 121;  // nobody may not run the test program
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter =
+      std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+  TempDirectory home;
+  std::error_code error;
+  std::string program = fs::read_symlink("/proc/self/exe", error).string();
+  if (error) {
+    why_not = "cannot find the test program to run it again: " + error.message();
+    return Privileges::kCannotDrop;
+  }
+  if (::chown(home.Path().c_str(), kNobody, kNobody) != 0) {
+    why_not = std::string("cannot hand a folder to an unprivileged user: ") + std::strerror(errno);
+    return Privileges::kCannotDrop;
+  }
+  for (int attempt = 0;; ++attempt) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+          ::setresuid(kNobody, kNobody, kNobody) != 0 || ::getuid() == 0)
+        ::_exit(kRefused);
+      ::setenv("TMPDIR", home.Path().c_str(), 1);
+      if (::chdir(home.Path().c_str()) != 0) ::_exit(kRefused);
+      ::execl(program.c_str(), program.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+      ::_exit(kNoProgram);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+      why_not = "cannot start a child process";
+      return Privileges::kCannotDrop;
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kRefused) {
+      why_not = "running as root, and the host refuses to let a process become another user";
+      return Privileges::kCannotDrop;
+    }
+    if (code == kNoProgram && attempt == 0) {
+      // A folder on the program's path is closed to other users: a copy in
+      // the user's own folder runs.
+      const std::string copy = home.File("tests-without-root");
+      fs::copy_file(program, copy);
+      ::chown(copy.c_str(), kNobody, kNobody);
+      program = copy;
+      continue;
+    }
+    EXPECT_EQ(code, 0) << "the test failed when run again as an unprivileged user (uid " << kNobody
+                       << "); its output is above";
+    return Privileges::kRanInAChild;
+  }
+}
+
 TEST(GameStateFile, SaveToAReadOnlyFileOrDirectoryKeepsThePreviousSave) {
-  if (::geteuid() == 0) GTEST_SKIP() << "read-only files and directories do not stop root";
+  std::string why_not;
+  const Privileges privileges = RunTheTestWithoutRoot(why_not);
+  if (privileges == Privileges::kCannotDrop) GTEST_SKIP() << why_not;
+  if (privileges == Privileges::kRanInAChild) return;
   FileFixture fixture;
   fixture.game.state = DistinctState();
   ASSERT_EQ(fixture.Save("GAME"), Rows{"ok"});
@@ -482,7 +555,10 @@ TEST(GameStateFile, SaveToAReadOnlyFileOrDirectoryKeepsThePreviousSave) {
 // A file SAVE cannot even read is a fault of the host, not a file that is no
 // saved game: the refusal is the host's, with no message line.
 TEST(GameStateFile, SaveOverAFileItCannotReadFailsAsTheHostSays) {
-  if (::geteuid() == 0) GTEST_SKIP() << "unreadable files do not stop root";
+  std::string why_not;
+  const Privileges privileges = RunTheTestWithoutRoot(why_not);
+  if (privileges == Privileges::kCannotDrop) GTEST_SKIP() << why_not;
+  if (privileges == Privileges::kRanInAChild) return;
   FileFixture fixture;
   WriteFile(fixture.Path("GAME.ADV"), Joined(DistinctLines()));
   fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_write);

@@ -31,7 +31,7 @@ TestAdventure Larder() {
   return adventure;
 }
 
-TEST(Examine, EveryReplyOfExamine) {
+TEST(ExamineEat, EveryReplyOfExamine) {
   const std::vector<Step> steps = {
       {"EXAMINE", {"examine what?"}},
       {"EXAM LAMP", {"It is brass.", "It is dented."}},
@@ -47,7 +47,7 @@ TEST(Examine, EveryReplyOfExamine) {
   PlaySteps(Larder(), steps);
 }
 
-TEST(Eat, EveryReplyOfEat) {
+TEST(ExamineEat, EveryReplyOfEat) {
   const std::vector<Step> steps = {
       {"EAT", {"eat what?"}},
       {"EAT APPLE", {"You don't have the APPLE."}},
@@ -68,7 +68,7 @@ TEST(Eat, EveryReplyOfEat) {
 }
 
 // "I dont see the " and the stored noun are separate items from " here.".
-TEST(Examine, ALongReplyBreaksBetweenItsTerms) {
+TEST(ExamineEat, ALongReplyBreaksBetweenItsTerms) {
   TestAdventure adventure;
   const std::string noun(60, 'W');
   adventure.Place(1, "in a larder", {"A larder."});

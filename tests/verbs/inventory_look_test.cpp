@@ -16,7 +16,7 @@ using testing::PlaySteps;
 using testing::Step;
 using testing::TestAdventure;
 
-TEST(Inventory, ListsCarriedObjectsInSlotOrder) {
+TEST(InventoryLook, ListsCarriedObjectsInSlotOrder) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."});
   adventure.Object(2, "a silver key", "KEY", 1);
@@ -48,7 +48,7 @@ TestAdventure Cellar() {
   return adventure;
 }
 
-TEST(Look, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
+TEST(InventoryLook, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
   const std::vector<Step> steps = {
       {"LOOK", {"You are in a hall", "There is a sack here."}},
       {"TAKE SACK", {"Ok."}},
@@ -71,7 +71,7 @@ TEST(Look, ShortLineRuleTextsAndObjectsWhenThereIsLight) {
   EXPECT_EQ(state.Score, 2);
 }
 
-TEST(Look, AnEmptyShortDescriptionGoesStraightToTheListing) {
+TEST(InventoryLook, AnEmptyShortDescriptionGoesStraightToTheListing) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."}).Exit(1, 2);
   adventure.Place(2, "", {"A bare room."});
@@ -85,7 +85,7 @@ TEST(Look, AnEmptyShortDescriptionGoesStraightToTheListing) {
 
 // A saved game may hold a negative place: LOOK shows the place with the
 // positive number and keeps that number, without scoring or marking it.
-TEST(Look, ANegativePlaceIsLookedAtAsItsPositiveNumber) {
+TEST(InventoryLook, ANegativePlaceIsLookedAtAsItsPositiveNumber) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."});
   adventure.Place(3, "in a yard", {"A yard."});

@@ -39,7 +39,7 @@ TestAdventure Storeroom() {
   return adventure;
 }
 
-TEST(Take, EveryReplyOfTakeAndGet) {
+TEST(TakeDrop, EveryReplyOfTakeAndGet) {
   const std::vector<Step> steps = {
       {"TAKE", {"take what?"}},
       {"TAKE XYZZY", {"I don't know what a xyzzy is."}},
@@ -62,7 +62,7 @@ TEST(Take, EveryReplyOfTakeAndGet) {
   EXPECT_EQ(state.ObjectPlace[6], -1);
 }
 
-TEST(Drop, EveryReplyOfDropAndThrow) {
+TEST(TakeDrop, EveryReplyOfDropAndThrow) {
   const std::vector<Step> steps = {
       {"DROP", {"You are not carrying anything."}},
       {"DROP XYZZY", {"You are not carrying anything."}},
@@ -82,7 +82,7 @@ TEST(Drop, EveryReplyOfDropAndThrow) {
   EXPECT_EQ(state.ObjectPlace[1], 2);
 }
 
-TEST(Take, TheCarryLimitIsSixObjects) {
+TEST(TakeDrop, TheCarryLimitIsSixObjects) {
   TestAdventure adventure;
   adventure.Place(1, "in a hoard", {"A hoard."});
   for (int o = 1; o <= 7; ++o)
@@ -103,14 +103,14 @@ TEST(Take, TheCarryLimitIsSixObjects) {
 
 // The terms of a reply are separate items: a noun that does not fit behind
 // "I don't know what a " still does, and " is." starts the next row.
-TEST(Take, ALongReplyBreaksBetweenItsTerms) {
+TEST(TakeDrop, ALongReplyBreaksBetweenItsTerms) {
   const std::string noun(58, 'q');
   PlaySteps(Storeroom(), {{"TAKE " + noun, {"I don't know what a " + noun, " is."}}});
 }
 
 // The carried count moves with each take and drop within the command, so
 // that whatever reads it before the next turn start's recount reads it right.
-TEST(TakeAndDrop, TheCarriedCountFollowsEachTakeAndDrop) {
+TEST(TakeDrop, TheCarriedCountFollowsEachTakeAndDrop) {
   TestAdventure adventure;
   adventure.Place(1, "in a hall", {"A hall."});
   adventure.Object(1, "a coin", "COIN", 1);

@@ -8,16 +8,12 @@
 #include <optional>
 #include <tuple>
 
+#include "authoring/analysis/playable_adventure.h"
 #include "commands/dispatch.h"
 #include "commands/turn_start.h"
-#include "console/console.h"
-#include "database/adventure_loader.h"
 #include "model/conversions.h"
 #include "model/failure.h"
-#include "rules/object_placement.h"
 #include "rules/rule_actions.h"
-#include "rules/rule_matcher.h"
-#include "verbs/movement.h"
 
 namespace fablemoor::authoring {
 
@@ -91,40 +87,10 @@ std::optional<std::string> VerbPartlyTaken(std::string_view field) {
   return std::nullopt;
 }
 
-// The adventure as the player loads it from the image: every text as stored;
-// exit numbers outside 16 bits, which the player refuses to load (an error of
-// the check), as 0.
-std::unique_ptr<Adventure> PlayedAdventure(const DatabaseImage& image) {
-  auto adventure = std::make_unique<Adventure>();
-  ForEachLine(image, [&](const ImageLine& line, const LineAddress& at) {
-    const ImageSlot* slot = FindSlot(image, at.section, at.slot);
-    if (slot != nullptr && !slot->used) return;
-    if (std::int16_t* number = NumberOfLine(*adventure, at))
-      *number = SlotNumber(line.text).value_or(0);
-    else if (std::string_view* text = TextOfLine(*adventure, at))
-      *text = line.text;  // the image outlives the checker and its adventure
-  });
-  FinishTables(*adventure);
-  return adventure;
-}
-
-// A console for the engine's rules that print nothing.
-class SilentConsole : public Console {
- public:
-  void SetColour(int, std::optional<int>, std::optional<int>) override {}
-  void ClearScreen() override {}
-  void MoveCursor(int, int) override {}
-  void WriteItem(std::string_view) override {}
-  void EndLine() override {}
-  std::string ReadLine() override { throw InputExhausted(); }
-  std::optional<int> PollKey() override { return std::nullopt; }
-  int WaitKey() override { throw InputExhausted(); }
-};
-
 class Checker {
  public:
   explicit Checker(const DatabaseImage& image)
-      : image_(image), adventure_(PlayedAdventure(image)) {}
+      : image_(image), adventure_(LoadImage(image)), played_(*adventure_) {}
 
   std::vector<Diagnostic> Run(bool errors_only) {
     CheckExitNumbers();
@@ -297,8 +263,8 @@ class Checker {
     const std::string_view verb = Field(rule, SecondAction.verb);
     const std::string_view noun = Field(rule, SecondAction.noun);
     if (verb.empty() || noun.empty()) return false;
-    return ActionNamed(rule, FirstAction, UpperCase(verb.substr(0, 4)),
-                       UpperCase(noun.substr(0, 4)));
+    return played_.Names(r, FirstAction, UpperCase(verb.substr(0, 4)),
+                         UpperCase(noun.substr(0, 4)));
   }
 
   // Why an action can never fire, or nothing.
@@ -382,34 +348,29 @@ class Checker {
   // The movement's gate test, with the rule flags of a new game and, when
   // the gating rule's first action can fire, with its flag set.
   bool ExitCanOpen(int p, int d) const {
+    GameState flags;
+    if (played_.ExitOpen(p, d, flags)) return true;
     const int rule = adventure_->ExitRule[p][d];
-    const int value = adventure_->ExitRuleValue[p][d];
-    GameState state;
-    if (ExitGateOpen(state, rule, value)) return true;
     if (!FirstFires(rule)) return false;
-    state.RuleFlag[rule] = 1;
-    return ExitGateOpen(state, rule, value);
+    flags.RuleFlag[static_cast<std::size_t>(rule)] = 1;
+    return played_.ExitOpen(p, d, flags);
   }
 
   // Where each object starts a new game, by the new game's own placement.
   // An object whose numbers stop the player is counted as starting nowhere.
   void FindStartingPlaces() {
-    const GameState state;  // every rule flag 0, as in a new game
     for (int o = 1; o <= ObjectCount; ++o) {
       if (!image_.objects[o].used) continue;
-      try {
-        start_[o] = NewGamePlace(*adventure_, state, o);
-      } catch (const Failure&) {
-        start_[o] = Nowhere;  // reported as a number outside 16 bits
-      }
+      // A number outside 16 bits is reported as such.
+      start_[o] = static_cast<std::int16_t>(played_.StartingPlace(o).value_or(Nowhere));
     }
   }
 
   // The objects that an action which can fire brings into play, as the
   // engine's actions move them: by their links to the rule, or as its result.
   void FindBroughtObjects() {
-    SilentConsole console;
-    Game game(*adventure_, console);
+    GameState out_of_play;
+    out_of_play.ObjectPlace.fill(Nowhere);
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
       const RuleRecord& rule = adventure_->RuleField[r];
@@ -417,15 +378,15 @@ class Checker {
            {std::tuple{first_fires_[r], &FirstAction, LinkSense::kForward},
             std::tuple{second_fires_[r], &SecondAction, LinkSense::kBackward}}) {
         if (!fires) continue;
-        game.state.ObjectPlace.fill(Nowhere);
+        GameState after = out_of_play;
         try {
-          PlaceLinkedObjects(game, r, sense);
+          played_.MoveLinkedObjects(after, r, sense);
           if (bool* result = SlotOrNull(brought_, ResultObject(rule, *action))) *result = true;
         } catch (const Failure&) {
           // A number outside 16 bits, reported; the player stops there too.
         }
         for (int o = 1; o <= ObjectCount; ++o)
-          if (game.state.ObjectPlace[o] != Nowhere) brought_[o] = true;
+          if (after.ObjectPlace[o] != Nowhere) brought_[o] = true;
       }
     }
   }
@@ -501,28 +462,27 @@ class Checker {
   // the link's sense), and one that the rule's first action uses up and that
   // nothing but its second action brings back (in play while the flag is 0).
   std::optional<std::pair<int, int>> InPlayOnlyWhile(int o) const {
-    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    const auto object_in = [&](int r, int k) {
-      return SlotNumber(image_.RuleLine(r, k)).value_or(0);
-    };
-    const auto gives = [&](int r, int k) {
-      return NumericValue(image_.RuleLine(r, k)) > 0 && object_in(r, k) == o;
+    const auto field = [&](ObjectLine k) { return ObjectNumber(o, k); };
+    const auto object_in = [&](int r, RuleLine k) { return RuleSlot(r, k); };
+    const auto gives = [&](int r, RuleLine k) {
+      return RuleNumber(r, k) > 0 && object_in(r, k) == o;
     };
     const auto uses_up = [&](int r) {
-      const double result = NumericValue(image_.RuleLine(r, 12));
-      return (object_in(r, 10) == o || object_in(r, 11) == o) &&
-             (result == -1 || (result > 0 && !gives(r, 12)));
+      const double result = RuleNumber(r, FirstAction.result);
+      return (object_in(r, FirstAction.needs) == o || object_in(r, FirstAction.needs2) == o) &&
+             (result == -1 || (result > 0 && !gives(r, FirstAction.result)));
     };
     std::vector<int> givers;  // rules whose second action hands the object over
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      if (gives(r, 12)) return std::nullopt;
-      if (gives(r, 21)) givers.push_back(r);
+      if (gives(r, FirstAction.result)) return std::nullopt;
+      if (gives(r, SecondAction.result)) givers.push_back(r);
     }
-    if (field(6) != 0 && field(5) != 0) return std::nullopt;  // a rule makes it appear
-    if (field(8) != 0) {
-      const int r = SlotNumber(image_.ObjectLine(o, 8)).value_or(0);
-      const double sense = field(9);
+    if (field(ObjectLine::kAppearRule) != 0 && field(ObjectLine::kPlace) != 0)
+      return std::nullopt;  // a rule makes it appear
+    if (field(ObjectLine::kLinkRule) != 0) {
+      const int r = ObjectSlot(o, ObjectLine::kLinkRule);
+      const double sense = field(ObjectLine::kLinkSense);
       if (!RuleUsed(r) || (sense != 0 && sense != 1) || !givers.empty()) return std::nullopt;
       if (sense == 1 && StartingPlace(o) != 0) return std::nullopt;
       return std::pair{r, static_cast<int>(sense)};
@@ -544,8 +504,9 @@ class Checker {
   // What to write for an object meant to start in the player's hands: with
   // no link, its start is the link place, not its place.
   std::string CarriedAloneHint(int o) const {
-    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    if (field(5) == -1 && field(6) == 0 && field(7) == 0 && field(8) == 0)
+    const auto field = [&](ObjectLine k) { return ObjectNumber(o, k); };
+    if (field(ObjectLine::kPlace) == Carried && field(ObjectLine::kAppearRule) == 0 &&
+        field(ObjectLine::kLinkPlace) == 0 && field(ObjectLine::kLinkRule) == 0)
       return " (an object that starts carried needs link-place carried as well as place carried)";
     return "";
   }
@@ -555,7 +516,7 @@ class Checker {
     for (int q = 1; q <= PlaceCount; ++q) {
       if (!image_.places[q].used || q == p) continue;
       for (int d = 1; d <= DirectionCount; ++d)
-        if (SlotNumber(image_.PlaceLine(q, 11 + 3 * (d - 1))) == p) return "";
+        if (adventure_->ExitTo[q][d] == p) return "";
     }
     return ": no exit leads here";
   }
@@ -569,18 +530,18 @@ class Checker {
     };
     for (int p = 1; p <= PlaceCount; ++p) {
       if (!image_.places[p].used) continue;
-      yes_or_no({Section::kPlace, p, 9}, "dark");
-      yes_or_no({Section::kPlace, p, 10}, "deadly");
+      yes_or_no(At(Section::kPlace, p, Line(PlaceLine::kDark)), "dark");
+      yes_or_no(At(Section::kPlace, p, Line(PlaceLine::kDeadly)), "deadly");
     }
     for (int o = 1; o <= ObjectCount; ++o) {
       if (!image_.objects[o].used) continue;
-      const LineAddress kind{Section::kObject, o, 10};
+      const LineAddress kind = At(o, ObjectLine::kKind);
       const std::string letter = UpperCase(Text(kind));
       if (!letter.empty() && letter != "A" && letter != "B")
         Warn(kind, "the kind " + Shown(Text(kind)) +
                        " is neither A (can be eaten) nor B (gives "
                        "light): it has no effect");
-      const LineAddress sense{Section::kObject, o, 9};
+      const LineAddress sense = At(o, ObjectLine::kLinkSense);
       const std::string& text = Text(sense);
       if (text.empty() || text == "0" || text == "1" || !SlotNumber(text)) continue;
       const double value = NumericValue(text);
@@ -592,29 +553,28 @@ class Checker {
 
   void CheckObjectNouns() {
     for (int o = 1; o <= ObjectCount; ++o)
-      if (image_.objects[o].used && image_.ObjectLine(o, 2).empty())
-        Warn({Section::kObject, o, 2}, "the object has no noun: the player can never name it");
+      if (image_.objects[o].used && Text(At(o, ObjectLine::kNoun)).empty())
+        Warn(At(o, ObjectLine::kNoun), "the object has no noun: the player can never name it");
   }
-
-  bool IsDeadly(int p) const { return UpperCase(image_.PlaceLine(p, 10)) == "YES"; }
 
   // Whether arriving at the place always wins: the finale asks for it alone.
   bool AlwaysWins(int p) const {
-    return NumericValue(image_.finale[1].text) == p && NumericValue(image_.finale[2].text) <= 0 &&
-           NumericValue(image_.finale[3].text) <= 0;
+    return adventure_->FinaleNumber(FinaleField::kObject) <= 0 &&
+           adventure_->FinaleNumber(FinaleField::kRule) <= 0 && played_.FinalePlace(p);
   }
 
   bool HasWayOut(int p) const {
     for (int d = 1; d <= DirectionCount; ++d) {
-      const auto to = SlotNumber(image_.PlaceLine(p, ExitLine(d)));
-      if (to && *to != p && PlaceUsed(*to) && ExitCanOpen(p, d)) return true;
+      const int to = adventure_->ExitTo[p][d];
+      if (to != p && PlaceUsed(to) && ExitCanOpen(p, d)) return true;
     }
     return false;
   }
 
   void CheckWaysOut() {
     for (int p = 2; p <= PlaceCount; ++p)
-      if (image_.places[p].used && reached_[p] && !IsDeadly(p) && !AlwaysWins(p) && !HasWayOut(p))
+      if (image_.places[p].used && reached_[p] && !played_.Deadly(p) && !AlwaysWins(p) &&
+          !HasWayOut(p))
         WarnSlot(Section::kPlace, p,
                  "can be entered but never left: no exit out of it can open, so the player is "
                  "stuck there");
@@ -625,16 +585,17 @@ class Checker {
   std::optional<std::string> NeverCarried(int o) const {
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      if (NumericValue(image_.RuleLine(r, 12)) == o && first_fires_[r]) return std::nullopt;
-      if (NumericValue(image_.RuleLine(r, 21)) == o && second_fires_[r]) return std::nullopt;
+      if (RuleNumber(r, FirstAction.result) == o && first_fires_[r]) return std::nullopt;
+      if (RuleNumber(r, SecondAction.result) == o && second_fires_[r]) return std::nullopt;
     }
-    const auto field = [&](int k) { return NumericValue(image_.ObjectLine(o, k)); };
-    const auto slot = [&](int k) { return SlotNumber(image_.ObjectLine(o, k)).value_or(0); };
-    if (field(5) == 0 && slot(7) > 0)
-      return "can never be carried: it is fixed at place " + std::to_string(slot(7));
+    const auto field = [&](ObjectLine k) { return ObjectNumber(o, k); };
+    const auto slot = [&](ObjectLine k) { return ObjectSlot(o, k); };
+    const int link_place = slot(ObjectLine::kLinkPlace);
+    if (field(ObjectLine::kPlace) == 0 && link_place > 0)
+      return "can never be carried: it is fixed at place " + std::to_string(link_place);
     std::vector<int> places{StartingPlace(o)};
-    if (field(6) != 0) places.push_back(slot(5));
-    if (field(8) != 0) places.push_back(slot(7));
+    if (field(ObjectLine::kAppearRule) != 0) places.push_back(slot(ObjectLine::kPlace));
+    if (field(ObjectLine::kLinkRule) != 0) places.push_back(link_place);
     std::optional<int> unreached;
     for (int p : places) {
       if (p == -1 || (p > 0 && PlaceUsed(p) && reached_[p])) return std::nullopt;
@@ -653,15 +614,24 @@ class Checker {
     };
     for (int r = 1; r <= RuleCount; ++r) {
       if (!image_.rules[r].used) continue;
-      for (int first : {10, 19}) {
-        if (!(first == 10 ? first_fires_[r] : second_fires_[r])) continue;
-        if (NumericValue(image_.RuleLine(r, first)) == 0) continue;
-        check({Section::kRule, r, first});
-        if (NumericValue(image_.RuleLine(r, first + 1)) != 0) check({Section::kRule, r, first + 1});
+      for (const auto& [fires, action] :
+           {std::pair{first_fires_[r], &FirstAction}, std::pair{second_fires_[r], &SecondAction}}) {
+        if (!fires || RuleNumber(r, action->needs) == 0) continue;
+        check(At(r, action->needs));
+        if (RuleNumber(r, action->needs2) != 0) check(At(r, action->needs2));
       }
     }
-    if (NumericValue(image_.finale[2].text) > 0) check({Section::kFinale, 0, 2});
+    if (adventure_->FinaleNumber(FinaleField::kObject) > 0) check(At(FinaleField::kObject));
   }
+
+  // A named field of an object or rule: its value as the player reads it,
+  // and the slot it names (0 when it lies outside 16 bits).
+  double ObjectNumber(int o, ObjectLine k) const { return Number(adventure_->ObjectField[o], k); }
+  double RuleNumber(int r, RuleLine k) const { return Number(adventure_->RuleField[r], k); }
+  int ObjectSlot(int o, ObjectLine k) const {
+    return ToIntegerInRange(ObjectNumber(o, k)).value_or(0);
+  }
+  int RuleSlot(int r, RuleLine k) const { return ToIntegerInRange(RuleNumber(r, k)).value_or(0); }
 
   static LineAddress At(Section section, int slot, int line) { return {section, slot, line}; }
   static LineAddress At(int o, ObjectLine line) { return {Section::kObject, o, Line(line)}; }
@@ -669,7 +639,8 @@ class Checker {
   static LineAddress At(FinaleField line) { return {Section::kFinale, 0, Line(line)}; }
 
   const DatabaseImage& image_;
-  std::unique_ptr<Adventure> adventure_;
+  std::unique_ptr<const Adventure> adventure_;
+  PlayedAdventure played_;
   std::vector<Diagnostic> diagnostics_;
   std::array<std::int16_t, ObjectCount + 1> start_{};
   std::array<bool, ObjectCount + 1> brought_{};

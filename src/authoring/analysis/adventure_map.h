@@ -20,8 +20,15 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
 // Whether Graphviz's dot program is on the PATH.
 bool DotInstalled();
 
-// The SVG drawing of a DOT text, made by Graphviz's dot. Raises
-// std::runtime_error when dot is not installed or fails.
-std::string RenderSvg(const std::string& dot);
+// The SVG drawing of a DOT text, made by Graphviz's dot; what dot said on
+// stderr goes to `said`, also when it fails. Raises std::runtime_error when dot is not installed
+// or fails: ends with a status other than 0, is killed, or writes what cannot
+// be SVG (nothing, bytes that are not UTF-8, control characters). dot runs in
+// a process group of its own, killed when the drawing ends in any other way
+// and when this program gets SIGINT, SIGTERM or SIGHUP meanwhile (stopped
+// and continued with it on SIGTSTP); the graph
+// reaches it through a temporary file in $TMPDIR (else /tmp) that has no
+// name, so none is left behind.
+std::string RenderSvg(const std::string& dot, std::string* said = nullptr);
 
 }  // namespace fablemoor::authoring

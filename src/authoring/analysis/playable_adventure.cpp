@@ -1,57 +1,97 @@
 #include "authoring/analysis/playable_adventure.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <string>
-
 #include "database/adventure_loader.h"
+#include "model/conversions.h"
 #include "model/failure.h"
+#include "model/game.h"
+#include "model/rule_places.h"
+#include "play/new_game.h"
+#include "rules/object_placement.h"
+#include "rules/rule_matcher.h"
+#include "verbs/movement.h"
 
 namespace fablemoor::authoring {
 
 namespace {
 
-// A temporary file holding some bytes, removed when it goes.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string_view bytes) {
-    std::error_code error;
-    std::filesystem::path directory = std::filesystem::temp_directory_path(error);
-    if (error) directory = "/tmp";
-    path_ = (directory / "fablemoor-XXXXXX.ADV").string();
-    const int fd = ::mkstemps(path_.data(), 4);
-    if (fd < 0) throw Failure(FailureFromErrno(errno, path_));
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(path_.c_str());
-        throw Failure(FailureFromErrno(saved, path_));
-      }
-      written += static_cast<std::size_t>(count);
+// The image's line at `at`, as the file holds it: an empty slot is its marker.
+const std::string& ImageText(const DatabaseImage& image, const LineAddress& at) {
+  switch (at.section) {
+    case Section::kHeader:
+      return image.header.text;
+    case Section::kFinale:
+      return image.finale[static_cast<std::size_t>(at.line)].text;
+    case Section::kIntro:
+      return image.intro[static_cast<std::size_t>(at.line)].text;
+    default: {
+      const ImageSlot& slot = *FindSlot(image, at.section, at.slot);
+      return slot.used ? slot.fields[static_cast<std::size_t>(at.line)].text : slot.marker.text;
     }
-    ::close(fd);
   }
-  ~TemporaryFile() { ::unlink(path_.c_str()); }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+}
 
 }  // namespace
 
 std::unique_ptr<const Adventure> LoadPlayable(std::string_view bytes, std::uint8_t key) {
-  const TemporaryFile file(bytes);
-  return LoadAdventureDatabase(file.Path(), key);
+  return LoadAdventureBytes(bytes, key);
+}
+
+std::unique_ptr<const Adventure> LoadImage(const DatabaseImage& image) {
+  auto adventure = std::make_unique<Adventure>();
+  Adventure& tables = *adventure;
+  FillAdventure(tables, [&](const LineAddress& at) -> std::string_view {
+    const std::string& text = ImageText(image, at);
+    if (NumberOfLine(tables, at) != nullptr && !ToIntegerInRange(NumericValue(text))) return "0";
+    return text;
+  });
+  return adventure;
+}
+
+std::optional<GameState> PlayedAdventure::NewGame() const {
+  Game game(adventure_, console_, GameOptions{0});
+  try {
+    if (fablemoor::NewGame(game) == Stage::kEnd) return std::nullopt;
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  return game.state;
+}
+
+std::optional<int> PlayedAdventure::StartingPlace(int o, const GameState& flags) const {
+  try {
+    return NewGamePlace(adventure_, flags, o);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+void PlayedAdventure::MoveLinkedObjects(GameState& state, int r, LinkSense sense) const {
+  Game game(adventure_, console_);
+  game.state.ObjectPlace = state.ObjectPlace;
+  try {
+    PlaceLinkedObjects(game, r, sense);
+  } catch (const Failure&) {
+    state.ObjectPlace = game.state.ObjectPlace;
+    throw;
+  }
+  state.ObjectPlace = game.state.ObjectPlace;
+}
+
+bool PlayedAdventure::ExitOpen(int p, int d, const GameState& flags) const {
+  return ExitGateOpen(flags, adventure_.ExitRule[p][d], adventure_.ExitRuleValue[p][d]);
+}
+
+bool PlayedAdventure::FinalePlace(int p) const {
+  return adventure_.FinaleNumber(FinaleField::kPlace) == p;  // as the finale check compares
+}
+
+bool PlayedAdventure::RuleOfPlace(int r, int p) const {
+  return RuleNamesPlace(adventure_.RuleField[static_cast<std::size_t>(r)], p);
+}
+
+bool PlayedAdventure::Names(int r, const RuleAction& action, std::string_view verb_prefix,
+                            std::string_view noun) const {
+  return ActionNamed(adventure_.RuleField[r], action, verb_prefix, noun);
 }
 
 }  // namespace fablemoor::authoring

@@ -1,6 +1,7 @@
 #include "authoring/tool/database_tool.h"
 
 #include <charconv>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "database/scrambled_reader.h"
 #include "files/file_replace.h"
 #include "files/input_file.h"
+#include "files/same_file.h"
 #include "model/failure.h"
 #include "options/option_table.h"
 #include "solver/solver.h"
@@ -134,9 +136,34 @@ std::string ReadInput(const std::string& path, std::size_t bound) {
   }
 }
 
+// Refuses to write `path` when it leads to the file `input`, which the
+// command reads: through a link, a hard link, another folder, or a name in
+// another case where the file system folds case.
+void RefuseInput(const std::string& path, const std::string& input) {
+  if (NamesSameFile(path, input))
+    throw ToolError("cannot write " + path + ": it is the input file " + input +
+                    "; nothing was written");
+}
+
+// Whether two outputs are one file: one that exists, or the one a name
+// leads to once links and folders are followed, whether or not it exists.
+bool OneFile(const std::string& a, const std::string& b) {
+  if (NamesSameFile(a, b)) return true;
+  try {
+    std::error_code first_error, second_error;
+    const auto first = std::filesystem::weakly_canonical(FollowLinks(a), first_error);
+    const auto second = std::filesystem::weakly_canonical(FollowLinks(b), second_error);
+    return !first_error && !second_error && first == second;
+  } catch (const Failure&) {
+    return false;  // a loop of links, which writing reports
+  }
+}
+
 // Replaces the file at `path` (or the file a link there leads to) as SAVE
-// does: the old file stays whole until the new one is complete.
-void WriteOutput(const std::string& path, const std::string& bytes) {
+// does: the old file stays whole until the new one is complete. The input
+// `input` is never replaced.
+void WriteOutput(const std::string& path, const std::string& input, const std::string& bytes) {
+  RefuseInput(path, input);
   try {
     ReplaceFile(FollowLinks(path), bytes);
   } catch (const FileFailure& failure) {
@@ -261,7 +288,8 @@ int Pack(const ToolArguments& arguments, std::ostream& err) {
   const PackResult packed = PackDatabase(*image, PackKey(arguments, *image));
   const bool load_errors = PrintAll(err, arguments.input, LoadErrors(*image));
   if (PrintAll(err, arguments.input, packed.errors) || load_errors) return kErrors;
-  WriteOutput(arguments.output.value_or(DefaultDatabaseName(arguments.input)), packed.bytes);
+  WriteOutput(arguments.output.value_or(DefaultDatabaseName(arguments.input)), arguments.input,
+              packed.bytes);
   return kOk;
 }
 
@@ -269,7 +297,7 @@ int Unpack(const ToolArguments& arguments, std::ostream& out, std::ostream& err)
   const DatabaseImage image = ReadDatabase(arguments.input, arguments.key, err);
   const std::string source = WriteAdventureSource(image);
   if (arguments.output)
-    WriteOutput(*arguments.output, source);
+    WriteOutput(*arguments.output, arguments.input, source);
   else
     out << source;
   return kOk;
@@ -344,7 +372,7 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
     throw ToolError(arguments.input + ": the route found does not replay to a win");
   if (result.won) {
     if (arguments.output)
-      WriteOutput(*arguments.output, WalkthroughText(result.route));
+      WriteOutput(*arguments.output, arguments.input, WalkthroughText(result.route));
     else
       out << WalkthroughText(result.route) << std::flush;
   }
@@ -352,20 +380,34 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   return result.won ? kOk : kWarnings;
 }
 
+// What dot said on stderr, each line named as dot's.
+void PrintDotMessages(std::ostream& err, std::string_view said) {
+  while (!said.empty()) {
+    const std::size_t end = said.find('\n');
+    err << "fablemoor-db: dot: " << said.substr(0, end) << "\n";
+    if (end == std::string_view::npos) break;
+    said.remove_prefix(end + 1);
+  }
+}
+
 int MapCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
   if (!read) return kErrors;
   const std::string dot = AdventureMapDot(read->image, *read->adventure);
-  if (arguments.output) WriteOutput(*arguments.output, dot);
+  // The drawing first: when dot fails, neither file is written.
+  std::string svg;
   if (arguments.svg) {
-    std::string svg;
+    std::string said;
     try {
-      svg = RenderSvg(dot);
+      svg = RenderSvg(dot, &said);
     } catch (const std::runtime_error& error) {
+      PrintDotMessages(err, said);
       throw ToolError(std::string("--svg: ") + error.what());
     }
-    WriteOutput(*arguments.svg, svg);
+    PrintDotMessages(err, said);
   }
+  if (arguments.output) WriteOutput(*arguments.output, arguments.input, dot);
+  if (arguments.svg) WriteOutput(*arguments.svg, arguments.input, svg);
   if (!arguments.output && !arguments.svg) out << dot;
   return kOk;
 }
@@ -423,7 +465,13 @@ std::string DatabaseToolUsage() {
          "map writes DOT (to the -o file, else to stdout unless --svg is given):\n"
          "gated exits dashed with their rule and value, dark places filled grey,\n"
          "deadly places red octagons, place 1 green, the finale's place gold and the\n"
-         "places of the finale's object and rule outlined.\n"
+         "places of the finale's object and rule outlined. The texts are written in\n"
+         "UTF-8 as the player shows them. A dot that fails (a status other than 0,\n"
+         "killed, a drawing that is no UTF-8 text) fails the map, which then writes\n"
+         "no file; dot is stopped with map.\n"
+         "\n"
+         "No file written may be the input file, under any name (a link, a hard\n"
+         "link, another folder): the command then writes nothing, with status 2.\n"
          "\n"
          "Exit status: 0 done (solve: a win found), 1 check found warnings (solve: no\n"
          "win found), 2 errors.\n";
@@ -439,6 +487,15 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
   }
   try {
     const ToolArguments parsed = ParseArguments(arguments);
+    // Before any work, so that a long solve is not refused only at its end.
+    if (parsed.command == "pack")
+      RefuseInput(parsed.output.value_or(DefaultDatabaseName(parsed.input)), parsed.input);
+    else if (parsed.output)
+      RefuseInput(*parsed.output, parsed.input);
+    if (parsed.svg) RefuseInput(*parsed.svg, parsed.input);
+    if (parsed.output && parsed.svg && OneFile(*parsed.output, *parsed.svg))
+      throw ToolError("cannot write " + *parsed.svg +
+                      ": -o names that file too; nothing was written");
     if (parsed.command == "pack") return Pack(parsed, err);
     if (parsed.command == "unpack") return Unpack(parsed, out, err);
     if (parsed.command == "solve") return SolveCommand(parsed, out, err);

@@ -12,6 +12,33 @@
 namespace fablemoor::authoring {
 namespace {
 
+TEST(WordSuggestion, CaseSlipsAndSwapsFindTheWordButStrangersDoNot) {
+  const std::string_view known[] = {"place", "object", "rule", "description", "north", "northwest"};
+  struct Case {
+    std::string_view typed;
+    std::optional<std::string> meant;
+  };
+  const Case cases[] = {
+      {"PLACE", "place"},
+      {"Object", "object"},
+      {"plac", "place"},
+      {"palce", "place"},
+      {"rules", "rule"},
+      {"descripton", "description"},
+      {"desciption", "description"},
+      {"nortwest", "northwest"},
+      {"nroth", "north"},
+      {"room", std::nullopt},
+      {"colour", std::nullopt},
+      {"", std::nullopt},
+      {"xy", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ClosestWord(c.typed, known), c.meant);
+  }
+}
+
 struct Case {
   std::string typed;
   std::vector<std::string_view> known;

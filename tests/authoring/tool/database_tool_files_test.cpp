@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "authoring/analysis/playable_adventure.h"
 #include "authoring/source/database_image.h"
@@ -131,6 +133,97 @@ TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.fab")));
 }
 
+// No command writes over the file it reads, whichever name leads to it: the
+// name itself, a link, a hard link, a way through another folder (the path
+// a name spelt in another case takes where the file system folds case), and
+// pack's default name. Nothing at all is written then.
+TEST(DatabaseToolFiles, NoOutputReplacesTheInput) {
+  const std::string source =
+      "place hall\n  short: a hall.\n  north: vault\nplace vault\n  short: the vault.\n"
+      "finale\n  place: vault\n";
+  std::string database;
+  {
+    TempDirectory directory;
+    WriteFile(directory.File("castle.fab"), source);
+    ASSERT_EQ(RunTool({"pack", directory.File("castle.fab"), "-o", directory.File("c.ADV")}).status,
+              0);
+    database = ReadFile(directory.File("c.ADV"));
+  }
+  // A dot that would draw, were it asked to.
+  TempDirectory programs;
+  WriteFile(programs.File("dot"), "#!/bin/sh\necho '<svg/>'\n");
+  ::chmod(programs.File("dot").c_str(), 0755);
+  const testing::ScopedEnvironment path("PATH", programs.Path());
+
+  struct Case {
+    std::vector<std::string> words;  // the command line; FILE is the input
+    std::string output;              // the name it writes, from the folder of the input
+  };
+  const Case cases[] = {
+      {{"pack", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"pack", "castle.fab", "-o", "link.fab"}, "link.fab"},
+      {{"pack", "castle.fab", "-o", "hard.fab"}, "hard.fab"},
+      {{"pack", "castle.fab", "-o", "sub/../castle.fab"}, "sub/../castle.fab"},
+      {{"pack", "castle.fab"}, ""},  // pack's default name, castle.ADV, a link to the source
+      {{"unpack", "CASTLE.ADV", "-o", "CASTLE.ADV"}, "CASTLE.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "link.ADV"}, "link.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "hard.ADV"}, "hard.ADV"},
+      {{"unpack", "CASTLE.ADV", "-o", "./sub/../CASTLE.ADV"}, "./sub/../CASTLE.ADV"},
+      {{"map", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"map", "castle.fab", "-o", "hard.fab"}, "hard.fab"},
+      {{"map", "castle.fab", "--svg", "link.fab"}, "link.fab"},
+      {{"map", "CASTLE.ADV", "--svg", "hard.ADV"}, "hard.ADV"},
+      {{"map", "castle.fab", "-o", "m.dot", "--svg", "sub/../castle.fab"}, "sub/../castle.fab"},
+      {{"solve", "castle.fab", "-o", "castle.fab"}, "castle.fab"},
+      {{"solve", "castle.fab", "-o", "link.fab"}, "link.fab"},
+      {{"solve", "CASTLE.ADV", "-o", "sub/../hard.ADV"}, "sub/../hard.ADV"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory directory;
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    WriteFile(directory.File("castle.fab"), source);
+    WriteFile(directory.File("CASTLE.ADV"), database);
+    for (const char* name : {"castle.fab", "CASTLE.ADV"}) {
+      const std::string extension = fs::path(name).extension().string();
+      fs::create_symlink(name, directory.File("link" + extension));
+      fs::create_hard_link(directory.File(name), directory.File("hard" + extension));
+    }
+    fs::create_symlink("castle.fab", directory.File("castle.ADV"));
+    fs::create_directory(directory.File("sub"));
+    const std::set<std::string> names = Names(directory.Path());
+    // The input by its full name, the output by the name given, from its folder.
+    const testing::InDirectory inside(directory.Path());
+    std::vector<std::string> arguments = c.words;
+    arguments[1] = directory.File(arguments[1]);
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.status, 2);
+    const std::string output = c.output.empty() ? directory.File("castle.ADV") : c.output;
+    EXPECT_EQ(run.err, "fablemoor-db: cannot write " + output + ": it is the input file " +
+                           arguments[1] + "; nothing was written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(ReadFile(directory.File("castle.fab")) == source);
+    EXPECT_TRUE(ReadFile(directory.File("CASTLE.ADV")) == database);
+    EXPECT_TRUE(fs::is_symlink(directory.File("link.fab")));
+    EXPECT_EQ(Names(directory.Path()), names);
+  }
+
+  // Nor does map draw the SVG over the DOT it writes, under any name.
+  TempDirectory directory;
+  WriteFile(directory.File("castle.fab"), source);
+  fs::create_directory(directory.File("sub"));
+  fs::create_symlink("m.out", directory.File("link.out"));
+  for (const std::string& svg :
+       {directory.File("m.out"), directory.File("sub/../m.out"), directory.File("link.out")}) {
+    SCOPED_TRACE(svg);
+    const ToolRun run =
+        RunTool({"map", directory.File("castle.fab"), "-o", directory.File("m.out"), "--svg", svg});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "fablemoor-db: cannot write " + svg +
+                           ": -o names that file too; nothing was written\n");
+    EXPECT_FALSE(fs::exists(directory.File("m.out")));
+  }
+}
+
 // The adventure the tools play is loaded from a temporary file in $TMPDIR,
 // which is gone again afterwards, whether the load succeeds or fails.
 TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
@@ -147,6 +240,79 @@ TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
             FailureCode::kInputPastEnd);
   EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
   EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+}
+
+// The state letter and the process group of the process `pid`, from /proc.
+std::pair<char, pid_t> ProcessStateOf(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // pid (name) state ppid pgrp ...: the name may hold blanks, not ')'.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  char state = '?';
+  pid_t parent = 0, group = -1;
+  fields >> state >> parent >> group;
+  return {state, group};
+}
+
+pid_t ProcessGroupOf(pid_t pid) {
+  return ProcessStateOf(pid).second;
+}
+
+// Stopping map while dot draws, by any of the signals that end it, stops dot
+// too: dot runs in a process group of its own, is gone once map has ended,
+// and so is the temporary file, in $TMPDIR, that handed it the graph. The
+// terminal's stop pauses dot with map, and continuing map continues dot. The
+// waits are bounded by the alarm, which ends a test program that hangs.
+TEST(DatabaseToolFiles, AStoppedMapStopsDotAndLeavesNoTemporaryFile) {
+  ::alarm(120);
+  TempDirectory directory, programs, temporary;
+  WriteFile(directory.File("hall.fab"), kSource);
+  WriteFile(programs.File("dot"),
+            "#!/bin/sh\n/bin/readlink /proc/$$/fd/0 >" + directory.File("input") + "\necho $$ >" +
+                directory.File("pid.part") + "\n/bin/mv " + directory.File("pid.part") + " " +
+                directory.File("pid") + "\nexec /bin/sleep 600\n");
+  ::chmod(programs.File("dot").c_str(), 0755);
+  const std::string tool = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db";
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal_number));
+    fs::remove(directory.File("pid"));
+    const pid_t map = ::fork();
+    ASSERT_GE(map, 0);
+    if (map == 0) {
+      for (const int stop : {SIGTERM, SIGINT, SIGHUP}) ::signal(stop, SIG_DFL);
+      ::setenv("PATH", programs.Path().c_str(), 1);
+      ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+      ::execl(tool.c_str(), tool.c_str(), "map", directory.File("hall.fab").c_str(), "--svg",
+              directory.File("hall.svg").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    while (!fs::exists(directory.File("pid"))) ::usleep(10000);
+    const pid_t dot = std::stoi(ReadFile(directory.File("pid")));
+    EXPECT_EQ(ProcessGroupOf(dot), dot);
+    EXPECT_NE(ProcessGroupOf(dot), ProcessGroupOf(map));
+    std::string input = ReadFile(directory.File("input"));
+    int status = 0;
+    if (signal_number == SIGTERM) {
+      ASSERT_EQ(::kill(map, SIGTSTP), 0);
+      ASSERT_EQ(::waitpid(map, &status, WUNTRACED), map);
+      EXPECT_TRUE(WIFSTOPPED(status)) << status;
+      while (ProcessStateOf(dot).first != 'T') ::usleep(10000);
+      ASSERT_EQ(::kill(map, SIGCONT), 0);
+      while (ProcessStateOf(dot).first == 'T') ::usleep(10000);
+    }
+    ASSERT_EQ(::kill(map, signal_number), 0);
+    ASSERT_EQ(::waitpid(map, &status, 0), map);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    const bool dot_left = ::kill(dot, 0) == 0;
+    EXPECT_FALSE(dot_left) << "dot is still running";
+    if (dot_left) ::kill(dot, SIGKILL);
+    EXPECT_TRUE(input.starts_with(temporary.Path() + "/fablemoor-map-")) << input;
+    input = input.substr(0, input.find_first_of(" \n"));
+    EXPECT_FALSE(fs::exists(input)) << input;
+    fs::remove(input);
+    EXPECT_TRUE(fs::is_empty(temporary.Path()));
+    EXPECT_FALSE(fs::exists(directory.File("hall.svg")));
+  }
+  ::alarm(0);
 }
 
 }  // namespace

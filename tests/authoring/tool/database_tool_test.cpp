@@ -1,7 +1,8 @@
-// The mistakes authors make most: a keyword or field name mistyped (named
-// with the word that was meant, one error each), a database handed to pack,
-// and an adventure the player can get stuck in or never finish; check's
-// one-line summary.
+// fablemoor-db run as a user runs it: the statuses and messages of pack,
+// unpack and check, a database or a binary file handed to pack, the default
+// names, help before anything else, and check's one-line summary.
+#include "authoring/tool/database_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "authoring/analysis/adventure_check.h"
-#include "authoring/source/source_format.h"
-#include "authoring/source/word_suggestion.h"
-#include "authoring/tool/database_tool.h"
+#include "authoring_sources.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
@@ -23,88 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using fablemoor::testing::kClean;
 using fablemoor::testing::ReadFile;
 using fablemoor::testing::TempDirectory;
 using fablemoor::testing::WriteFile;
-
-// Every error of a source, as "line: message".
-std::vector<std::string> Errors(const std::string& source) {
-  std::vector<std::string> errors;
-  for (const Diagnostic& d : ParseAdventureSource(source).errors)
-    errors.push_back(std::to_string(d.source_line) + ": " + d.message);
-  return errors;
-}
-
-TEST(WordSuggestion, CaseSlipsAndSwapsFindTheWordButStrangersDoNot) {
-  const std::string_view known[] = {"place", "object", "rule", "description", "north", "northwest"};
-  struct Case {
-    std::string_view typed;
-    std::optional<std::string> meant;
-  };
-  const Case cases[] = {
-      {"PLACE", "place"},
-      {"Object", "object"},
-      {"plac", "place"},
-      {"palce", "place"},
-      {"rules", "rule"},
-      {"descripton", "description"},
-      {"desciption", "description"},
-      {"nortwest", "northwest"},
-      {"nroth", "north"},
-      {"room", std::nullopt},
-      {"colour", std::nullopt},
-      {"", std::nullopt},
-      {"xy", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(ClosestWord(c.typed, known), c.meant);
-  }
-}
-
-TEST(SourceErrors, AMistypedWordSaysWhatWasMeantAndGivesOneErrorOnly) {
-  // Each source holds one slip; the rest, read as meant, is sound, so the
-  // slip's error must be the only one.
-  const std::string rest = "  short: in the hall.\n  north: cellar\nplace cellar\n  short: below\n";
-  struct Case {
-    std::string source;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"Place hall\n" + rest, "1: unknown statement 'Place': did you mean 'place'?"},
-      {"plcae hall\n" + rest, "1: unknown statement 'plcae': did you mean 'place'?"},
-      {"place hall\n  Short: x\n  north: cellar\nplace cellar\n",
-       "2: 'Short' is not a field of a place: did you mean 'short'?"},
-      {"place hall\n  nrth: cellar\nplace cellar\n",
-       "2: 'nrth' is not a field of a place: did you mean 'north'?"},
-      {"place hall\n" + rest + "object lamp\n  descripton: a lamp\n",
-       "7: 'descripton' is not a field of an object: did you mean 'description'?"},
-      {"place hall\n" + rest + "finale\n  Place: cellar\n",
-       "7: 'Place' is not a field of a finale: did you mean 'place'?"},
-      {"Header: The Hall\nplace hall\n" + rest,
-       "1: 'Header' is a field outside any place, object, rule, finale or intro: did you mean "
-       "'header'?"},
-      {"place hall\n  long the hall\n  north: cellar\nplace cellar\n",
-       "2: 'long' needs a colon after it: 'long: VALUE'"},
-      // No word is near: the block's fields and its name raise nothing more.
-      {"room hall\n" + rest, "1: unknown statement 'room'"},
-      {"place 201 hall\n" + rest, "1: place slot 201 is beyond the 200 place slots"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::vector<std::string> errors = Errors(c.source);
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_EQ(errors[0].substr(0, c.expected.size()), c.expected);
-  }
-}
-
-TEST(SourceErrors, AKeywordReadAsMeantKeepsItsBlock) {
-  const SourceResult result =
-      ParseAdventureSource("PLACE hall\n  short: in the hall.\n  north: 2\nplace\n  short: b\n");
-  ASSERT_EQ(result.errors.size(), 1u);
-  EXPECT_EQ(result.image.PlaceLine(1, 1), "in the hall.");
-  EXPECT_EQ(result.image.PlaceLine(2, 1), "b");
-}
 
 using testing::RunTool;
 using testing::ToolRun;
@@ -479,191 +399,41 @@ TEST(DatabaseTool, CheckEndsWithOneSummaryLine) {
   }
 }
 
-// The warnings of a source without errors, as "line: where: message".
-std::vector<std::string> Warnings(const std::string& source) {
-  const SourceResult result = ParseAdventureSource(source);
-  EXPECT_TRUE(result.errors.empty()) << result.errors[0].message;
-  std::vector<std::string> warnings;
-  for (const Diagnostic& d : CheckAdventure(result.image))
-    warnings.push_back(std::to_string(d.source_line) + ": " + d.where + ": " + d.message);
-  return warnings;
-}
+TEST(DatabaseTool, StatusesOfPackUnpackAndCheck) {
+  TempDirectory directory;
+  WriteFile(directory.File("clean.fab"), kClean);
+  WriteFile(directory.File("warn.fab"), kClean + "place 3\n  short: x\n");
+  WriteFile(directory.File("bad.fab"), "place 1\n  north: nowhere-at-all\n");
 
-// Place 1 and 2 joined both ways, a lamp at 1, a rule at 2 that needs it, and
-// the finale at 2: clean, and each case below spoils it in one way.
-const std::string kClean =
-    "place 1\n  short: start\n  north: 2\n"                            // lines 1-3
-    "place 2\n  short: end\n  south: 1\n"                              // 4-6
-    "object 1 lamp\n  noun: lamp\n  place: 1\n"                        // 7-9
-    "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\n"  // 10-14
-    "finale\n  place: 2\n  rule: 1\n";                                 // 15-17
+  EXPECT_EQ(RunTool({"check", directory.File("clean.fab")}).status, 0);
+  const ToolRun warned = RunTool({"check", directory.File("warn.fab")});
+  EXPECT_EQ(warned.status, 1);
+  EXPECT_NE(warned.err.find("warn.fab:18: warning: place 3"), std::string::npos) << warned.err;
+  const ToolRun bad = RunTool({"pack", directory.File("bad.fab")});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("bad.fab:2: error: unknown place name"), std::string::npos) << bad.err;
+  EXPECT_EQ(RunTool({"check", directory.File("bad.fab")}).status, 2);
 
-TEST(Check, TheSharperWarnings) {
-  ASSERT_EQ(Warnings(kClean), std::vector<std::string>{});
-  struct Case {
-    std::string source;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {kClean + "object 2\n  description: a cup\n  place: 1\n",
-       "18: object 2, line 2 (noun): the object has no noun: the player can never name it"},
-      {kClean + "place 3\n  short: x\n  dark: Y\n",
-       "20: place 3, line 9 (dark): 'Y' is neither yes nor no: the place counts as not dark"},
-      {kClean + "place 3\n  short: x\n  deadly: true\n",
-       "'true' is neither yes nor no: the place counts as not deadly"},
-      {kClean + "object 2\n  noun: cup\n  place: 1\n  kind: light\n",
-       "21: object 2, line 10 (kind): the kind 'light' is neither A (can be eaten) nor B"},
-      {kClean + "object 2\n  noun: cup\n  place: none\n  link-place: 1\n  link-rule: 1\n  "
-                "link-sense: 2\n",
-       "23: object 2, line 9 (link-sense): the link sense '2' is not 0 or 1: the link moves "
-       "nothing"},
-      // A cellar that leads only to itself, and one whose only way out opens
-      // with a rule that can never fire.
-      {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
-       "place 3\n  short: cellar\n  up: 3\nfinale\n  place: 2\n",
-       "8: place 3: can be entered but never left: no exit out of it can open"},
-      {"place 1\n  short: start\n  north: 2\n  down: 3\nplace 2\n  short: end\n  south: 1\n"
-       "place 3\n  short: cellar\n  up: 1 if 1 is 1\nrule 1\n  place: 3\n  verb: cut\n  noun: "
-       "rope\n"
-       "finale\n  place: 2\n",
-       "8: place 3: can be entered but never left"},
-      {kClean + "object 2\n  noun: cup\n  place: carried\n",
-       "18: object 2: can never come into play: it starts nowhere and no rule that can fire "
-       "brings it (an object that starts carried needs link-place carried as well"},
-      {kClean + "place 3\n  short: island\n  west: 1\n",
-       "18: place 3: cannot be reached from place 1: no exit leads here"},
-      {kClean + "place 3\n  short: island\n  west: 1\n  east: 3\n",
-       "18: place 3: cannot be reached from place 1: no exit leads here"},
-      // The lamp moved to a place the player cannot reach, or fixed where it lies.
-      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
-       "place 3\n  short: island\n  west: 1\n"
-       "object 1 lamp\n  noun: lamp\n  place: 3\n"
-       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  needs: lamp\nfinale\n  place: 2\n  "
-       "object: lamp\n",
-       "17: rule 1, line 10 (needs): needs object 1 (lamp), which lies at place 3, which cannot be "
-       "reached from place 1"},
-      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
-       "place 3\n  short: island\n  west: 1\n"
-       "object 1 lamp\n  noun: lamp\n  place: 3\nfinale\n  place: 2\n  object: lamp\n",
-       "15: finale, line 2 (object): needs object 1 (lamp), which lies at place 3"},
-      {"place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n"
-       "object lamp\n  noun: lamp\n  place: none\n  link-place: 1\n"
-       "rule 1\n  place: 2\n  verb: wave\n  noun: lamp\n  undo-verb: unwave\n  undo-noun: lamp\n"
-       "  undo-needs: lamp\nfinale\n  place: 2\n",
-       "17: rule 1, line 19 (undo-needs): needs object 1 (lamp), which can never be carried: it is "
-       "fixed at place 1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::vector<std::string> warnings = Warnings(c.source);
-    bool found = false;
-    for (const std::string& warning : warnings)
-      found = found || warning.find(c.expected) != std::string::npos;
-    EXPECT_TRUE(found) << ::testing::PrintToString(warnings);
-  }
-}
+  ASSERT_EQ(RunTool({"pack", directory.File("clean.fab"), "--key", "190"}).status, 0);
+  const std::string packed = ReadFile(directory.File("clean.ADV"));  // the default name
+  const ToolRun unpacked = RunTool({"unpack", directory.File("clean.ADV")});
+  EXPECT_EQ(unpacked.status, 0);
+  EXPECT_NE(unpacked.err.find("scramble constant 190 (detected)"), std::string::npos);
+  EXPECT_NE(unpacked.out.find("key: 190\n"), std::string::npos);
+  WriteFile(directory.File("again.fab"), unpacked.out);
+  ASSERT_EQ(
+      RunTool({"pack", directory.File("again.fab"), "-o", directory.File("again.ADV")}).status, 0);
+  EXPECT_EQ(ReadFile(directory.File("again.ADV")), packed);
+  EXPECT_EQ(RunTool({"check", directory.File("again.ADV")}).status, 0);
+  // A wrong constant given by hand is used as given, and fails.
+  EXPECT_EQ(RunTool({"unpack", directory.File("clean.ADV"), "--key", "100"}).status, 2);
 
-TEST(Check, ANounSharedByObjectsNeverInPlayTogetherIsNoMistake) {
-  // A coil that tying uses up and untying gives back, a fixed rope that the
-  // same rule shows while it is tied, and a shut and an open gate linked to
-  // another rule with opposite senses.
-  const std::string places =
-      "place 1\n  short: start\n  north: 2\nplace 2\n  short: end\n  south: 1\n";
-  const std::string rope_rule =
-      "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n  result: used-up\n"
-      "  undo-verb: untie\n  undo-noun: rope\n  undo-result: coil\n";
-  const std::string coil = "object coil\n  noun: rope\n  place: 1\n";
-  const std::string tied =
-      "object tied\n  noun: rope\n  place: none\n  link-place: 2\n  link-rule: tie\n  link-sense: "
-      "1\n";
-  const std::string gates =
-      "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: "
-      "0\n"
-      "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  link-sense: "
-      "1\n"
-      "rule open\n  place: 1\n  verb: open\n  noun: gate\n";
-  const std::string finale = "finale\n  place: 2\n";
-  struct Case {
-    std::string source;
-    bool shared;  // whether the player can meet both at once
-  };
-  const Case cases[] = {
-      {places + coil + tied + rope_rule + gates + finale, false},
-      // Tying hands over a knot instead of using the coil up: the coil is gone all the same.
-      {places + coil + tied +
-           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n  result: knot\n"
-           "  undo-verb: untie\n  undo-noun: rope\n  undo-result: coil\n"
-           "object knot\n  noun: knot\n  place: none\n" +
-           finale,
-       false},
-      // Tying uses the coil up for good, or as the second thing it needs.
-      {places + coil + tied +
-           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: coil\n"
-           "  result: used-up\n" +
-           finale,
-       false},
-      {places + coil + tied +
-           "object knife\n  noun: knife\n  place: 1\n"
-           "rule tie\n  place: 2\n  verb: \"tie \"\n  noun: rope\n  needs: knife\n"
-           "  needs2: coil\n  result: used-up\n  undo-verb: untie\n  undo-noun: rope\n"
-           "  undo-result: coil\n" +
-           finale,
-       false},
-      // The tied rope is also handed over by another rule.
-      {places + coil + tied + rope_rule +
-           "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  result: tied\n" + finale,
-       true},
-      // The tied rope is also handed back by the second action of another rule.
-      {places + coil + tied + rope_rule +
-           "rule give\n  place: 1\n  verb: wave\n  noun: hand\n  undo-verb: pull\n"
-           "  undo-noun: hand\n  undo-result: tied\n" +
-           finale,
-       true},
-      // The coil comes back by another rule than the one that used it up.
-      {places + coil + tied + rope_rule +
-           "rule find\n  place: 1\n  verb: dig\n  noun: sand\n  undo-verb: fill\n  undo-noun: "
-           "sand\n"
-           "  undo-result: coil\n" +
-           finale,
-       true},
-      // The tied rope lies there from the start.
-      {places + coil +
-           "object tied\n  noun: rope\n  place: 2\n  link-rule: tie\n  link-sense: 1\n" +
-           rope_rule + finale,
-       true},
-      // Both gates follow the flag the same way.
-      {places +
-           "object shut\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  "
-           "link-sense: 0\n"
-           "object open\n  noun: gate\n  place: none\n  link-place: 1\n  link-rule: open\n  "
-           "link-sense: 0\n"
-           "rule open\n  place: 1\n  verb: open\n  noun: gate\n" +
-           finale,
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    bool warned = false;
-    for (const std::string& warning : Warnings(c.source))
-      warned = warned || warning.find("is shared with object") != std::string::npos;
-    EXPECT_EQ(warned, c.shared);
-  }
-}
-
-TEST(Check, WhatIsNotATrap) {
-  // A deadly place, a place whose arrival always wins, a dark place left at a
-  // risk, a way out that is open until a rule closes it, and a needed object
-  // at place 0 that starts in the player's hands: no warning.
-  const std::string source =
-      "place 1\n  short: start\n  north: 2\n  south: 3\n  east: 4\n  west: 5\n"
-      "place 2\n  short: mire\n  deadly: YES\n"
-      "place 3\n  short: cave\n  dark: yes\n  north: 1\n"
-      "place 4\n  short: gate\n  west: 1 if 1 is 0\n"
-      "place 5\n  short: home\n"
-      "object key\n  noun: key\n  place: none\n  link-place: carried\n"
-      "rule 1\n  place: 4\n  verb: shut\n  noun: gate\n  needs: key\n"
-      "finale\n  place: 5\n";
-  EXPECT_EQ(Warnings(source), std::vector<std::string>{});
+  EXPECT_EQ(RunTool({}).status, 2);
+  EXPECT_EQ(RunTool({"frobnicate", "x"}).status, 2);
+  EXPECT_EQ(RunTool({"check", directory.File("missing.fab")}).status, 2);
+  const ToolRun help = RunTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: fablemoor-db"), std::string::npos);
 }
 
 }  // namespace

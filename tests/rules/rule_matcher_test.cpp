@@ -1,10 +1,11 @@
 // Matching two-word commands against the action rules, and the replies when no
 // rule takes the command, played through whole runs.
+#include "rules/rule_matcher.h"
+
 #include <gtest/gtest.h>
 
 #include "command_replies.h"
 #include "console/screen_console.h"
-#include "rules/rule_matcher.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -30,7 +31,7 @@ void SayingRule(TestAdventure& adventure, int r, std::string verb, std::string n
       .Field(RuleLine::kReply1, std::move(text));
 }
 
-TEST(RuleMatching, VerbsMatchOnFourPaddedCharactersAndNounsOnFourCutOnes) {
+TEST(RuleMatcher, VerbsMatchOnFourPaddedCharactersAndNounsOnFourCutOnes) {
   TestAdventure adventure;
   adventure.Place(1, "a shed", {"A shed."});
   SayingRule(adventure, 1, "cut", "rope", "three-letter verb field");  // no typed verb reaches it
@@ -65,7 +66,7 @@ TEST(RuleMatching, VerbsMatchOnFourPaddedCharactersAndNounsOnFourCutOnes) {
   }
 }
 
-TEST(RuleMatching, TheFirstRuleThatMatchesWinsEvenWhenItRefuses) {
+TEST(RuleMatcher, TheFirstRuleThatMatchesWinsEvenWhenItRefuses) {
   TestAdventure adventure;
   adventure.Place(1, "a hall", {"A hall."});
   adventure.Object(3, "a key", "KEY", 1);  // lies here, is not carried
@@ -95,7 +96,7 @@ TEST(RuleMatching, TheFirstRuleThatMatchesWinsEvenWhenItRefuses) {
             (std::vector<Rows>{{"You need the key."}, {"ding"}, {"You have already done that!"}}));
 }
 
-TEST(RuleMatching, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
+TEST(RuleMatcher, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
   TestAdventure adventure;
   adventure.Place(1, "a hall");
   adventure.Rule(1, "0", "5");
@@ -124,7 +125,7 @@ TEST(RuleMatching, ARuleAppliesAtItsTwoPlacesOrEverywhere) {
   }
 }
 
-TEST(RuleMatching, WithoutARuleTheNounDecidesTheReply) {
+TEST(RuleMatcher, WithoutARuleTheNounDecidesTheReply) {
   TestAdventure adventure;
   adventure.Place(1, "a study", {"A study."});
   adventure.Object(1, "a red book", "book", -1)
