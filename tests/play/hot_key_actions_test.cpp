@@ -346,7 +346,10 @@ TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackWhatItChanged) {
     TestAdventure adventure = Hall();
     // A required object past 16 bits fails before the action changes
     // anything; a result object past 16 bits fails once the rule's flag is set.
-    adventure.Rule(1, "0").Field(8, "mend").Field(9, "kit").Field(changes ? 12 : 10, "99999");
+    adventure.Rule(1, "0")
+        .Field(RuleLine::kVerb, "mend")
+        .Field(RuleLine::kNoun, "kit")
+        .Field(changes ? RuleLine::kResult : RuleLine::kNeeds, "99999");
     ScriptedRun run(adventure, {"LOAD NOSUCHGAME", "*COLOUR 3", "MEND KIT"});
     run.Keys().Press(keys::kHotUndo);
     run.UntilScriptEnds();

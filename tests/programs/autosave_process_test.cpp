@@ -45,7 +45,10 @@ TestAdventure Caves() {
   adventure.Place(6, "in a pit", {"A pit."}).Deadly();
   adventure.Object(1, "a lamp", "LAMP", 5).Field(ObjectLine::kKind, "B");
   adventure.Object(2, "a coin", "COIN", 3);
-  adventure.Rule(1, "4").Field(8, "dig").Field(9, "").Field(13, "You dig.");
+  adventure.Rule(1, "4")
+      .Field(RuleLine::kVerb, "dig")
+      .Field(RuleLine::kNoun, "")
+      .Field(RuleLine::kReply1, "You dig.");
   return adventure;
 }
 
