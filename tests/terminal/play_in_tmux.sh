@@ -36,7 +36,7 @@ start_command() {
   runs=$((runs + 1))
   socket="fablemoor-test-$$-$runs"
   rm -f "$work/status" "$work/err"
-  rm -rf "$work/state"  # each run starts without an autosave, unless it keeps one
+  [ -n "${keep_state:-}" ] || rm -rf "$work/state"  # each run starts without an autosave
   tmux -L "$socket" -f /dev/null new-session -d -s play -x "$width" -y "$height" \
     "stty -g >'$work/modes-before'; $command 2>'$work/err'; echo \$? >'$work/status.new'; stty -g >'$work/modes-after'; mv '$work/status.new' '$work/status'; sleep 600"
 }
@@ -102,6 +102,31 @@ keys "x"
 sleep 0.3
 screen_text | grep -qF "Scrollback:" && fail "a key did not return to the live screen"
 screen_text | tail -n 1 | grep -qxF "What now ? x" || fail "the key that returned was not typed"
+
+echo "== a game left by a closed terminal is offered again, and goes on where it was"
+start 80 24
+wait_for "What now ?" || fail "no prompt"
+keys "east" Enter "take lantern" Enter "look" Enter
+wait_for "What now ? look" || fail "the commands were not typed"
+sleep 0.3
+tmux -L "$socket" kill-server  # the terminal goes: a hang-up
+sleep 0.3
+keep_state=1 start 80 24
+wait_for "Resume the game left after 3 turns (Y/N) ?" || fail "no question for the game left"
+keys "y"
+wait_for "There is a slice of saffron cake here." || fail "the place left was not shown again"
+screen_text | grep -qF "storm lantern here" && fail "the lantern taken is back in the place"
+keys M-u
+wait_for "Undone: TAKE LANTERN." || fail "undo did not reach back past the resume"
+keys M-x
+wait_for "End the program (Y/N) ?" || fail "no question for the end key"
+keys "y"
+wait_for_exit || fail "one key did not answer the end question"
+keep_state=1 start 80 24
+wait_for "Resume the game left after 3 turns (Y/N) ?" || fail "the end key did not keep the game"
+keys "n"
+wait_for "What now ?" || fail "no new game after N"
+[ -z "$(ls -A "$work/state/fablemoor")" ] || fail "N did not remove the autosave"
 
 echo "== colours: bright ones where the terminal has 16 or more, bold where it has 8"
 start 80 25
