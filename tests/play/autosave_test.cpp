@@ -146,6 +146,18 @@ TEST(Autosave, UndoReachesBackPastTheResume) {
   EXPECT_NE(resumed.shown.find("Nothing to undo."), std::string::npos) << resumed.shown;
 }
 
+// An undo changes the game: the autosave after it holds the state it went
+// back to, and the history without the step taken back.
+TEST(Autosave, AnUndoIsKeptLikeATurn) {
+  Sessions sessions;
+  sessions.Play({"TAKE LAMP", "W", "<undo>"});
+  const Sessions::Outcome resumed = sessions.Play({"<undo>", "<undo>"}, ResumeAnswer::kResume);
+  EXPECT_EQ(resumed.state.Here, 1);
+  EXPECT_EQ(resumed.state.ObjectPlace[1], 1);
+  EXPECT_NE(resumed.shown.find("Undone: TAKE LAMP.\n"), std::string::npos) << resumed.shown;
+  EXPECT_NE(resumed.shown.find("Nothing to undo."), std::string::npos) << resumed.shown;
+}
+
 // The display of a resumed game counts no visit: the dark cellar's score
 // stays what it was.
 TEST(Autosave, TheResumedPlaceIsShownWithoutAVisit) {
