@@ -1,5 +1,6 @@
 #include "state/autosave_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -42,6 +43,40 @@ PlayState StateOf(const PlayValues& values) {
   return state;
 }
 
+template <typename Integer>
+void AppendNumber(std::string& out, Integer value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// A step's line without its command: the values of `older` where it differs
+// from `newer`. Neighbouring states differ in a few values, so the states are
+// compared a block at a time and only a differing block value by value.
+void AppendDifferences(const PlayState& older, const PlayState& newer, std::string& out) {
+  const auto* a = reinterpret_cast<const unsigned char*>(&older);
+  const auto* b = reinterpret_cast<const unsigned char*>(&newer);
+  constexpr std::size_t kBlock = 32;
+  std::array<std::uint16_t, kPlayValues> differing;
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < kPlayValues; start += kBlock) {
+    const std::size_t end = std::min(start + kBlock, kPlayValues);
+    if (std::memcmp(a + 2 * start, b + 2 * start, 2 * (end - start)) == 0) continue;
+    for (std::size_t i = start; i < end; ++i)
+      if (std::memcmp(a + 2 * i, b + 2 * i, 2) != 0)
+        differing[count++] = static_cast<std::uint16_t>(i);
+  }
+  AppendNumber(out, count);
+  for (std::size_t k = 0; k < count; ++k) {
+    std::int16_t value;
+    std::memcpy(&value, a + 2 * differing[k], 2);
+    out += ' ';
+    AppendNumber(out, differing[k]);
+    out += ' ';
+    AppendNumber(out, value);
+  }
+}
+
 std::uint64_t Fnv1a64(std::string_view bytes) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (const char c : bytes) {
@@ -56,13 +91,6 @@ std::string Hex64(std::uint64_t value) {
   for (int k = 15; k >= 0; --k, value >>= 4)
     text[static_cast<std::size_t>(k)] = "0123456789abcdef"[value & 15];
   return text;
-}
-
-template <typename Integer>
-void AppendNumber(std::string& out, Integer value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
 }
 
 // The words of a text line, each a number or a key, read left to right; any
@@ -157,27 +185,21 @@ void WriteAutosaveText(const AutosaveHeader& header, const PlayState& state,
     out += ' ';
     AppendNumber(out, value);
   }
-  const std::string game_state = GameStateText(state);
+  // The game-state text goes in after its size, which is known once it is written.
   out += "\ngame-state ";
-  AppendNumber(out, game_state.size());
-  out += '\n';
-  out += game_state;
+  const std::size_t size_at = out.size();
+  out += "00000\n";  // room for the size: a game-state text is shorter than 100,000 bytes
+  const std::size_t text_at = out.size();
+  AppendGameStateText(state, out);
+  char digits[8];
+  const char* end = std::to_chars(digits, digits + sizeof digits, out.size() - text_at).ptr;
+  out.replace(size_at, 5, digits, static_cast<std::size_t>(end - digits));
   out += "undo ";
   AppendNumber(out, history.size());
   out += '\n';
   for (std::size_t k = 0; k < history.size(); ++k) {
-    const PlayValues values = ValuesOf(history[k]->before);
-    const PlayValues newer = ValuesOf(k + 1 < history.size() ? history[k + 1]->before : state);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < kPlayValues; ++i) count += values[i] != newer[i];
-    AppendNumber(out, count);
-    for (std::size_t i = 0; i < kPlayValues; ++i) {
-      if (values[i] == newer[i]) continue;
-      out += ' ';
-      AppendNumber(out, i);
-      out += ' ';
-      AppendNumber(out, values[i]);
-    }
+    AppendDifferences(history[k]->before, k + 1 < history.size() ? history[k + 1]->before : state,
+                      out);
     out += " |";
     out += history[k]->command;
     out += '\n';

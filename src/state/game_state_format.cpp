@@ -1,5 +1,6 @@
 #include "state/game_state_format.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "model/conversions.h"
@@ -60,12 +61,21 @@ class TextLines {
 }  // namespace
 
 std::string GameStateText(const PlayState& state) {
-  std::string text(kLineEnd);
-  ForEachSavedValue(state, [&text](std::int16_t value) {
-    text += FileNumber(value);
-    text += kLineEnd;
-  });
+  std::string text;
+  AppendGameStateText(state, text);
   return text;
+}
+
+// Each value as FileNumber writes it, without a string of its own.
+void AppendGameStateText(const PlayState& state, std::string& out) {
+  out += kLineEnd;
+  ForEachSavedValue(state, [&out](std::int16_t value) {
+    out += value < 0 ? '-' : ' ';
+    char digits[8];
+    const unsigned magnitude = static_cast<unsigned>(std::abs(static_cast<int>(value)));
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+    out += kLineEnd;
+  });
 }
 
 std::optional<SavedValues> ParseGameState(std::string_view bytes) {

@@ -27,6 +27,8 @@ using SavedValues = std::array<std::int16_t, GameStateLines - 1>;
 // The whole game-state file for the state: an empty line, then the saved
 // values, each line ending in CR LF.
 std::string GameStateText(const PlayState& state);
+// The same text appended to `out`.
+void AppendGameStateText(const PlayState& state, std::string& out);
 
 // Reads and checks a game-state file's bytes; a line ends with CR LF, LF or
 // CR, and the last one need not end at all. Nothing when the first line is
