@@ -32,7 +32,36 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fablemoor-web-'));
 const extraDir = path.join(scratch, 'extra');
 let server;
 let base;
+let otherServer;
+let otherBase;
 let browser;
+
+// Answers that no adventure can be: one that says it is too large, and one
+// that never ends while the page reads it (the server stops after 512 MB or
+// when the page hangs up), with the bytes it sent so far.
+const endless = { sent: 0 };
+const unfitAnswers = {
+  '/huge.ADV': (request, response) => {
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 10000000 });
+    response.write(Buffer.alloc(65536, 0x41));
+  },
+  '/endless.ADV': (request, response) => {
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store' });
+    const chunk = Buffer.alloc(65536, 0x41);
+    endless.sent = 0;
+    const pump = () => {
+      while (endless.sent < 512 * 1024 * 1024 && !response.destroyed) {
+        endless.sent += chunk.length;
+        if (!response.write(chunk)) {
+          response.once('drain', pump);
+          return;
+        }
+      }
+      response.end();
+    };
+    pump();
+  },
+};
 
 before(async () => {
   for (const file of ['index.html', 'fablemoor.js', 'fablemoor.wasm', 'DEMO.ADV']) {
@@ -49,8 +78,12 @@ before(async () => {
   const packed = spawnSync(packer, ['pack', source, '--key', '200',
                                     '-o', path.join(extraDir, 'CROWTOR.ADV')], { encoding: 'utf8' });
   assert.equal(packed.status, 0, packed.stderr);
-  server = await servePage(webDir, { '/extra/': extraDir });
+  server = await servePage(webDir, { '/extra/': extraDir }, { answers: unfitAnswers });
   base = `http://127.0.0.1:${server.address().port}/`;
+  // Another site, which lets every page read its files.
+  otherServer = await servePage(webDir, { '/extra/': extraDir },
+                                { headers: { 'Access-Control-Allow-Origin': '*' } });
+  otherBase = `http://127.0.0.1:${otherServer.address().port}/`;
   browser = await chromium.launch({
     executablePath: findChromium(),
     args: browserFlags,
@@ -59,7 +92,10 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  for (const each of [server, otherServer]) {
+    each?.closeAllConnections();
+    each?.close();
+  }
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -232,5 +268,56 @@ test('an adventure under another key plays from a file, dropped on the page, and
   await typeLines(linked, ['east']);
   await assertScreenMatchesPlain(linked, plain, 'of the adventure at a URL');
   assert.deepEqual([...page.errors, ...dropped.errors, ...linked.errors], []);
+  await context.close();
+});
+
+test('adventures that cannot be played are refused with the address and the cause', async () => {
+  const context = await browser.newContext();
+  const status = (page) => page.locator('#status').textContent();
+  const refusals = [
+    [`${otherBase}extra/CROWTOR.ADV`,
+     `Cannot open the adventure ${otherBase}extra/CROWTOR.ADV: it is on another site ` +
+     `(${otherBase.slice(0, -1)}), and the page plays only adventures from its own site, ${base.slice(0, -1)}`],
+    ['extra/MISSING.ADV', `Cannot open the adventure ${base}extra/MISSING.ADV: the server answered HTTP 404 Not Found`],
+    ['huge.ADV', `Cannot open the adventure ${base}huge.ADV: it is 10,000,000 bytes, larger than an ` +
+                 'adventure can be (at most 4,521,145 bytes)'],
+  ];
+  for (const [url, reason] of refusals) {
+    const page = await context.newPage();
+    await page.goto(`${base}?seed=1&adventure=${encodeURIComponent(url)}`);
+    await waitForGame(page);
+    assert.equal(await status(page), reason, url);
+    assert.ok((await screenState(page)).rows.some((row) => row.includes('ERROR DURING LOAD!')));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.fablemoor.ended);
+    assert.equal(await status(page), `${reason}. The game has ended. Press a key to play again.`, url);
+    if (url.startsWith(otherBase)) {
+      // The other site would have handed the adventure over: the page itself refuses it.
+      assert.ok(await page.evaluate((u) => fetch(u).then((r) => r.ok), url), 'the other site allows reading');
+    }
+    await page.close();
+  }
+
+  // A never-ending answer is given up at the most a database can hold, and
+  // the tab holds no more than about that.
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await page.goto(`${base}?seed=1&adventure=endless.ADV`);
+  await page.waitForFunction(() => window.fablemoor.waiting, null, { timeout: 30000 });
+  assert.equal(await status(page), `Cannot open the adventure ${base}endless.ADV: it is larger than an ` +
+               'adventure can be (at most 4,521,145 bytes)');
+  await session.send('HeapProfiler.collectGarbage');
+  const heap = await session.send('Runtime.getHeapUsage');
+  const held = heap.usedSize + (heap.embedderHeapUsedSize ?? 0) + (heap.backingStorageSize ?? 0);
+  assert.ok(held < 48 * 1024 * 1024, `the tab holds ${held} bytes after the endless answer`);
+  await page.waitForTimeout(300);
+  assert.ok(endless.sent < 64 * 1024 * 1024, `the page read on: the server sent ${endless.sent} bytes`);
+
+  // A file from the disk: its size is looked at before it is read.
+  await page.setInputFiles('#open-file', { name: 'BIG.ADV', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(4521146, 0x41) });
+  await page.waitForFunction(() => /BIG/.test(document.getElementById('status').textContent));
+  assert.equal(await status(page), 'Cannot open BIG.ADV: it is larger than an adventure can be ' +
+               '(at most 4,521,145 bytes)');
   await context.close();
 });

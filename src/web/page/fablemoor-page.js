@@ -334,7 +334,7 @@
         });
       },
       note: (text) => {
-        current.note = text.trim();
+        current.note = current.loadError ?? text.trim();
         if (game === current) showStatus(current.note);
       },
       get adventureReady() { return ready; },
@@ -370,8 +370,11 @@
           return result;
         };
         if (game === current) fileSystem = fs;
-        ready = Promise.all([loadSaves(fs), bytes.then((data) => {
+        ready = Promise.all([loadSaves(fs), bytes.then(({ data, error }) => {
           if (data) fs.writeFile(`${ADVENTURES}/${adventure.name}.ADV`, data);
+          // The program finds no file and reports the load failure; the
+          // note beside the screen says what went wrong instead.
+          if (error) current.loadError = error;
         })]);
       }],
       print: (text) => console.log(text),
@@ -379,13 +382,80 @@
     }).catch((error) => showStatus(`The player could not start: ${error}`));
   }
 
-  async function fetchBytes(url) {
+  // The most an adventure database can hold (MaxDatabaseBytes of
+  // src/database/scrambled_reader.h): the terminal player reads no further,
+  // and the page refuses a larger answer or file instead of holding it.
+  const LARGEST_ADVENTURE = 4521145;
+  const LARGER = `larger than an adventure can be (at most ${LARGEST_ADVENTURE.toLocaleString('en')} bytes)`;
+
+  // The adventure at `url` (resolved against the page) as {data}, or {error}
+  // naming the URL and the cause. Only the page's own site is asked; the
+  // answer is read as it streams in and given up at the most a database holds.
+  async function fetchAdventure(url) {
+    let target;
     try {
-      const response = await fetch(url);
-      if (!response.ok) return null;
-      return new Uint8Array(await response.arrayBuffer());
+      target = new URL(url, location.href);
     } catch (error) {
-      return null;
+      return { error: `Cannot open the adventure "${url}": that is no web address` };
+    }
+    const refused = (why) => ({ error: `Cannot open the adventure ${target.href}: ${why}` });
+    if (target.origin !== location.origin) {
+      return refused(`it is on another site (${target.origin}), and the page plays only ` +
+                     `adventures from its own site, ${location.origin}`);
+    }
+    let response;
+    try {
+      // A redirect to another site fails here too.
+      response = await fetch(target, { mode: 'same-origin', credentials: 'same-origin' });
+    } catch (error) {
+      return refused(`the network failed (${error.message})`);
+    }
+    if (new URL(response.url || target.href).origin !== location.origin) {
+      response.body?.cancel();
+      return refused('the address leads to another site');
+    }
+    if (!response.ok) {
+      response.body?.cancel();
+      return refused(`the server answered HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`);
+    }
+    const declared = Number(response.headers.get('Content-Length'));
+    if (declared > LARGEST_ADVENTURE) {
+      response.body?.cancel();
+      return refused(`it is ${declared.toLocaleString('en')} bytes, ${LARGER}`);
+    }
+    const chunks = [];
+    let length = 0;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (length + value.length > LARGEST_ADVENTURE) {
+          reader.cancel();
+          chunks.length = 0;
+          return refused(`it is ${LARGER}`);
+        }
+        chunks.push(value);
+        length += value.length;
+      }
+    } catch (error) {
+      return refused(`the download broke off (${error.message})`);
+    }
+    const data = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      data.set(chunk, at);
+      at += chunk.length;
+    }
+    return { data };
+  }
+
+  async function readFile(file) {
+    if (file.size > LARGEST_ADVENTURE) return { error: `Cannot open ${file.name}: it is ${LARGER}` };
+    try {
+      return { data: new Uint8Array(await file.arrayBuffer()) };
+    } catch (error) {
+      return { error: `Cannot open ${file.name}: it could not be read (${error.message})` };
     }
   }
 
@@ -397,7 +467,7 @@
 
   function openFile(file) {
     if (!file) return;
-    const data = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
+    const data = readFile(file);
     startGame({ name: adventureName(file.name), load: () => data, detectKey: true });
     focusGame();
   }
@@ -472,9 +542,9 @@
   focusGame();
   const url = params.get('adventure');
   if (url) {
-    startGame({ name: adventureName(new URL(url, location.href).pathname), load: () => fetchBytes(url),
+    startGame({ name: adventureName(new URL(url, location.href).pathname), load: () => fetchAdventure(url),
                 detectKey: true });
   } else {
-    startGame({ name: 'DEMO', load: () => fetchBytes('DEMO.ADV'), detectKey: false });
+    startGame({ name: 'DEMO', load: () => fetchAdventure('DEMO.ADV'), detectKey: false });
   }
 })();
