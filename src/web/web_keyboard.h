@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/virtual_screen.h"
@@ -27,16 +28,24 @@ class WebKeyboard : public Keyboard {
   std::optional<int> PollKey() override;
   std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
 
-  // Draws the screen in the page now.
+  // Draws the screen in the page now, after handing it the rows that left
+  // the screen since it last heard (for paging back and the text view).
   void Present();
 
  private:
   void Announce();
+  void SendScrolledRows();
 
   const VirtualScreen& screen_;
   std::ostringstream* shown_text_;
   // Character, foreground and background of each cell, row by row.
   std::array<std::uint8_t, ScreenRows * ScreenColumns * 3> cells_{};
+  // The newest row of the screen's history the page has, and what it held.
+  // A deque's rows stay where they are while rows come and go at its ends, so
+  // that row is found again by its address, however full the history is.
+  const ScreenRow* last_sent_row_ = nullptr;
+  ScreenRow last_sent_cells_{};
+  std::vector<std::uint8_t> scrolled_;
 };
 
 // Tells the page the glyph of each of the 256 character codes, once.
