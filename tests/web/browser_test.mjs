@@ -159,11 +159,12 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
     await assertScreenMatchesPlain(page, plainLines(walkthrough.slice(0, upTo)),
                                    `after ${upTo} commands`);
     if (upTo === 2) {
-      const spoken = await page.locator('#spoken p').last().textContent();
-      // The turn's text as plain mode shows it: the typed line, the reply, the prompt.
-      const turn = plainLines(walkthrough.slice(0, 2)).join('\n');
-      const reply = turn.slice(turn.lastIndexOf(`What now ? ${walkthrough[1]}\n`) + 'What now ? '.length);
-      assert.equal(spoken.trimEnd(), reply.trimEnd(), 'the live region reads the reply');
+      // Each turn's reply once, as plain mode shows it, and the next prompt,
+      // without the command typed.
+      const spoken = await page.locator('#spoken p').allTextContents();
+      const turns = `${plainLines(walkthrough.slice(0, 2)).join('\n')}\n`.split(/What now \? [^\n]*\n/);
+      assert.deepEqual(spoken.slice(-2), turns.slice(1, 3).map((turn) => `${turn}What now ?`.trim()),
+                       'the live region reads the replies');
     }
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus on the game');

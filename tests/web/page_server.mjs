@@ -6,6 +6,7 @@ import path from 'node:path';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
 // Serves `dir` on a free port of 127.0.0.1, and each prefix of `extra` (such
