@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import { browserFlags, findChromium, servePage } from './page_server.mjs';
 
@@ -27,6 +28,9 @@ const packer = path.join(nativeDir, 'fablemoor-db');
 const demo = path.join(nativeDir, 'adventures/DEMO');
 const walkthrough = fs.readFileSync(path.join(root, 'adventures/demo.walkthrough'), 'utf8')
   .split('\n').filter((line) => line !== '');
+
+const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fablemoor-web-'));
 const extraDir = path.join(scratch, 'extra');
@@ -320,5 +324,259 @@ test('adventures that cannot be played are refused with the address and the caus
   await page.waitForFunction(() => /BIG/.test(document.getElementById('status').textContent));
   assert.equal(await status(page), 'Cannot open BIG.ADV: it is larger than an adventure can be ' +
                '(at most 4,521,145 bytes)');
+  await context.close();
+});
+
+// What the text view shows, and how it is laid out.
+async function textViewState(page) {
+  return page.evaluate(() => {
+    const log = document.getElementById('log');
+    const sizes = [...log.querySelectorAll('p')].map((p) => parseFloat(getComputedStyle(p).fontSize));
+    return {
+      text: log.innerText,
+      shown: getComputedStyle(log).display !== 'none',
+      smallestFont: Math.min(...sizes),
+      pageWide: document.scrollingElement.scrollWidth - window.innerWidth,
+      logWide: log.scrollWidth - log.clientWidth,
+      newestInSight: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
+    };
+  });
+}
+
+// Text compared whatever its line breaks and runs of blanks.
+const flowing = (text) => text.replace(/\s+/g, ' ').trim();
+
+async function runAxe(page, where) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document));
+  const violations = result.violations.map((v) =>
+    `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  assert.deepEqual(violations, [], `axe-core ${where}`);
+}
+
+test('on a phone the text view plays the walkthrough readably, and the views switch freely', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  assert.equal(await page.evaluate(() => window.fablemoor.view), 'text', 'the text view is the first choice');
+  const checkpoints = [11, 27, walkthrough.length];
+  let typed = 0;
+  for (const upTo of checkpoints) {
+    await typeLines(page, walkthrough.slice(typed, upTo));
+    typed = upTo;
+    const view = await textViewState(page);
+    assert.ok(view.shown);
+    // The whole game so far, rows wrapped at 80 columns joined again.
+    assert.equal(flowing(view.text), flowing(plainLines(walkthrough.slice(0, upTo)).join('\n')),
+                 `text view after ${upTo} commands`);
+    assert.ok(view.smallestFont >= 16, `text at ${view.smallestFont} px`);
+    assert.ok(view.pageWide <= 0 && view.logWide <= 0, 'no scrolling sideways');
+    assert.ok(view.newestInSight, 'the newest reply in sight');
+  }
+  await page.screenshot({ path: path.join(artefacts, 'phone-text.png') });
+  // The screen view at the phone's size, then the text view again: the
+  // choice stays for the next visit.
+  await page.click('#view');
+  assert.equal(await page.evaluate(() => window.fablemoor.view), 'screen');
+  await assertScreenMatchesPlain(page, plainLines(walkthrough), 'in the screen view on the phone');
+  await page.screenshot({ path: path.join(artefacts, 'phone-screen.png') });
+  const again = await openPage(context);
+  assert.equal(await again.evaluate(() => window.fablemoor.view), 'screen', 'the choice is remembered');
+  await again.close();
+
+  // Switching in the middle of a line loses nothing typed.
+  const fresh = await openPage(await browser.newContext(phone));
+  await fresh.keyboard.type('ea');
+  await fresh.click('#view');
+  await fresh.keyboard.type('st');
+  await fresh.click('#view');
+  await fresh.keyboard.press('Enter');
+  await waitForGame(fresh);
+  assert.equal(await fresh.evaluate(() => window.fablemoor.view), 'text');
+  await assertScreenMatchesPlain(fresh, plainLines(['east']), 'after typing across both views');
+  assert.match(flowing((await textViewState(fresh)).text), /What now \? east You are in the low, smoky taproom/);
+  assert.deepEqual([...page.errors, ...fresh.errors], []);
+  await context.close();
+  await fresh.context().close();
+});
+
+test('the touch buttons undo, recall commands, list the hot keys and start a new game', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#touch button')].map((b) => {
+    const box = b.getBoundingClientRect();
+    return { name: b.getAttribute('aria-label'), width: box.width, height: box.height };
+  }));
+  assert.deepEqual(buttons.map((b) => b.name), ['Undo (Alt-U)', 'New game (Alt-N)',
+    'Keys: list the hot keys (Alt-H)', 'Prev: previous command (Up)', 'Next: next command (Down)']);
+  for (const b of buttons) assert.ok(b.width >= 44 && b.height >= 44, `${b.name}: ${b.width}x${b.height}`);
+
+  const button = (name) => page.locator(`#touch button[aria-label^="${name}"]`);
+  await typeLines(page, ['east', 'take lantern']);
+  await button('Undo').tap();
+  await waitForGame(page);
+  await typeLines(page, ['inventory']);
+  await button('Prev').tap();
+  await button('Prev').tap();
+  await button('Next').tap();
+  await page.keyboard.press('Enter');  // "inventory" again
+  await waitForGame(page);
+  await button('Keys').tap();
+  await waitForGame(page);
+  await button('New game').tap();
+  await waitForGame(page);
+  await typeLines(page, ['y']);
+  const plain = plainLines(['east', 'take lantern', '\\u', 'inventory', 'inventory', '\\h', '\\n', 'y'])
+    .map((line) => line.replace(/ \\[uhn]$/, ''));
+  await assertScreenMatchesPlain(page, plain, 'after the touch buttons');
+  assert.equal(flowing((await textViewState(page)).text).endsWith(flowing(plain.join('\n'))), true,
+               'the text view tells the same');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('PgUp and Shift+Up page back through the rows that scrolled off, as the terminal does', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 720 } });
+  const page = await openPage(context);
+  const lines = walkthrough.slice(0, 27);
+  await typeLines(page, lines);
+  const plain = plainLines(lines);
+  const { cursorRow } = await screenState(page);
+  // A page is the 25 rows less two; the bottom row is the marker.
+  const pagedBack = async (rowsBack, how) => {
+    const { rows } = await screenState(page);
+    const upTo = plain.length - cursorRow - rowsBack + 24;
+    assert.deepEqual(rows.slice(0, 24).map((row) => row.trimEnd()),
+                     plain.slice(upTo - 24, upTo).map((line) => line.trimEnd()), how);
+    assert.equal(rows[24].trimEnd(),
+                 ` Scrollback: ${rowsBack} rows back.  PgUp/PgDn to page, any other key to return`, how);
+    assert.ok(await page.locator('#cursor').isHidden(), `no cursor ${how}`);
+  };
+  await page.keyboard.press('PageUp');
+  await pagedBack(23, 'after PgUp');
+  await page.keyboard.press('Shift+ArrowUp');
+  await pagedBack(46, 'after Shift+Up');
+  await page.keyboard.press('PageDown');
+  await pagedBack(23, 'after PgDn');
+  await page.keyboard.press('Shift+ArrowDown');
+  await assertScreenMatchesPlain(page, plain, 'back on the live screen');
+  // The wheel pages too; any other key returns to the live screen and goes to the game.
+  await page.mouse.move(500, 300);
+  await page.mouse.wheel(0, -240);
+  await page.waitForFunction(() => window.fablemoor.back > 0);
+  await page.screenshot({ path: path.join(artefacts, 'desktop-scrollback.png') });
+  await typeLines(page, ['look']);
+  await assertScreenMatchesPlain(page, plainLines([...lines, 'look']), 'after a key while paged back');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the title stays a second, or until a key, which goes no further', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  const held = await page.evaluate(() => window.fablemoor.titleEnd - window.fablemoor.titleAt);
+  assert.ok(held >= 900, `the title stayed ${held} ms`);
+  await page.goto(`${base}?seed=1`);
+  await page.waitForFunction(() => window.fablemoor.titleAt > 0);
+  assert.ok((await screenState(page)).rows.some((row) => row.includes('F A B L E M O O R')));
+  await page.keyboard.press('x');
+  await waitForGame(page);
+  const cut = await page.evaluate(() => window.fablemoor.titleEnd - window.fablemoor.titleAt);
+  assert.ok(cut < 900, `a key cut the title to ${cut} ms`);
+  await assertScreenMatchesPlain(page, plainLines([]), 'the key went no further');
+  await context.close();
+});
+
+test('after one visit the page plays offline, an opened file too, and is installable', async () => {
+  // A copy of the page, so that a new build can be made to replace it.
+  const copy = path.join(scratch, 'web-copy');
+  fs.cpSync(webDir, copy, { recursive: true });
+  const own = await servePage(copy, { '/extra/': extraDir });
+  const ownBase = `http://127.0.0.1:${own.address().port}/`;
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${ownBase}?seed=1`);
+  await waitForGame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const session = await context.newCDPSession(page);
+  // Chromium installs nothing from a private context such as the test's;
+  // that aside, nothing stands in the way.
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [],
+                   'Chromium can install the page');
+  const pageCaches = () => page.evaluate(async () => (await caches.keys()).sort());
+  const version = (await pageCaches()).find((name) => name.startsWith('fablemoor-page-'));
+  assert.ok(version, 'the page has its cache');
+
+  await context.setOffline(true);
+  await page.reload();
+  await waitForGame(page);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, plainLines(['east']), 'offline');
+
+  // A file opened from the disk plays again from the page's address, offline.
+  await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
+  await waitForGame(page);
+  assert.match(page.url(), /adventure=opened%2FCROWTOR\.ADV/);
+  await page.reload();
+  await waitForGame(page);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, plainLines(['east'], { adventure: path.join(extraDir, 'CROWTOR'),
+                                                             keyAuto: true }), 'the opened file offline');
+  await context.setOffline(false);
+
+  // A new build of the page takes over and leaves no cache of the old one.
+  const worker = path.join(copy, 'fablemoor-sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(version, `${version}-next`));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  const wanted = ['fablemoor-adventures', `${version}-next`];
+  for (let tries = 0; tries < 100 && String(await pageCaches()) !== String(wanted); ++tries) {
+    await page.waitForTimeout(50);
+  }
+  assert.deepEqual(await pageCaches(), wanted);
+  await context.close();
+  own.closeAllConnections();
+  own.close();
+});
+
+test('axe-core finds nothing to mend in either view, the hot-key list or the dialogs', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 720 } });
+  const page = await openPage(context);
+  await runAxe(page, 'in the screen view');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-screen.png') });
+  await page.keyboard.press('Alt+KeyH');
+  await waitForGame(page);
+  await runAxe(page, 'with the hot-key list');
+  await page.click('#view');
+  await typeLines(page, walkthrough.slice(0, 4));
+  await runAxe(page, 'in the text view');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-text.png') });
+  // Every control is reached by the keyboard, with its focus in sight.
+  const reached = [];
+  for (let k = 0; k < 14; ++k) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => {
+      const active = document.activeElement;
+      // The game's keys show their focus as a ring around the game.
+      const shown = active.id === 'keys' ? getComputedStyle(active.parentElement).boxShadow !== 'none'
+        : getComputedStyle(active).outlineStyle !== 'none';
+      return `${active.id || active.getAttribute('aria-label')}${shown ? '' : ' (focus not shown)'}`;
+    }));
+  }
+  for (const id of ['open', 'download', 'upload', 'transcript', 'view', 'Undo (Alt-U)', 'keys']) {
+    assert.ok(reached.includes(id), `Tab reaches ${id} with its focus shown: ${reached.join(', ')}`);
+  }
+  await page.focus('#open');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#opener[open]');
+  await runAxe(page, 'with the open dialog');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.activeElement.id === 'keys');
+  await typeLines(page, ['save one', 'save two']);
+  await page.click('#download');
+  await page.waitForSelector('#saves[open]');
+  await runAxe(page, 'with the saves dialog');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-saves-dialog.png') });
+  assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -17,10 +17,11 @@
     pageUp: 0x153, pageDown: 0x152, other: 0x200,
   };
   const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183 };
+  // Tab is left to the browser, to move among the page's controls.
   const NAMED_KEYS = {
     Enter: KEY.enter, Backspace: KEY.backspace, Escape: KEY.escape, ArrowLeft: KEY.left,
     ArrowUp: KEY.up, ArrowDown: KEY.down, PageUp: KEY.pageUp, PageDown: KEY.pageDown,
-    ArrowRight: KEY.other, Tab: KEY.other, Delete: KEY.other, Home: KEY.other, End: KEY.other,
+    ArrowRight: KEY.other, Delete: KEY.other, Home: KEY.other, End: KEY.other,
     Insert: KEY.other,
   };
   const PALETTE = ['#000', '#00a', '#0a0', '#0aa', '#a00', '#a0a', '#a50', '#aaa',
@@ -959,10 +960,13 @@
     pageBack(wanted - back);
   }, { passive: false });
 
+  // A click or tap on a button leaves the keys, and a phone's keyboard,
+  // with the game; the keyboard's Tab still moves the focus to each.
+  for (const button of document.querySelectorAll('.bar button, #touch button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
   // The touch buttons send the keys they stand for.
   for (const button of document.querySelectorAll('#touch button[data-key]')) {
-    // Pressing one keeps the focus, and a phone's keyboard, where it was.
-    button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       takeKey(Number(button.dataset.key));
       if (document.activeElement === button) return;  // reached by keyboard: stay on it
@@ -974,7 +978,10 @@
     setView(!textView, true);
     if (document.activeElement !== viewButton) focusGame();
   });
-  $('transcript').addEventListener('click', downloadTranscript);
+  $('transcript').addEventListener('click', () => {
+    downloadTranscript();
+    if (document.activeElement !== $('transcript')) focusGame();
+  });
 
   const opener = $('opener');
   $('open').addEventListener('click', () => {
