@@ -580,3 +580,48 @@ test('axe-core finds nothing to mend in either view, the hot-key list or the dia
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('"Download transcript" gives the visit\'s text as the terminal\'s --transcript writes it', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context);
+  const lines = walkthrough.slice(0, 6);
+  await typeLines(page, lines);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#transcript')]);
+  assert.equal(download.suggestedFilename(), 'fablemoor-transcript.txt');
+  const written = path.join(scratch, 'transcript.txt');
+  const run = spawnSync(player, ['--plain', '--seed', '1', '--transcript', written, demo],
+                        { cwd: scratch, input: lines.map((l) => `${l}\n`).join('') });
+  assert.equal(run.status, 0, String(run.stderr));
+  assert.deepEqual(fs.readFileSync(await download.path()), fs.readFileSync(written));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus stays on the game');
+  await context.close();
+});
+
+test('without IndexedDB the page plays, keeps saved games for the visit and says so once', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  });
+  const page = await openPage(context);
+  const note = 'This browser keeps no saved games here: SAVE keeps them only until the page is closed ' +
+               '(Download save takes one along).';
+  assert.equal(await page.locator('#status').textContent(), note);
+  assert.equal(await page.evaluate(() => window.fablemoor.storage), 'memory');
+  const before = ['east', 'take lantern', 'save crow'];
+  await typeLines(page, before);
+  // The program ends and a new one starts: the saved game is still there.
+  await page.keyboard.press('Alt+KeyX');
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.fablemoor.ended);
+  await page.keyboard.press('Space');
+  await waitForGame(page);
+  assert.equal(await page.locator('#status').textContent(), '', 'the note comes once');
+  const afterRestart = ['load crow', 'inventory'];
+  await typeLines(page, afterRestart);
+  const cwd = fs.mkdtempSync(path.join(scratch, 'visit-'));
+  plainLines(before, { cwd });
+  await assertScreenMatchesPlain(page, plainLines(afterRestart, { cwd }), 'after LOAD in a new program');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
