@@ -379,6 +379,15 @@ test('on a phone the text view plays the walkthrough readably, and the views swi
   assert.equal(await page.evaluate(() => window.fablemoor.view), 'screen');
   await assertScreenMatchesPlain(page, plainLines(walkthrough), 'in the screen view on the phone');
   await page.screenshot({ path: path.join(artefacts, 'phone-screen.png') });
+  // A swipe down the screen pages back through what scrolled off.
+  const box = await page.locator('#screen').boundingBox();
+  const session = await context.newCDPSession(page);
+  await session.send('Input.synthesizeScrollGesture', {
+    x: 150, y: Math.round(box.y + 40), yDistance: 200, gestureSourceType: 'touch', speed: 800 });
+  assert.ok(await page.evaluate(() => window.fablemoor.back) >= 10, 'the swipe paged back');
+  assert.match((await screenState(page)).rows[24], /^ Scrollback: \d+ rows back/);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => window.fablemoor.back), 0, 'a key returns to the live screen');
   const again = await openPage(context);
   assert.equal(await again.evaluate(() => window.fablemoor.view), 'screen', 'the choice is remembered');
   await again.close();

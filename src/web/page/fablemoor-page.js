@@ -211,10 +211,15 @@
   }
 
   // Sizes the screen to that cell, each cell as wide as the font's characters
-  // are made to be. The title in the text view may be smaller: it is a picture.
+  // are made to be. The title in the text view is a picture: scaled down to
+  // the window's width rather than scrolled.
   function fitScreen() {
     const width = frame.clientWidth;
-    const cell = Math.max(textView ? 2 : SMALLEST_CELL, fittingCell());
+    const cell = Math.max(SMALLEST_CELL, fittingCell());
+    const scale = textView && cell * COLUMNS > width ? width / (cell * COLUMNS) : 1;
+    screen.style.transform = scale < 1 ? `scale(${scale})` : '';
+    screen.style.transformOrigin = scale < 1 ? '0 0' : '';
+    screen.style.marginLeft = scale < 1 ? '0' : '';
     cellWidth = cell;
     cellHeight = cell * 2;
     const probe = document.createElement('span');
@@ -945,20 +950,21 @@
     const rowsBack = -Math.sign(lines) * Math.max(1, Math.round(Math.abs(lines)));
     if (pageBack(rowsBack)) event.preventDefault();
   }, { passive: false });
+  // The screen leaves upward and downward swipes to the page (touch-action):
+  // they page back as the wheel does.
   let swipe = null;
-  screen.addEventListener('touchstart', (event) => {
-    const touch = event.touches[0];
-    swipe = event.touches.length === 1 ? { x: touch.clientX, y: touch.clientY, back } : null;
-  }, { passive: true });
-  screen.addEventListener('touchmove', (event) => {
-    if (!swipe || textView) return;
-    const touch = event.touches[0];
-    const dy = touch.clientY - swipe.y;
-    if (Math.abs(dy) < Math.abs(touch.clientX - swipe.x)) return;
-    event.preventDefault();
-    const wanted = swipe.back + Math.round(dy / Math.max(cellHeight, 1));
+  screen.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || textView) return;
+    swipe = { id: event.pointerId, y: event.clientY, back };
+  });
+  screen.addEventListener('pointermove', (event) => {
+    if (!swipe || event.pointerId !== swipe.id) return;
+    const wanted = swipe.back + Math.round((event.clientY - swipe.y) / Math.max(cellHeight, 1));
     pageBack(wanted - back);
-  }, { passive: false });
+  });
+  for (const ending of ['pointerup', 'pointercancel']) {
+    screen.addEventListener(ending, () => { swipe = null; });
+  }
 
   // A click or tap on a button leaves the keys, and a phone's keyboard,
   // with the game; the keyboard's Tab still moves the focus to each.
