@@ -252,10 +252,21 @@ test('an adventure under another key plays from a file, dropped on the page, and
   assert.ok(plain.includes('THE BEACON RELIT'), 'plain mode plays the changed adventure');
 
   const page = await openPage(context);
-  await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
+  await page.click('#open');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                       page.click('#opener button[value="file"]')]);
+  await chooser.setFiles(path.join(extraDir, 'CROWTOR.ADV'));
   await waitForGame(page);
   await typeLines(page, ['east']);
   await assertScreenMatchesPlain(page, plain, 'of the opened file');
+  const started = await page.evaluate(() => window.fablemoor.started);
+  await page.click('#open');
+  await page.click('#opener button[value="demo"]');
+  await page.waitForFunction((before) => window.fablemoor.started > before && window.fablemoor.waiting,
+                             started);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, plainLines(['east']), 'of the demo again');
+  assert.equal(new URL(page.url()).search, '?seed=1', 'the address names the demo again');
 
   const dropped = await openPage(context);
   await dropped.evaluate(async () => {

@@ -32,7 +32,7 @@
   const READABLE_CELL = 8;  // below it the text view is the first choice
   const LARGEST_SAVE = 64 * 1024;
   const HISTORY_ROWS = 500;  // rows to page back through, as the terminal keeps
-  const TOLD_ROWS = 4000;  // rows the text view keeps
+  const TOLD_PARAGRAPHS = 3000;  // paragraphs the text view keeps
   const TITLE_HOLD = 1000;  // milliseconds the title stays at least, as in the terminal
   // Adventures opened from a URL or a file, kept for offline play; "opened/"
   // addresses name the files.
@@ -287,10 +287,10 @@
     return p;
   }
 
-  // Rows told so far that are done with, in the text view, and the last
-  // paragraph, which the next row may still go on.
+  // The rows of the text view's last paragraph, which the next row may still
+  // go on; the paragraphs before it are in `told`.
   let openRows = [];
-  let toldRows = 0;
+  let toldParagraphs = 0;
 
   function tell(cells) {
     const last = openRows[openRows.length - 1];
@@ -301,10 +301,10 @@
     }
     if (openRows.length) told.appendChild(paragraph(openRows));
     openRows = [{ cells, join: null }];
-    toldRows += 1;
-    while (toldRows > TOLD_ROWS && told.firstChild) {
+    toldParagraphs += 1;
+    while (toldParagraphs > TOLD_PARAGRAPHS && told.firstChild) {
       told.removeChild(told.firstChild);
-      toldRows -= 1;
+      toldParagraphs -= 1;
     }
   }
 
@@ -373,8 +373,11 @@
   function fitWindow() {
     // The on-screen keyboard narrows the visual viewport: the page keeps to
     // it, so the line being typed stays in sight.
+    // (A pinch-zoomed page keeps its size.)
     const viewport = window.visualViewport;
-    document.body.style.height = viewport ? `${Math.round(viewport.height)}px` : '';
+    if (!viewport || Math.abs(viewport.scale - 1) < 0.01) {
+      document.body.style.height = viewport ? `${Math.round(viewport.height)}px` : '';
+    }
     fitScreen();
     if (textView) log.scrollTop = log.scrollHeight;
   }
