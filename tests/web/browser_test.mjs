@@ -528,11 +528,22 @@ test('after one visit the page plays offline, an opened file too, and is install
   const version = (await pageCaches()).find((name) => name.startsWith('fablemoor-page-'));
   assert.ok(version, 'the page has its cache');
 
+  // An adventure from a URL, played once online.
+  const linked = await context.newPage();
+  await linked.goto(`${ownBase}?seed=1&adventure=extra/CROWTOR.ADV`);
+  await waitForGame(linked);
+
   await context.setOffline(true);
   await page.reload();
   await waitForGame(page);
   await typeLines(page, ['east']);
   await assertScreenMatchesPlain(page, plainLines(['east']), 'offline');
+  const crowTor = plainLines(['east'], { adventure: path.join(extraDir, 'CROWTOR'), keyAuto: true });
+  await linked.reload();
+  await waitForGame(linked);
+  await typeLines(linked, ['east']);
+  await assertScreenMatchesPlain(linked, crowTor, 'the adventure from a URL offline');
+  await linked.close();
 
   // A file opened from the disk plays again from the page's address, offline.
   await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
@@ -541,8 +552,7 @@ test('after one visit the page plays offline, an opened file too, and is install
   await page.reload();
   await waitForGame(page);
   await typeLines(page, ['east']);
-  await assertScreenMatchesPlain(page, plainLines(['east'], { adventure: path.join(extraDir, 'CROWTOR'),
-                                                             keyAuto: true }), 'the opened file offline');
+  await assertScreenMatchesPlain(page, crowTor, 'the opened file offline');
   await context.setOffline(false);
 
   // A new build of the page takes over and leaves no cache of the old one.

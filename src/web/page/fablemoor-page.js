@@ -269,7 +269,7 @@
       return p;
     }
     group.forEach((row, k) => {
-      if (k > 0 && row.join === " ") p.append(" ");
+      if (k > 0 && row.join === ' ') p.append(' ');
       const end = usedLength(row.cells);
       if (mark && mark.index === k) {
         const at = mark.column - 1;

@@ -30,8 +30,7 @@ self.addEventListener('fetch', (event) => {
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   // The page whatever its query (?adventure=, ?seed=), and each of its files.
-  let file = url.pathname.slice(scope.pathname.length);
-  if (file === '' || request.mode === 'navigate') file = 'index.html';
+  const file = url.pathname.slice(scope.pathname.length) || 'index.html';
   if (!FILES.includes(file)) return;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(file))
