@@ -583,7 +583,7 @@ test('axe-core finds nothing to mend in either view, the hot-key list or the dia
   await page.screenshot({ path: path.join(artefacts, 'desktop-text.png') });
   // Every control is reached by the keyboard, with its focus in sight.
   const reached = [];
-  for (let k = 0; k < 14; ++k) {
+  for (let k = 0; k < 24; ++k) {
     await page.keyboard.press('Tab');
     reached.push(await page.evaluate(() => {
       const active = document.activeElement;
