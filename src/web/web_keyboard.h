@@ -31,9 +31,11 @@ class WebKeyboard : public Keyboard {
   // Draws the screen in the page now, after handing it the rows that left
   // the screen since it last heard (for paging back and the text view).
   void Present();
+  // Hands the page what was shown since the last wait for a key; a wait does
+  // this itself, the end of the program calls it for the last words.
+  void Announce();
 
  private:
-  void Announce();
   void SendScrolledRows();
 
   const VirtualScreen& screen_;

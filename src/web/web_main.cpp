@@ -45,6 +45,7 @@ int Play(const CommandLine& line) {
   TranscriptConsole console(screen_console, shown);
   const int status = RunAdventure(start, console);
   keyboard.Present();
+  keyboard.Announce();
   return status;
 }
 

@@ -624,6 +624,14 @@ test('"Download transcript" gives the visit\'s text as the terminal\'s --transcr
   assert.equal(run.status, 0, String(run.stderr));
   assert.deepEqual(fs.readFileSync(await download.path()), fs.readFileSync(written));
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus stays on the game');
+  // To the end of the game, its last words included.
+  await page.keyboard.type('quit');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.fablemoor.ended);
+  const [whole] = await Promise.all([page.waitForEvent('download'), page.click('#transcript')]);
+  spawnSync(player, ['--plain', '--seed', '1', '--transcript', written, demo],
+            { cwd: scratch, input: [...lines, 'quit'].map((l) => `${l}\n`).join('') });
+  assert.deepEqual(fs.readFileSync(await whole.path()), fs.readFileSync(written));
   await context.close();
 });
 
