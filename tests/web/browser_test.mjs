@@ -384,6 +384,13 @@ test('on a phone the text view plays the walkthrough readably, and the views swi
     assert.ok(view.newestInSight, 'the newest reply in sight');
   }
   await page.screenshot({ path: path.join(artefacts, 'phone-text.png') });
+  // PgUp scrolls the text view back.
+  const scrolled = () => page.evaluate(() => document.getElementById('log').scrollTop);
+  const newest = await scrolled();
+  await page.keyboard.press('PageUp');
+  await page.waitForFunction((top) => document.getElementById('log').scrollTop < top - 200, newest);
+  await page.keyboard.press('PageDown');
+  await page.waitForFunction((top) => document.getElementById('log').scrollTop >= top - 2, newest);
   // The screen view at the phone's size, then the text view again: the
   // choice stays for the next visit.
   await page.click('#view');

@@ -378,6 +378,9 @@
     if (!viewport || Math.abs(viewport.scale - 1) < 0.01) {
       document.body.style.height = viewport ? `${Math.round(viewport.height)}px` : '';
     }
+    // Until the user chooses, the view follows the window (a phone turned).
+    const readable = fittingCell() >= READABLE_CELL;
+    if (!remembered() && readable === textView) setView(!readable, false);
     fitScreen();
     if (textView) log.scrollTop = log.scrollHeight;
   }
