@@ -383,6 +383,15 @@ test('on a phone the text view plays the walkthrough readably, and the views swi
     assert.ok(view.pageWide <= 0 && view.logWide <= 0, 'no scrolling sideways');
     assert.ok(view.newestInSight, 'the newest reply in sight');
   }
+  // Rows the author wrapped are one paragraph again; a row of its own stays one.
+  const paragraphs = await page.locator('#log p').allTextContents();
+  for (const expected of [
+    'All afternoon the fog has rolled down off the moor, thick and cold, and now the church clock ' +
+      'says six and the shepherds have not come home.',
+    'You are in the low, smoky taproom of the Crooked Crow. Everyone has gone out to search the ' +
+      'moor. A doorway leads north to the kitchen; the way out to the green is west.',
+    'There is a brass storm lantern here.',
+  ]) assert.ok(paragraphs.includes(expected), `a paragraph of its own: ${expected}`);
   await page.screenshot({ path: path.join(artefacts, 'phone-text.png') });
   // PgUp scrolls the text view back.
   const scrolled = () => page.evaluate(() => document.getElementById('log').scrollTop);
