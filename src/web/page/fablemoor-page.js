@@ -946,6 +946,9 @@
     if (game?.titled) game.skipTitle();
     focusGame();
   });
+  window.addEventListener('focus', () => {
+    if (!document.activeElement || document.activeElement === document.body) focusGame();
+  });
   window.addEventListener('resize', fitWindow);
   window.visualViewport?.addEventListener('resize', fitWindow);
 
