@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the player for web browsers into build/web/: the page (index.html,
-# fablemoor-page.js, fablemoor.css), the program (fablemoor.js, fablemoor.wasm)
-# and the demo (DEMO.ADV), and nothing else. Needs
+# fablemoor-page.js, fablemoor.css, the service worker fablemoor-sw.js, the
+# manifest fablemoor.webmanifest and its icons), the program (fablemoor.js,
+# fablemoor.wasm) and the demo (DEMO.ADV), and nothing else. Needs
 # Debian's emscripten; the demo is packed by the native fablemoor-db, built
 # first in build/release. FABLEMOOR_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   WebFace face;
   const int status = PlayAdventure(face, played);
   face.Present();
+  face.Announce();
   PageFinished(status, "");
   return status;
 }

@@ -17,6 +17,8 @@ EM_JS(void, PagePresent, (const std::uint8_t* cells, int cursor_row, int cursor_
         Module.fablemoorPage.present(HEAPU8.subarray(cells, cells + 6000), cursor_row,
                                      cursor_column, border);
       });
+EM_JS(void, PageScrolled, (const std::uint8_t* cells, int rows),
+      { Module.fablemoorPage.scrolled(HEAPU8.subarray(cells, cells + rows * 240), rows); });
 EM_JS(void, PageAnnounce, (const char* text, std::size_t length),
       { Module.fablemoorPage.announce(HEAPU8.slice(text, text + length)); });
 EM_JS(void, PageGlyphs, (const std::uint32_t* glyphs),
@@ -29,6 +31,7 @@ EM_ASYNC_JS(void, PageAwaitAdventure, (), { await Module.fablemoorPage.adventure
 EM_JS(void, PageNote, (const char* text), { Module.fablemoorPage.note(UTF8ToString(text)); });
 
 static_assert(ScreenRows * ScreenColumns * 3 == 6000);
+static_assert(ScreenColumns * 3 == 240);
 
 }  // namespace
 
@@ -44,7 +47,31 @@ void WebFace::Note(const std::string& text) {
   PageNote(text.c_str());
 }
 
+void WebFace::SendScrolledRows() {
+  const auto& history = Screen().History();
+  std::size_t first = 0;
+  for (std::size_t k = history.size(); k-- > 0 && last_sent_row_;) {
+    if (&history[k] == last_sent_row_ && history[k] == last_sent_cells_) {
+      first = k + 1;
+      break;
+    }
+  }
+  if (first == history.size()) return;
+  scrolled_.clear();
+  for (std::size_t k = first; k < history.size(); ++k) {
+    for (const Cell& cell : history[k]) {
+      scrolled_.push_back(cell.character);
+      scrolled_.push_back(cell.foreground);
+      scrolled_.push_back(cell.background);
+    }
+  }
+  last_sent_row_ = &history.back();
+  last_sent_cells_ = history.back();
+  PageScrolled(scrolled_.data(), static_cast<int>(history.size() - first));
+}
+
 void WebFace::Present() {
+  SendScrolledRows();
   std::size_t at = 0;
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/face.h"
 #include "console/screen_console.h"
@@ -30,19 +31,30 @@ class WebFace : public ScreenFace {
   int ReadKey() override;
   std::optional<int> PollKey() override;
   std::optional<int> ReadKeyFor(std::chrono::milliseconds limit) override;
-  // Draws the screen in the page now.
+  // Draws the screen in the page now, after handing it the rows that left
+  // the screen since it last heard (for paging back and the text view).
   void Present() override;
   // Waits until the page has written the adventure's file (or found none).
   void AwaitAdventure() override;
   void Note(const std::string& text) override;
 
- private:
+  // Hands the page what was shown since the last wait for a key; a wait does
+  // this itself, the end of the program calls it for the last words.
   void Announce();
+
+ private:
+  void SendScrolledRows();
 
   std::ostringstream shown_text_;
   TranscriptConsole announced_{ScreenFace::GameConsole(), shown_text_};
   // Character, foreground and background of each cell, row by row.
   std::array<std::uint8_t, ScreenRows * ScreenColumns * 3> cells_{};
+  // The newest row of the screen's history the page has, and what it held.
+  // A deque's rows stay where they are while rows come and go at its ends, so
+  // that row is found again by its address, however full the history is.
+  const ScreenRow* last_sent_row_ = nullptr;
+  ScreenRow last_sent_cells_{};
+  std::vector<std::uint8_t> scrolled_;
 };
 
 // Tells the page the glyph of each of the 256 character codes, once.

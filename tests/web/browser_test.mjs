@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import { browserFlags, findChromium, servePage } from './page_server.mjs';
 
@@ -28,11 +29,43 @@ const demo = path.join(nativeDir, 'adventures/DEMO');
 const walkthrough = fs.readFileSync(path.join(root, 'adventures/demo.walkthrough'), 'utf8')
   .split('\n').filter((line) => line !== '');
 
+const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fablemoor-web-'));
 const extraDir = path.join(scratch, 'extra');
 let server;
 let base;
+let otherServer;
+let otherBase;
 let browser;
+
+// Answers that no adventure can be: one that says it is too large, and one
+// that never ends while the page reads it (the server stops after 512 MB or
+// when the page hangs up), with the bytes it sent so far.
+const endless = { sent: 0 };
+const unfitAnswers = {
+  '/huge.ADV': (request, response) => {
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 10000000 });
+    response.write(Buffer.alloc(65536, 0x41));
+  },
+  '/endless.ADV': (request, response) => {
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store' });
+    const chunk = Buffer.alloc(65536, 0x41);
+    endless.sent = 0;
+    const pump = () => {
+      while (endless.sent < 512 * 1024 * 1024 && !response.destroyed) {
+        endless.sent += chunk.length;
+        if (!response.write(chunk)) {
+          response.once('drain', pump);
+          return;
+        }
+      }
+      response.end();
+    };
+    pump();
+  },
+};
 
 before(async () => {
   for (const file of ['index.html', 'fablemoor.js', 'fablemoor.wasm', 'DEMO.ADV']) {
@@ -49,8 +82,12 @@ before(async () => {
   const packed = spawnSync(packer, ['pack', source, '--key', '200',
                                     '-o', path.join(extraDir, 'CROWTOR.ADV')], { encoding: 'utf8' });
   assert.equal(packed.status, 0, packed.stderr);
-  server = await servePage(webDir, { '/extra/': extraDir });
+  server = await servePage(webDir, { '/extra/': extraDir }, { answers: unfitAnswers });
   base = `http://127.0.0.1:${server.address().port}/`;
+  // Another site, which lets every page read its files.
+  otherServer = await servePage(webDir, { '/extra/': extraDir },
+                                { headers: { 'Access-Control-Allow-Origin': '*' } });
+  otherBase = `http://127.0.0.1:${otherServer.address().port}/`;
   browser = await chromium.launch({
     executablePath: findChromium(),
     args: browserFlags,
@@ -59,7 +96,10 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  for (const each of [server, otherServer]) {
+    each?.closeAllConnections();
+    each?.close();
+  }
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -129,11 +169,12 @@ test('the demo walkthrough, typed key by key, shows what plain mode shows', asyn
     await assertScreenMatchesPlain(page, plainLines(walkthrough.slice(0, upTo)),
                                    `after ${upTo} commands`);
     if (upTo === 2) {
-      const spoken = await page.locator('#spoken p').last().textContent();
-      // The turn's text as plain mode shows it: the typed line, the reply, the prompt.
-      const turn = plainLines(walkthrough.slice(0, 2)).join('\n');
-      const reply = turn.slice(turn.lastIndexOf(`What now ? ${walkthrough[1]}\n`) + 'What now ? '.length);
-      assert.equal(spoken.trimEnd(), reply.trimEnd(), 'the live region reads the reply');
+      // Each turn's reply once, as plain mode shows it, and the next prompt,
+      // without the command typed.
+      const spoken = await page.locator('#spoken p').allTextContents();
+      const turns = `${plainLines(walkthrough.slice(0, 2)).join('\n')}\n`.split(/What now \? [^\n]*\n/);
+      assert.deepEqual(spoken.slice(-2), turns.slice(1, 3).map((turn) => `${turn}What now ?`.trim()),
+                       'the live region reads the replies');
     }
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus on the game');
@@ -220,10 +261,21 @@ test('an adventure under another key plays from a file, dropped on the page, and
   assert.ok(plain.includes('THE BEACON RELIT'), 'plain mode plays the changed adventure');
 
   const page = await openPage(context);
-  await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
+  await page.click('#open');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                       page.click('#opener button[value="file"]')]);
+  await chooser.setFiles(path.join(extraDir, 'CROWTOR.ADV'));
   await waitForGame(page);
   await typeLines(page, ['east']);
   await assertScreenMatchesPlain(page, plain, 'of the opened file');
+  const started = await page.evaluate(() => window.fablemoor.started);
+  await page.click('#open');
+  await page.click('#opener button[value="demo"]');
+  await page.waitForFunction((before) => window.fablemoor.started > before && window.fablemoor.waiting,
+                             started);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, plainLines(['east']), 'of the demo again');
+  assert.equal(new URL(page.url()).search, '?seed=1', 'the address names the demo again');
 
   // Each in a browser of its own: a game of the adventure left in one goes on
   // where it was left.
@@ -246,4 +298,397 @@ test('an adventure under another key plays from a file, dropped on the page, and
   await assertScreenMatchesPlain(linked, plain, 'of the adventure at a URL');
   assert.deepEqual([...page.errors, ...dropped.errors, ...linked.errors], []);
   await Promise.all([context.close(), droppedContext.close(), linkedContext.close()]);
+});
+
+test('adventures that cannot be played are refused with the address and the cause', async () => {
+  const context = await browser.newContext();
+  const status = (page) => page.locator('#status').textContent();
+  const refusals = [
+    [`${otherBase}extra/CROWTOR.ADV`,
+     `Cannot open the adventure ${otherBase}extra/CROWTOR.ADV: it is on another site ` +
+     `(${otherBase.slice(0, -1)}), and the page plays only adventures from its own site, ${base.slice(0, -1)}`],
+    ['extra/MISSING.ADV', `Cannot open the adventure ${base}extra/MISSING.ADV: the server answered HTTP 404 Not Found`],
+    ['huge.ADV', `Cannot open the adventure ${base}huge.ADV: it is 10,000,000 bytes, larger than an ` +
+                 'adventure can be (at most 4,521,145 bytes)'],
+  ];
+  for (const [url, reason] of refusals) {
+    const page = await context.newPage();
+    await page.goto(`${base}?seed=1&adventure=${encodeURIComponent(url)}`);
+    await waitForGame(page);
+    assert.equal(await status(page), reason, url);
+    assert.ok((await screenState(page)).rows.some((row) => row.includes('ERROR DURING LOAD!')));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.fablemoor.ended);
+    assert.equal(await status(page), `${reason}. The game has ended. Press a key to play again.`, url);
+    if (url.startsWith(otherBase)) {
+      // The other site would have handed the adventure over: the page itself refuses it.
+      assert.ok(await page.evaluate((u) => fetch(u).then((r) => r.ok), url), 'the other site allows reading');
+    }
+    await page.close();
+  }
+
+  // A never-ending answer is given up at the most a database can hold, and
+  // the tab holds no more than about that.
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await page.goto(`${base}?seed=1&adventure=endless.ADV`);
+  await page.waitForFunction(() => window.fablemoor.waiting, null, { timeout: 30000 });
+  assert.equal(await status(page), `Cannot open the adventure ${base}endless.ADV: it is larger than an ` +
+               'adventure can be (at most 4,521,145 bytes)');
+  await session.send('HeapProfiler.collectGarbage');
+  const heap = await session.send('Runtime.getHeapUsage');
+  const held = heap.usedSize + (heap.embedderHeapUsedSize ?? 0) + (heap.backingStorageSize ?? 0);
+  assert.ok(held < 48 * 1024 * 1024, `the tab holds ${held} bytes after the endless answer`);
+  await page.waitForTimeout(300);
+  assert.ok(endless.sent < 64 * 1024 * 1024, `the page read on: the server sent ${endless.sent} bytes`);
+
+  // A file from the disk: its size is looked at before it is read.
+  await page.setInputFiles('#open-file', { name: 'BIG.ADV', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(4521146, 0x41) });
+  await page.waitForFunction(() => /BIG/.test(document.getElementById('status').textContent));
+  assert.equal(await status(page), 'Cannot open BIG.ADV: it is larger than an adventure can be ' +
+               '(at most 4,521,145 bytes)');
+  await context.close();
+});
+
+// What the text view shows, and how it is laid out.
+async function textViewState(page) {
+  return page.evaluate(() => {
+    const log = document.getElementById('log');
+    const sizes = [...log.querySelectorAll('p')].map((p) => parseFloat(getComputedStyle(p).fontSize));
+    return {
+      text: log.innerText,
+      shown: getComputedStyle(log).display !== 'none',
+      smallestFont: Math.min(...sizes),
+      pageWide: document.scrollingElement.scrollWidth - window.innerWidth,
+      logWide: log.scrollWidth - log.clientWidth,
+      newestInSight: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
+    };
+  });
+}
+
+// Text compared whatever its line breaks and runs of blanks.
+const flowing = (text) => text.replace(/\s+/g, ' ').trim();
+
+async function runAxe(page, where) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document));
+  const violations = result.violations.map((v) =>
+    `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  assert.deepEqual(violations, [], `axe-core ${where}`);
+}
+
+test('on a phone the text view plays the walkthrough readably, and the views switch freely', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  assert.equal(await page.evaluate(() => window.fablemoor.view), 'text', 'the text view is the first choice');
+  const checkpoints = [11, 27, walkthrough.length];
+  let typed = 0;
+  for (const upTo of checkpoints) {
+    await typeLines(page, walkthrough.slice(typed, upTo));
+    typed = upTo;
+    const view = await textViewState(page);
+    assert.ok(view.shown);
+    // The whole game so far, rows wrapped at 80 columns joined again.
+    assert.equal(flowing(view.text), flowing(plainLines(walkthrough.slice(0, upTo)).join('\n')),
+                 `text view after ${upTo} commands`);
+    assert.ok(view.smallestFont >= 16, `text at ${view.smallestFont} px`);
+    assert.ok(view.pageWide <= 0 && view.logWide <= 0, 'no scrolling sideways');
+    assert.ok(view.newestInSight, 'the newest reply in sight');
+  }
+  // Rows the author wrapped are one paragraph again; a row of its own stays one.
+  const paragraphs = await page.locator('#log p').allTextContents();
+  for (const expected of [
+    'All afternoon the fog has rolled down off the moor, thick and cold, and now the church clock ' +
+      'says six and the shepherds have not come home.',
+    'You are in the low, smoky taproom of the Crooked Crow. Everyone has gone out to search the ' +
+      'moor. A doorway leads north to the kitchen; the way out to the green is west.',
+    'There is a brass storm lantern here.',
+  ]) assert.ok(paragraphs.includes(expected), `a paragraph of its own: ${expected}`);
+  await page.screenshot({ path: path.join(artefacts, 'phone-text.png') });
+  // PgUp scrolls the text view back.
+  const scrolled = () => page.evaluate(() => document.getElementById('log').scrollTop);
+  const newest = await scrolled();
+  await page.keyboard.press('PageUp');
+  await page.waitForFunction((top) => document.getElementById('log').scrollTop < top - 200, newest);
+  await page.keyboard.press('PageDown');
+  await page.waitForFunction((top) => document.getElementById('log').scrollTop >= top - 2, newest);
+  // The screen view at the phone's size, then the text view again: the
+  // choice stays for the next visit.
+  await page.click('#view');
+  assert.equal(await page.evaluate(() => window.fablemoor.view), 'screen');
+  await assertScreenMatchesPlain(page, plainLines(walkthrough), 'in the screen view on the phone');
+  await page.screenshot({ path: path.join(artefacts, 'phone-screen.png') });
+  // A swipe down the screen pages back through what scrolled off.
+  const box = await page.locator('#screen').boundingBox();
+  const session = await context.newCDPSession(page);
+  await session.send('Input.synthesizeScrollGesture', {
+    x: 150, y: Math.round(box.y + 40), yDistance: 200, gestureSourceType: 'touch', speed: 800 });
+  assert.ok(await page.evaluate(() => window.fablemoor.back) >= 10, 'the swipe paged back');
+  assert.match((await screenState(page)).rows[24], /^ Scrollback: \d+ rows back/);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => window.fablemoor.back), 0, 'a key returns to the live screen');
+  const again = await openPage(context);
+  assert.equal(await again.evaluate(() => window.fablemoor.view), 'screen', 'the choice is remembered');
+  await again.close();
+
+  // Switching in the middle of a line loses nothing typed.
+  const fresh = await openPage(await browser.newContext(phone));
+  await fresh.keyboard.type('ea');
+  await fresh.click('#view');
+  await fresh.keyboard.type('st');
+  await fresh.click('#view');
+  await fresh.keyboard.press('Enter');
+  await waitForGame(fresh);
+  assert.equal(await fresh.evaluate(() => window.fablemoor.view), 'text');
+  await assertScreenMatchesPlain(fresh, plainLines(['east']), 'after typing across both views');
+  assert.match(flowing((await textViewState(fresh)).text), /What now \? east You are in the low, smoky taproom/);
+  assert.deepEqual([...page.errors, ...fresh.errors], []);
+  await context.close();
+  await fresh.context().close();
+});
+
+test('the touch buttons undo, recall commands, list the hot keys and start a new game', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#touch button')].map((b) => {
+    const box = b.getBoundingClientRect();
+    return { name: b.getAttribute('aria-label'), width: box.width, height: box.height };
+  }));
+  assert.deepEqual(buttons.map((b) => b.name), ['Undo (Alt-U)', 'New game (Alt-N)',
+    'Keys: list the hot keys (Alt-H)', 'Prev: previous command (Up)', 'Next: next command (Down)']);
+  for (const b of buttons) assert.ok(b.width >= 44 && b.height >= 44, `${b.name}: ${b.width}x${b.height}`);
+
+  const button = (name) => page.locator(`#touch button[aria-label^="${name}"]`);
+  await typeLines(page, ['east', 'take lantern']);
+  await button('Undo').tap();
+  await waitForGame(page);
+  await typeLines(page, ['inventory']);
+  await button('Prev').tap();
+  await button('Prev').tap();
+  await button('Next').tap();
+  await page.keyboard.press('Enter');  // "inventory" again
+  await waitForGame(page);
+  await button('Keys').tap();
+  await waitForGame(page);
+  await button('New game').tap();
+  await waitForGame(page);
+  await typeLines(page, ['y']);
+  const plain = plainLines(['east', 'take lantern', '\\u', 'inventory', 'inventory', '\\h', '\\n', 'y'])
+    .map((line) => line.replace(/ \\[uhn]$/, ''));
+  await assertScreenMatchesPlain(page, plain, 'after the touch buttons');
+  assert.equal(flowing((await textViewState(page)).text).endsWith(flowing(plain.join('\n'))), true,
+               'the text view tells the same');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('PgUp and Shift+Up page back through the rows that scrolled off, as the terminal does', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 720 } });
+  const page = await openPage(context);
+  const lines = walkthrough.slice(0, 27);
+  await typeLines(page, lines);
+  const plain = plainLines(lines);
+  const { cursorRow } = await screenState(page);
+  // A page is the 25 rows less two; the bottom row is the marker.
+  const pagedBack = async (rowsBack, how) => {
+    const { rows } = await screenState(page);
+    const upTo = plain.length - cursorRow - rowsBack + 24;
+    assert.deepEqual(rows.slice(0, 24).map((row) => row.trimEnd()),
+                     plain.slice(upTo - 24, upTo).map((line) => line.trimEnd()), how);
+    assert.equal(rows[24].trimEnd(),
+                 ` Scrollback: ${rowsBack} rows back.  PgUp/PgDn to page, any other key to return`, how);
+    assert.ok(await page.locator('#cursor').isHidden(), `no cursor ${how}`);
+  };
+  await page.keyboard.press('PageUp');
+  await pagedBack(23, 'after PgUp');
+  await page.keyboard.press('Shift+ArrowUp');
+  await pagedBack(46, 'after Shift+Up');
+  await page.keyboard.press('PageDown');
+  await pagedBack(23, 'after PgDn');
+  await page.keyboard.press('Shift+ArrowDown');
+  await assertScreenMatchesPlain(page, plain, 'back on the live screen');
+  // The wheel pages too; any other key returns to the live screen and goes to the game.
+  await page.mouse.move(500, 300);
+  await page.mouse.wheel(0, -240);
+  await page.waitForFunction(() => window.fablemoor.back > 0);
+  await page.screenshot({ path: path.join(artefacts, 'desktop-scrollback.png') });
+  await typeLines(page, ['look']);
+  await assertScreenMatchesPlain(page, plainLines([...lines, 'look']), 'after a key while paged back');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the title stays a second, or until a key, which goes no further', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  const held = await page.evaluate(() => window.fablemoor.titleEnd - window.fablemoor.titleAt);
+  assert.ok(held >= 900, `the title stayed ${held} ms`);
+  await page.goto(`${base}?seed=1`);
+  await page.waitForFunction(() => window.fablemoor.titleAt > 0);
+  assert.ok((await screenState(page)).rows.some((row) => row.includes('F A B L E M O O R')));
+  await page.keyboard.press('x');
+  await waitForGame(page);
+  const cut = await page.evaluate(() => window.fablemoor.titleEnd - window.fablemoor.titleAt);
+  assert.ok(cut < 900, `a key cut the title to ${cut} ms`);
+  await assertScreenMatchesPlain(page, plainLines([]), 'the key went no further');
+  await context.close();
+});
+
+test('after one visit the page plays offline, an opened file too, and is installable', async () => {
+  // A copy of the page, so that a new build can be made to replace it.
+  const copy = path.join(scratch, 'web-copy');
+  fs.cpSync(webDir, copy, { recursive: true });
+  const own = await servePage(copy, { '/extra/': extraDir });
+  const ownBase = `http://127.0.0.1:${own.address().port}/`;
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${ownBase}?seed=1`);
+  await waitForGame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const session = await context.newCDPSession(page);
+  // Chromium installs nothing from a private context such as the test's;
+  // that aside, nothing stands in the way.
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [],
+                   'Chromium can install the page');
+  const pageCaches = () => page.evaluate(async () => (await caches.keys()).sort());
+  const version = (await pageCaches()).find((name) => name.startsWith('fablemoor-page-'));
+  assert.ok(version, 'the page has its cache');
+
+  // An adventure from a URL, played once online.
+  const linked = await context.newPage();
+  await linked.goto(`${ownBase}?seed=1&adventure=extra/CROWTOR.ADV`);
+  await waitForGame(linked);
+
+  await context.setOffline(true);
+  await page.reload();
+  await waitForGame(page);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, plainLines(['east']), 'offline');
+  const crowTor = plainLines(['east'], { adventure: path.join(extraDir, 'CROWTOR'), keyAuto: true });
+  await linked.reload();
+  await waitForGame(linked);
+  await typeLines(linked, ['east']);
+  await assertScreenMatchesPlain(linked, crowTor, 'the adventure from a URL offline');
+  await linked.close();
+
+  // A file opened from the disk plays again from the page's address, offline.
+  await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
+  await waitForGame(page);
+  assert.match(page.url(), /adventure=opened%2FCROWTOR\.ADV/);
+  await page.reload();
+  await waitForGame(page);
+  await typeLines(page, ['east']);
+  await assertScreenMatchesPlain(page, crowTor, 'the opened file offline');
+  await context.setOffline(false);
+
+  // A new build of the page takes over and leaves no cache of the old one.
+  const worker = path.join(copy, 'fablemoor-sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(version, `${version}-next`));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  const wanted = ['fablemoor-adventures', `${version}-next`];
+  for (let tries = 0; tries < 100 && String(await pageCaches()) !== String(wanted); ++tries) {
+    await page.waitForTimeout(50);
+  }
+  assert.deepEqual(await pageCaches(), wanted);
+  await context.close();
+  own.closeAllConnections();
+  own.close();
+});
+
+test('axe-core finds nothing to mend in either view, the hot-key list or the dialogs', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 720 } });
+  const page = await openPage(context);
+  await runAxe(page, 'in the screen view');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-screen.png') });
+  await page.keyboard.press('Alt+KeyH');
+  await waitForGame(page);
+  await runAxe(page, 'with the hot-key list');
+  await page.click('#view');
+  await typeLines(page, walkthrough.slice(0, 4));
+  await runAxe(page, 'in the text view');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-text.png') });
+  // Every control is reached by the keyboard, with its focus in sight.
+  const reached = [];
+  for (let k = 0; k < 24; ++k) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => {
+      const active = document.activeElement;
+      // The game's keys show their focus as a ring around the game.
+      const shown = active.id === 'keys' ? getComputedStyle(active.parentElement).boxShadow !== 'none'
+        : getComputedStyle(active).outlineStyle !== 'none';
+      return `${active.id || active.getAttribute('aria-label')}${shown ? '' : ' (focus not shown)'}`;
+    }));
+  }
+  for (const id of ['open', 'download', 'upload', 'transcript', 'view', 'Undo (Alt-U)', 'keys']) {
+    assert.ok(reached.includes(id), `Tab reaches ${id} with its focus shown: ${reached.join(', ')}`);
+  }
+  await page.focus('#open');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#opener[open]');
+  await runAxe(page, 'with the open dialog');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.activeElement.id === 'keys');
+  await typeLines(page, ['save one', 'save two']);
+  await page.click('#download');
+  await page.waitForSelector('#saves[open]');
+  await runAxe(page, 'with the saves dialog');
+  await page.screenshot({ path: path.join(artefacts, 'desktop-saves-dialog.png') });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('"Download transcript" gives the visit\'s text as the terminal\'s --transcript writes it', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context);
+  const lines = walkthrough.slice(0, 6);
+  await typeLines(page, lines);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#transcript')]);
+  assert.equal(download.suggestedFilename(), 'fablemoor-transcript.txt');
+  const written = path.join(scratch, 'transcript.txt');
+  const run = spawnSync(player, ['--plain', '--seed', '1', '--transcript', written, demo],
+                        { cwd: scratch, input: lines.map((l) => `${l}\n`).join('') });
+  assert.equal(run.status, 0, String(run.stderr));
+  assert.deepEqual(fs.readFileSync(await download.path()), fs.readFileSync(written));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'focus stays on the game');
+  // To the end of the game, its last words included.
+  await page.keyboard.type('quit');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.fablemoor.ended);
+  const [whole] = await Promise.all([page.waitForEvent('download'), page.click('#transcript')]);
+  spawnSync(player, ['--plain', '--seed', '1', '--transcript', written, demo],
+            { cwd: scratch, input: [...lines, 'quit'].map((l) => `${l}\n`).join('') });
+  assert.deepEqual(fs.readFileSync(await whole.path()), fs.readFileSync(written));
+  await context.close();
+});
+
+test('without IndexedDB the page plays, keeps saved games for the visit and says so once', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  });
+  const page = await openPage(context);
+  const note = 'This browser keeps no saved games here: SAVE keeps them only until the page is closed ' +
+               '(Download save takes one along).';
+  assert.equal(await page.locator('#status').textContent(), note);
+  assert.equal(await page.evaluate(() => window.fablemoor.storage), 'memory');
+  const before = ['east', 'take lantern', 'save crow'];
+  await typeLines(page, before);
+  // The program ends and a new one starts: the saved game is still there.
+  await page.keyboard.press('Alt+KeyX');
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.fablemoor.ended);
+  await page.keyboard.press('Space');
+  await waitForGame(page);
+  assert.equal(await page.locator('#status').textContent(), '', 'the note comes once');
+  const afterRestart = ['load crow', 'inventory'];
+  await typeLines(page, afterRestart);
+  const cwd = fs.mkdtempSync(path.join(scratch, 'visit-'));
+  plainLines(before, { cwd });
+  await assertScreenMatchesPlain(page, plainLines(afterRestart, { cwd }), 'after LOAD in a new program');
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });

@@ -6,16 +6,23 @@ import path from 'node:path';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
 // Serves `dir` on a free port of 127.0.0.1, and each prefix of `extra` (such
-// as '/extra/') from its own folder; resolves to the server.
-export function servePage(dir, extra = {}) {
+// as '/extra/') from its own folder; `answers` maps paths to handlers of their
+// own, (request, response) => ...; `headers` go with every file. Resolves to
+// the server.
+export function servePage(dir, extra = {}, { answers = {}, headers = {} } = {}) {
   const roots = Object.entries(extra).map(([prefix, folder]) => [prefix, path.resolve(folder)]);
   roots.push(['/', path.resolve(dir)]);
   return new Promise((resolve) => {
     const server = http.createServer((request, response) => {
       const { pathname } = new URL(request.url, 'http://127.0.0.1');
+      if (answers[pathname]) {
+        answers[pathname](request, response);
+        return;
+      }
       const [prefix, folder] = roots.find(([p]) => pathname.startsWith(p));
       const file = path.join(folder, decodeURIComponent(pathname.slice(prefix.length)) || 'index.html');
       if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -25,6 +32,7 @@ export function servePage(dir, extra = {}) {
       response.writeHead(200, {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-store',
+        ...headers,
       });
       fs.createReadStream(file).pipe(response);
     });

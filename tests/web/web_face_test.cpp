@@ -18,8 +18,10 @@ namespace fake_page {
 namespace {
 
 struct Page {
-  std::vector<std::string> calls;  // "present", "announce", "poll", "wait", "await", in order
+  // "scrolled", "present", "announce", "poll", "wait", "await", in order
+  std::vector<std::string> calls;
   std::vector<std::uint8_t> cells;
+  std::vector<std::string> scrolled;  // the text of each row sent as scrolled off
   int cursor_row = 0, cursor_column = 0, border = -1;
   std::vector<std::string> announced;
   std::vector<std::uint32_t> glyphs;
@@ -44,6 +46,16 @@ void Present(const std::uint8_t* cells, int cursor_row, int cursor_column, int b
   page.cursor_row = cursor_row;
   page.cursor_column = cursor_column;
   page.border = border;
+}
+void Scrolled(const std::uint8_t* cells, int rows) {
+  page.calls.push_back("scrolled");
+  for (int row = 0; row < rows; ++row) {
+    std::string text;
+    for (int column = 0; column < 80; ++column)
+      text += static_cast<char>(cells[(row * 80 + column) * 3]);
+    text.erase(text.find_last_not_of(' ') + 1);
+    page.scrolled.push_back(text);
+  }
 }
 void Announce(const char* text, std::size_t length) {
   page.calls.push_back("announce");
@@ -93,7 +105,8 @@ TEST_F(WebFaceTest, PresentsEachCellAsCharacterForegroundAndBackground) {
   screen.WriteItem("!");  // into the last cell: the screen scrolls
   screen.MoveCursor(7, 33);
   face.Present();
-  ASSERT_EQ(page.calls, (std::vector<std::string>{"present"}));
+  ASSERT_EQ(page.calls, (std::vector<std::string>{"scrolled", "present"}));
+  EXPECT_EQ(page.scrolled, (std::vector<std::string>{"Hi"}));
   ASSERT_EQ(page.cells.size(), 6000u);
   // Row 1 ("Hi" scrolled off; row 2 became row 1), 80 cells of 3 bytes a row.
   EXPECT_EQ(page.cells[0], 'o');
@@ -199,6 +212,46 @@ TEST_F(WebFaceTest, PlaysTheTitleWaitsForTheAdventureAndNotesAFailedLoad) {
   ASSERT_FALSE(page.announced.empty());
   EXPECT_EQ(page.announced[0].substr(0, 18), "ERROR DURING LOAD!");
   EXPECT_EQ(face.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+}
+
+TEST_F(WebFaceTest, EachRowThatLeftTheScreenReachesThePageOnceOldestFirst) {
+  WebFace face;
+  VirtualScreen& screen = face.Screen();
+  const auto write_rows = [&](const std::string& text, int count) {
+    for (int k = 0; k < count; ++k) {
+      screen.WriteItem(text);
+      screen.NewLine();
+    }
+  };
+  face.Present();
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"present"}));  // nothing left the screen
+  write_rows("line", 27);  // the screen holds 24 rows above the cursor's
+  face.Present();
+  EXPECT_EQ(page.scrolled, (std::vector<std::string>{"line", "line", "line"}));
+  page = {};
+  face.Present();
+  EXPECT_EQ(page.calls, (std::vector<std::string>{"present"}));  // nothing new
+  // A clear keeps the screen's rows down to the last with text.
+  screen.Clear();
+  face.Present();
+  EXPECT_EQ(page.scrolled.size(), 24u);
+  // Once the history is full, every present still sends just the new rows,
+  // even where the history repeats itself row for row.
+  write_rows("look", 600);
+  face.Present();
+  // More rows came than the history keeps: all it keeps.
+  EXPECT_EQ(page.scrolled.size(), 24u + 500u);
+  page = {};
+  for (int turn = 0; turn < 30; ++turn) {
+    write_rows(turn % 2 ? "look" : "You see a wall.", 2);
+    face.Present();
+  }
+  EXPECT_EQ(page.scrolled.size(), 60u);
+  // The 24 rows that were on the screen, then the rows written, in order.
+  EXPECT_EQ(page.scrolled[23], "look");
+  EXPECT_EQ(page.scrolled[24], "You see a wall.");
+  EXPECT_EQ(page.scrolled[26], "look");
+  EXPECT_EQ(page.scrolled[28], "You see a wall.");
 }
 
 TEST_F(WebFaceTest, ThePageLearnsTheGlyphOfEveryCode) {

@@ -1,22 +1,27 @@
-// The page's side of the browser face: draws the 80x25 screen the program
-// presents, turns the browser's keys into the player's key codes, keeps the
-// saved games in the browser's storage, and starts adventures (the demo, one
-// named by ?adventure=URL, or one the user opens).
+// The page's side of the browser face: shows the game in the screen view
+// (the 80x25 screen the program presents, with the rows that scrolled off it
+// to page back through) or the text view (the same rows flowing to the
+// window's width), turns the browser's keys and the touch buttons into the
+// player's key codes, keeps the saved games in the browser's storage, and
+// starts adventures (the demo, one named by ?adventure=URL, or one the user
+// opens), keeping opened ones for offline play.
 'use strict';
 
 (() => {
   const ROWS = 25;
   const COLUMNS = 80;
+  const ROW_BYTES = COLUMNS * 3;
   // The player's key codes (src/console/face.h).
   const KEY = {
     backspace: 8, enter: 13, escape: 27, left: 0x14b, up: 0x103, down: 0x102,
     pageUp: 0x153, pageDown: 0x152, other: 0x200,
   };
   const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183 };
+  // Tab is left to the browser, to move among the page's controls.
   const NAMED_KEYS = {
     Enter: KEY.enter, Backspace: KEY.backspace, Escape: KEY.escape, ArrowLeft: KEY.left,
     ArrowUp: KEY.up, ArrowDown: KEY.down, PageUp: KEY.pageUp, PageDown: KEY.pageDown,
-    ArrowRight: KEY.other, Tab: KEY.other, Delete: KEY.other, Home: KEY.other, End: KEY.other,
+    ArrowRight: KEY.other, Delete: KEY.other, Home: KEY.other, End: KEY.other,
     Insert: KEY.other,
   };
   const PALETTE = ['#000', '#00a', '#0a0', '#0aa', '#a00', '#a0a', '#a50', '#aaa',
@@ -24,7 +29,15 @@
   const SAVES = '/saves';
   const ADVENTURES = '/adventures';
   const SMALLEST_CELL = 6;  // pixels across; below it the screen scrolls instead
+  const READABLE_CELL = 8;  // below it the text view is the first choice
   const LARGEST_SAVE = 64 * 1024;
+  const HISTORY_ROWS = 500;  // rows to page back through, as the terminal keeps
+  const TOLD_PARAGRAPHS = 3000;  // paragraphs the text view keeps
+  const TITLE_HOLD = 1000;  // milliseconds the title stays at least, as in the terminal
+  // Adventures opened from a URL or a file, kept for offline play; "opened/"
+  // addresses name the files.
+  const KEPT = 'fablemoor-adventures';
+  const OPENED = 'opened/';
 
   const params = new URLSearchParams(location.search);
   const seed = params.get('seed');
@@ -33,35 +46,47 @@
   const cursor = $('cursor');
   const keys = $('keys');
   const frame = $('frame');
+  const log = $('log');
+  const told = $('told');
+  const liveText = $('live');
   const spoken = $('spoken');
   const status = $('status');
   const narrowNote = $('narrow');
+  const viewButton = $('view');
 
   // What the test, the measurements and the curious can look at. Times are
   // performance.now() values: the game's start, its first wait for a key, the
-  // last key and the last drawing of the screen.
+  // last key, the last drawing of the screen, and the title's first drawing
+  // and the end of its hold.
   const state = {
     syncs: 0, waiting: false, ended: false, started: 0, firstWait: 0, keyAt: 0, presentAt: 0,
+    titleAt: 0, titleEnd: 0, back: 0, view: 'screen', storage: 'indexeddb',
   };
   window.fablemoor = state;
 
-  // --- The screen -------------------------------------------------------
+  function showStatus(text) { status.textContent = text; }
+
+  // --- What the game shows ----------------------------------------------
 
   let glyphs = Array.from({ length: 256 }, (_, code) =>
     code >= 32 && code < 127 ? String.fromCharCode(code) : ' ');
-  const rows = [];
-  const shownCells = [];
-  for (let r = 0; r < ROWS; ++r) {
-    const row = document.createElement('div');
-    row.className = 'row';
-    row.textContent = ' '.repeat(COLUMNS);
-    screen.insertBefore(row, cursor);
-    rows.push(row);
-    shownCells.push(new Uint8Array(COLUMNS * 3).fill(255));
+  // The live screen, and the rows that scrolled off it, oldest first.
+  const live = { cells: new Uint8Array(ROWS * ROW_BYTES), cursorRow: 1, cursorColumn: 1, border: 0 };
+  const history = [];
+  let back = 0;  // rows paged back in the screen view; 0 shows the live screen
+
+  const liveRow = (r) => live.cells.subarray(r * ROW_BYTES, (r + 1) * ROW_BYTES);
+  // How many cells of `cells` there are up to the last that is not blank.
+  function usedLength(cells) {
+    let end = COLUMNS;
+    while (end > 0 && cells[(end - 1) * 3] === 32) --end;
+    return end;
   }
-  let cellWidth = 0;
-  let cellHeight = 0;
-  let cursorAt = { row: 1, column: 1 };
+  function asciiOf(cells, end = usedLength(cells)) {
+    let text = '';
+    for (let c = 0; c < end; ++c) text += String.fromCharCode(cells[c * 3]);
+    return text;
+  }
 
   // Plain text lines as the screen's glyphs.
   function textOf(bytes) {
@@ -70,68 +95,131 @@
     return text;
   }
 
-  // One span for each run of cells of the same colours.
-  function drawRow(r, cells) {
-    const row = rows[r];
-    row.textContent = '';
-    let start = 0;
-    while (start < COLUMNS) {
+  // Appends to `parent` one span for each run of cells `from`..`to` of the
+  // same colours.
+  function appendRuns(parent, cells, from, to, blackBackground = true) {
+    let start = from;
+    while (start < to) {
       const fg = cells[start * 3 + 1];
       const bg = cells[start * 3 + 2];
       let end = start + 1;
-      while (end < COLUMNS && cells[end * 3 + 1] === fg && cells[end * 3 + 2] === bg) ++end;
+      while (end < to && cells[end * 3 + 1] === fg && cells[end * 3 + 2] === bg) ++end;
       const span = document.createElement('span');
-      span.className = `f${fg & 15} b${bg & 7}${fg & 16 ? ' blink' : ''}`;
+      span.className = `f${fg & 15}${(bg & 7) || blackBackground ? ` b${bg & 7}` : ''}${fg & 16 ? ' blink' : ''}`;
       let text = '';
       for (let c = start; c < end; ++c) text += glyphs[cells[c * 3]];
       span.textContent = text;
-      row.appendChild(span);
+      parent.appendChild(span);
       start = end;
     }
   }
 
+  // --- The screen view --------------------------------------------------
+
+  const rows = [];
+  const shownCells = [];
+  for (let r = 0; r < ROWS; ++r) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    row.textContent = ' '.repeat(COLUMNS);
+    screen.insertBefore(row, cursor);
+    rows.push(row);
+    shownCells.push(new Uint8Array(ROW_BYTES).fill(255));
+  }
+  let cellWidth = 0;
+  let cellHeight = 0;
+
+  // The bottom row while paging back, in the terminal's words and colours.
+  function markerRow() {
+    const text = ` Scrollback: ${back} rows back.  PgUp/PgDn to page, any other key to return`;
+    const cells = new Uint8Array(ROW_BYTES);
+    for (let c = 0; c < COLUMNS; ++c) {
+      cells[c * 3] = c < text.length ? text.charCodeAt(c) : 32;
+      cells[c * 3 + 1] = 0;
+      cells[c * 3 + 2] = 7;
+    }
+    return cells;
+  }
+
+  function drawRow(r, cells) {
+    const shown = shownCells[r];
+    let same = true;
+    for (let k = 0; k < ROW_BYTES; ++k) {
+      if (cells[k] !== shown[k]) { same = false; break; }
+    }
+    if (same) return;
+    shown.set(cells);
+    rows[r].textContent = '';
+    appendRuns(rows[r], cells, 0, COLUMNS);
+  }
+
+  function drawScreen() {
+    back = Math.min(back, history.length);
+    state.back = back;
+    if (back === 0) {
+      for (let r = 0; r < ROWS; ++r) drawRow(r, liveRow(r));
+    } else {
+      // Rows are numbered through the history and on into the screen.
+      const first = history.length - back;
+      for (let k = 0; k < ROWS - 1; ++k) {
+        const index = first + k;
+        drawRow(k, index < history.length ? history[index] : liveRow(index - history.length));
+      }
+      drawRow(ROWS - 1, markerRow());
+    }
+    cursor.hidden = back > 0;
+    frame.style.background = PALETTE[live.border & 15];
+    placeCursor();
+  }
+
+  // Pages back (`rows` > 0) or forward through the rows that scrolled off.
+  function pageBack(rowsBack) {
+    const wanted = Math.max(0, Math.min(history.length, back + rowsBack));
+    if (wanted === back) return false;
+    back = wanted;
+    drawScreen();
+    return true;
+  }
+
   function placeCursor() {
-    cursor.style.left = `${(cursorAt.column - 1) * cellWidth}px`;
-    cursor.style.top = `${(cursorAt.row - 1) * cellHeight + Math.round(cellHeight * 0.8)}px`;
+    if (textView) {
+      const mark = liveText.querySelector('.text-cursor');
+      if (mark) {
+        keys.style.left = `${mark.offsetLeft}px`;
+        keys.style.top = `${mark.offsetTop - log.scrollTop + log.offsetTop}px`;
+      }
+      return;
+    }
+    const { cursorRow, cursorColumn } = live;
+    cursor.style.left = `${(cursorColumn - 1) * cellWidth}px`;
+    cursor.style.top = `${(cursorRow - 1) * cellHeight + Math.round(cellHeight * 0.8)}px`;
     cursor.style.width = `${cellWidth}px`;
     cursor.style.height = `${Math.max(2, Math.round(cellHeight / 8))}px`;
-    const x = screen.offsetLeft + (cursorAt.column - 1) * cellWidth;
+    const x = screen.offsetLeft + (cursorColumn - 1) * cellWidth;
     keys.style.left = `${x}px`;
-    keys.style.top = `${screen.offsetTop + (cursorAt.row - 1) * cellHeight}px`;
+    keys.style.top = `${screen.offsetTop + (cursorRow - 1) * cellHeight}px`;
     // A screen wider than the window keeps the cursor in view.
     if (x < frame.scrollLeft || x + cellWidth > frame.scrollLeft + frame.clientWidth) {
       frame.scrollLeft = Math.max(0, x - frame.clientWidth / 2);
     }
   }
 
-  function present(cells, cursorRow, cursorColumn, border) {
-    for (let r = 0; r < ROWS; ++r) {
-      const rowCells = cells.subarray(r * COLUMNS * 3, (r + 1) * COLUMNS * 3);
-      const shown = shownCells[r];
-      let same = true;
-      for (let k = 0; k < rowCells.length; ++k) {
-        if (rowCells[k] !== shown[k]) { same = false; break; }
-      }
-      if (same) continue;
-      shown.set(rowCells);
-      drawRow(r, rowCells);
-    }
-    cursorAt = { row: cursorRow, column: cursorColumn };
-    screen.dataset.cursorRow = cursorRow;
-    screen.dataset.cursorColumn = cursorColumn;
-    const under = cells[((cursorRow - 1) * COLUMNS + cursorColumn - 1) * 3 + 1];
-    cursor.style.background = PALETTE[under & 15];
-    frame.style.background = PALETTE[border & 15];
-    placeCursor();
-    state.presentAt = performance.now();
+  // The largest whole-pixel cell with which 80 columns and 25 rows of cells
+  // twice as high as wide fit the frame.
+  function fittingCell() {
+    return Math.floor(Math.min(frame.clientWidth / COLUMNS, frame.clientHeight / (ROWS * 2)));
   }
 
-  // The largest whole-pixel cell that lets the screen fit the window, each
-  // cell as wide as the font's characters are made to be.
+  // Sizes the screen to that cell, each cell as wide as the font's characters
+  // are made to be. The title in the text view is a picture: scaled down to
+  // the window's width rather than scrolled.
   function fitScreen() {
     const width = frame.clientWidth;
-    const height = frame.clientHeight;
-    const cell = Math.max(SMALLEST_CELL, Math.floor(Math.min(width / COLUMNS, height / (ROWS * 2))));
+    const cell = Math.max(SMALLEST_CELL, fittingCell());
+    const scale = textView && cell * COLUMNS > width ? width / (cell * COLUMNS) : 1;
+    screen.style.transform = scale < 1 ? `scale(${scale})` : '';
+    screen.style.transformOrigin = scale < 1 ? '0 0' : '';
+    screen.style.marginLeft = scale < 1 ? '0' : '';
     cellWidth = cell;
     cellHeight = cell * 2;
     const probe = document.createElement('span');
@@ -149,29 +237,230 @@
     screen.style.lineHeight = `${cellHeight}px`;
     screen.style.width = `${cell * COLUMNS}px`;
     screen.style.height = `${cellHeight * ROWS}px`;
-    narrowNote.hidden = cell * COLUMNS <= width;
+    narrowNote.hidden = textView || cell * COLUMNS <= width;
     placeCursor();
+  }
+
+  // --- The text view ----------------------------------------------------
+
+  // Whether row `b` goes on from row `a` as the same paragraph, wrapped at
+  // 80 columns by the screen or by the adventure's author: '' when a text
+  // ran on into the next row, ' ' when a word went on to it, null for a new
+  // line. Rows ending a sentence short of the right edge, empty rows and
+  // indented rows start lines of their own.
+  function joining(a, b) {
+    const aEnd = usedLength(a);
+    const bEnd = usedLength(b);
+    if (aEnd === 0 || bEnd === 0 || a[0] === 32 || b[0] === 32) return null;
+    if (aEnd === COLUMNS) return '';
+    const first = asciiOf(b, bEnd).split(' ')[0];
+    if (aEnd + 1 + first.length > COLUMNS) return ' ';
+    if (aEnd < COLUMNS - 24) return null;
+    const ending = /[.!?:]["')]*$/.test(asciiOf(a, aEnd));
+    return !ending || /^[a-z]/.test(first) ? ' ' : null;
+  }
+
+  // One paragraph of rows; the cursor, when given ({index, column}), marked
+  // in the row of that index.
+  function paragraph(group, mark) {
+    const p = document.createElement('p');
+    if (usedLength(group[0].cells) === 0 && !mark) {
+      p.className = 'blank';
+      return p;
+    }
+    group.forEach((row, k) => {
+      if (k > 0 && row.join === ' ') p.append(' ');
+      const end = usedLength(row.cells);
+      if (mark && mark.index === k) {
+        const at = mark.column - 1;
+        appendRuns(p, row.cells, 0, Math.min(at, end), false);
+        if (at > end) p.append(' '.repeat(at - end));
+        const caret = document.createElement('span');
+        caret.className = 'text-cursor';
+        caret.textContent = at < end ? glyphs[row.cells[at * 3]] : ' ';
+        p.appendChild(caret);
+        if (at + 1 < end) appendRuns(p, row.cells, at + 1, end, false);
+      } else {
+        appendRuns(p, row.cells, 0, end, false);
+      }
+    });
+    return p;
+  }
+
+  // The rows of the text view's last paragraph, which the next row may still
+  // go on; the paragraphs before it are in `told`.
+  let openRows = [];
+  let toldParagraphs = 0;
+
+  function tell(cells) {
+    const last = openRows[openRows.length - 1];
+    const join = last ? joining(last.cells, cells) : null;
+    if (last && join !== null) {
+      openRows.push({ cells, join });
+      return;
+    }
+    if (openRows.length) told.appendChild(paragraph(openRows));
+    openRows = [{ cells, join: null }];
+    toldParagraphs += 1;
+    while (toldParagraphs > TOLD_PARAGRAPHS && told.firstChild) {
+      told.removeChild(told.firstChild);
+      toldParagraphs -= 1;
+    }
+  }
+
+  // The last paragraph told and the live screen, down to the cursor or the
+  // last row with text, with the cursor marked.
+  function drawText() {
+    let lastRow = live.cursorRow;
+    for (let r = ROWS; r > lastRow; --r) {
+      if (usedLength(liveRow(r - 1))) { lastRow = r; break; }
+    }
+    const groups = [];
+    let group = openRows.slice();
+    let mark = null;
+    const marks = [];
+    for (let r = 0; r < lastRow; ++r) {
+      const cells = liveRow(r);
+      const previous = group[group.length - 1];
+      const join = previous ? joining(previous.cells, cells) : null;
+      if (previous && join === null) {
+        groups.push(group);
+        marks.push(mark);
+        group = [];
+        mark = null;
+      }
+      group.push({ cells, join });
+      if (r === live.cursorRow - 1) mark = { index: group.length - 1, column: live.cursorColumn };
+    }
+    if (group.length) {
+      groups.push(group);
+      marks.push(mark);
+    }
+    liveText.textContent = '';
+    groups.forEach((each, k) => liveText.appendChild(paragraph(each, marks[k])));
+    log.scrollTop = log.scrollHeight;
+    placeCursor();
+  }
+
+  // --- Views --------------------------------------------------------------
+
+  let textView = false;
+
+  function remembered() {
+    try {
+      return localStorage.getItem('fablemoor-view');
+    } catch (error) {
+      return null;  // storage refused: the choice lasts for the visit
+    }
+  }
+
+  function setView(text, remember) {
+    textView = text;
+    state.view = text ? 'text' : 'screen';
+    document.body.classList.toggle('text-view', text);
+    viewButton.setAttribute('aria-pressed', String(text));
+    if (remember) {
+      try {
+        localStorage.setItem('fablemoor-view', state.view);
+      } catch (error) { /* kept for the visit */ }
+    }
+    back = 0;
+    fitScreen();
+    drawScreen();
+    if (text) drawText();
+  }
+
+  function fitWindow() {
+    // The on-screen keyboard narrows the visual viewport: the page keeps to
+    // it, so the line being typed stays in sight.
+    // (A pinch-zoomed page keeps its size.)
+    const viewport = window.visualViewport;
+    if (!viewport || Math.abs(viewport.scale - 1) < 0.01) {
+      document.body.style.height = viewport ? `${Math.round(viewport.height)}px` : '';
+    }
+    // Until the user chooses, the view follows the window (a phone turned).
+    const readable = fittingCell() >= READABLE_CELL;
+    if (!remembered() && readable === textView) setView(!readable, false);
+    fitScreen();
+    if (textView) log.scrollTop = log.scrollHeight;
   }
 
   // --- The live region --------------------------------------------------
 
+  // Whether the last text told ended inside a line: the prompt, whose line
+  // the next text finishes with the typed command.
+  let spokenOpen = false;
+  const transcript = [];
+
   function announce(bytes) {
-    const text = textOf(bytes).replace(/[ \t]+$/gm, '').trim();
+    transcript.push(bytes);
+    let text = textOf(bytes);
+    if (spokenOpen) {
+      const end = text.indexOf('\n');
+      text = end < 0 ? '' : text.slice(end + 1);
+    }
+    if (bytes.length) spokenOpen = bytes[bytes.length - 1] !== 10;
+    text = text.replace(/[ \t]+$/gm, '').trim();
     if (!text) return;
-    const paragraph = document.createElement('p');
-    paragraph.textContent = text;
-    spoken.appendChild(paragraph);
+    const p = document.createElement('p');
+    p.textContent = text;
+    spoken.appendChild(p);
     while (spoken.childNodes.length > 20) spoken.removeChild(spoken.firstChild);
+  }
+
+  function downloadTranscript() {
+    saveBlob(new Blob(transcript, { type: 'text/plain' }), 'fablemoor-transcript.txt');
+  }
+
+  function saveBlob(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
   // --- Saved games ------------------------------------------------------
 
   let fileSystem = null;  // the running program's
   let syncing = Promise.resolve();
+  // Without IndexedDB (some private windows refuse it) the saved games live
+  // here for the visit, and go to each new program.
+  let lasting = null;  // resolves to true when the browser keeps saved games
+  const visitSaves = new Map();
+
+  function probeStorage() {
+    lasting = new Promise((resolve) => {
+      try {
+        const request = indexedDB.open('fablemoor-probe');
+        request.onsuccess = () => {
+          request.result.close();
+          resolve(true);
+        };
+        request.onerror = () => resolve(false);
+        request.onblocked = () => resolve(true);
+      } catch (error) {
+        resolve(false);
+      }
+    }).then((kept) => {
+      state.storage = kept ? 'indexeddb' : 'memory';
+      return kept;
+    });
+  }
 
   // Writes the saved games to the browser's storage, one sync after another.
-  function syncSaves(fs) {
+  function syncSaves(fs, kept) {
     syncing = syncing.then(() => new Promise((resolve) => {
+      if (!kept) {
+        for (const name of fs.readdir(SAVES)) {
+          if (fs.isFile(fs.stat(`${SAVES}/${name}`).mode)) visitSaves.set(name, fs.readFile(`${SAVES}/${name}`));
+        }
+        ++state.syncs;
+        resolve();
+        return;
+      }
       fs.syncfs(false, (error) => {
         if (error) showStatus('Saved games could not be stored in this browser.');
         ++state.syncs;
@@ -181,7 +470,11 @@
     return syncing;
   }
 
-  function loadSaves(fs) {
+  function loadSaves(fs, kept) {
+    if (!kept) {
+      for (const [name, bytes] of visitSaves) fs.writeFile(`${SAVES}/${name}`, bytes);
+      return Promise.resolve();
+    }
     return new Promise((resolve) => {
       fs.syncfs(true, (error) => {
         if (error) showStatus('Saved games could not be read from this browser.');
@@ -196,22 +489,18 @@
   }
 
   function download(name) {
-    const bytes = fileSystem.readFile(`${SAVES}/${name}`);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    saveBlob(new Blob([fileSystem.readFile(`${SAVES}/${name}`)], { type: 'application/octet-stream' }),
+             name);
   }
 
   function chooseDownload() {
     const names = saveNames();
     if (names.length === 0) {
       showStatus('No saved games yet: SAVE one first.');
+      focusGame();
     } else if (names.length === 1) {
       download(names[0]);
+      focusGame();
     } else {
       const list = $('save-list');
       list.textContent = '';
@@ -248,7 +537,7 @@
     } else {
       const bytes = new Uint8Array(await file.arrayBuffer());
       fileSystem.writeFile(`${SAVES}/${name}`, bytes);
-      await syncSaves(fileSystem);
+      await syncSaves(fileSystem, await lasting);
       showStatus(`Uploaded; LOAD ${name.slice(0, -4)} plays it.`);
     }
     focusGame();
@@ -268,12 +557,16 @@
 
   let game = null;
   let lastAdventure = null;
+  let storageNoted = false;
 
   function pushKey(code) {
     state.keyAt = performance.now();
     const current = game;
     if (!current) return;
-    if (current.ended) {
+    if (current.titled) {
+      // A key cuts the title short and goes no further.
+      current.skipTitle();
+    } else if (current.ended) {
       startGame(lastAdventure);
     } else if (current.waiter) {
       const wake = current.waiter;
@@ -286,15 +579,28 @@
   }
 
   // Starts `adventure` ({name, load, detectKey}) in a new program; a game
-  // already running is dropped.
+  // already running is dropped, its last screen kept in the text view.
   function startGame(adventure) {
     lastAdventure = adventure;
-    const current = { keys: [], waiter: null, ended: false, shown: false, note: '' };
+    if (game && !game.titled) {
+      let end = ROWS;
+      while (end > 0 && usedLength(liveRow(end - 1)) === 0) --end;
+      scrolled(live.cells.slice(0, end * ROW_BYTES), end);
+    }
+    let skipTitle = null;
+    const skipped = new Promise((resolve) => { skipTitle = resolve; });
+    const current = {
+      keys: [], waiter: null, ended: false, shown: false, note: '', titled: true, titleRows: null,
+      skipTitle,
+    };
     game = current;
     state.ended = false;
     state.waiting = false;
     state.started = performance.now();
     state.firstWait = 0;
+    state.titleAt = 0;
+    state.titleEnd = 0;
+    document.body.classList.add('titled');
     showStatus('Loading…');  // until the program draws its title screen
     const bytes = adventure.load();
     const args = [];
@@ -303,11 +609,33 @@
     args.push(`${ADVENTURES}/${adventure.name}`);
     let ready = null;
     const page = {
-      present: (...values) => {
+      present: (cells, cursorRow, cursorColumn, border) => {
         if (game !== current) return;
-        if (!current.shown) showStatus('');
+        if (!current.shown) {
+          showStatus('');
+          state.titleAt = performance.now();
+        }
         current.shown = true;
-        present(...values);
+        live.cells.set(cells);
+        live.cursorRow = cursorRow;
+        live.cursorColumn = cursorColumn;
+        live.border = border;
+        if (current.titled) {
+          current.titleRows = Array.from({ length: ROWS }, (_, r) => asciiOf(liveRow(r)));
+        } else if (document.body.classList.contains('titled')) {
+          document.body.classList.remove('titled');
+          fitScreen();
+          noteStorage();
+        }
+        screen.dataset.cursorRow = cursorRow;
+        screen.dataset.cursorColumn = cursorColumn;
+        cursor.style.background = PALETTE[cells[((cursorRow - 1) * COLUMNS + cursorColumn - 1) * 3 + 1] & 15];
+        drawScreen();
+        if (textView) drawText();
+        state.presentAt = performance.now();
+      },
+      scrolled: (cells, count) => {
+        if (game === current) scrolled(cells, count, current);
       },
       announce: (text) => { if (game === current) announce(text); },
       setGlyphs: (table) => { glyphs = Array.from(table, (code) => String.fromCodePoint(code || 32)); },
@@ -334,7 +662,7 @@
         });
       },
       note: (text) => {
-        current.note = text.trim();
+        current.note = current.loadError ?? text.trim();
         if (game === current) showStatus(current.note);
       },
       get adventureReady() { return ready; },
@@ -346,6 +674,13 @@
         showStatus(message || (current.note ? `${current.note}. ${ended}` : ended));
       },
     };
+    // The title stays until a second has passed since it was drawn and the
+    // adventure is there, or until a key or a tap.
+    const titleHeld = () => new Promise((resolve) => {
+      const left = state.titleAt + TITLE_HOLD - performance.now();
+      if (!current.shown || left <= 0) resolve();
+      else setTimeout(resolve, left);
+    });
     createFablemoor({
       arguments: args,
       fablemoorPage: page,
@@ -358,34 +693,159 @@
       preRun: [(module) => {
         const fs = module.FS;
         fs.mkdir(SAVES);
-        fs.mount(fs.filesystems.IDBFS, {}, SAVES);
         fs.mkdir(ADVENTURES);
         fs.chdir(SAVES);
-        // Every saved game is written to a temporary file and renamed over
-        // the old one: each rename into the saves is a finished SAVE.
-        const rename = fs.rename;
-        fs.rename = function renameAndSync(from, to) {
-          const result = rename.call(this, from, to);
-          if (fs.lookupPath(to).path.startsWith(`${SAVES}/`)) syncSaves(fs);
-          return result;
-        };
         if (game === current) fileSystem = fs;
-        ready = Promise.all([loadSaves(fs), bytes.then((data) => {
+        const mounted = lasting.then((kept) => {
+          if (kept) fs.mount(fs.filesystems.IDBFS, {}, SAVES);
+          // Every saved game is written to a temporary file and renamed over
+          // the old one: each rename into the saves is a finished SAVE.
+          const rename = fs.rename;
+          fs.rename = function renameAndSync(from, to) {
+            const result = rename.call(this, from, to);
+            if (fs.lookupPath(to).path.startsWith(`${SAVES}/`)) syncSaves(fs, kept);
+            return result;
+          };
+          return loadSaves(fs, kept);
+        });
+        const loaded = bytes.then(({ data, error }) => {
           if (data) fs.writeFile(`${ADVENTURES}/${adventure.name}.ADV`, data);
-        })]);
+          // The program finds no file and reports the load failure; the
+          // note beside the screen says what went wrong instead.
+          if (error) current.loadError = error;
+        });
+        ready = Promise.all([mounted, loaded])
+          .then(() => Promise.race([titleHeld(), skipped]))
+          .then(() => {
+            current.titled = false;
+            state.titleEnd = performance.now();
+          });
       }],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }).catch((error) => showStatus(`The player could not start: ${error}`));
   }
 
-  async function fetchBytes(url) {
+  // Rows that left the screen: kept to page back through, and told in the
+  // text view (the title screen's rows left out there).
+  function scrolled(cells, count, current = null) {
+    for (let k = 0; k < count; ++k) {
+      const row = cells.slice(k * ROW_BYTES, (k + 1) * ROW_BYTES);
+      history.push(row);
+      if (current?.titleRows?.length && asciiOf(row) === current.titleRows[0]) {
+        current.titleRows.shift();
+        continue;
+      }
+      if (current) current.titleRows = null;
+      tell(row);
+    }
+    if (history.length > HISTORY_ROWS) history.splice(0, history.length - HISTORY_ROWS);
+  }
+
+  function noteStorage() {
+    if (storageNoted || state.storage !== 'memory') return;
+    storageNoted = true;
+    showStatus('This browser keeps no saved games here: SAVE keeps them only until the page is closed ' +
+               '(Download save takes one along).');
+  }
+
+  // The most an adventure database can hold (MaxDatabaseBytes of
+  // src/database/scrambled_reader.h): the terminal player reads no further,
+  // and the page refuses a larger answer or file instead of holding it.
+  const LARGEST_ADVENTURE = 4521145;
+  const LARGER = `larger than an adventure can be (at most ${LARGEST_ADVENTURE.toLocaleString('en')} bytes)`;
+
+  // Adventures kept for offline play, by address.
+  async function keptCopy(href) {
     try {
-      const response = await fetch(url);
-      if (!response.ok) return null;
-      return new Uint8Array(await response.arrayBuffer());
+      const answer = await (await caches.open(KEPT)).match(href);
+      return answer ? new Uint8Array(await answer.arrayBuffer()) : null;
     } catch (error) {
       return null;
+    }
+  }
+  async function keep(href, data) {
+    try {
+      await (await caches.open(KEPT)).put(href, new Response(data));
+    } catch (error) { /* played, only not kept */ }
+  }
+
+  // The adventure at `url` (resolved against the page) as {data}, or {error}
+  // naming the URL and the cause. Only the page's own site is asked; the
+  // answer is read as it streams in and given up at the most a database
+  // holds. One read is kept (unless `keepIt` is false) and played from there
+  // when the network fails.
+  async function fetchAdventure(url, keepIt = true) {
+    let target;
+    try {
+      target = new URL(url, location.href);
+    } catch (error) {
+      return { error: `Cannot open the adventure "${url}": that is no web address` };
+    }
+    const refused = (why) => ({ error: `Cannot open the adventure ${target.href}: ${why}` });
+    if (target.origin !== location.origin) {
+      return refused(`it is on another site (${target.origin}), and the page plays only ` +
+                     `adventures from its own site, ${location.origin}`);
+    }
+    if (target.href.startsWith(new URL(OPENED, location.href).href)) {
+      const data = await keptCopy(target.href);
+      return data ? { data } : refused('this browser no longer keeps that opened file; open it again');
+    }
+    let response;
+    try {
+      // A redirect to another site fails here too.
+      response = await fetch(target, { mode: 'same-origin', credentials: 'same-origin' });
+    } catch (error) {
+      const data = await keptCopy(target.href);
+      return data ? { data } : refused(`the network failed (${error.message})`);
+    }
+    if (new URL(response.url || target.href).origin !== location.origin) {
+      response.body?.cancel();
+      return refused('the address leads to another site');
+    }
+    if (!response.ok) {
+      response.body?.cancel();
+      return refused(`the server answered HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`);
+    }
+    const declared = Number(response.headers.get('Content-Length'));
+    if (declared > LARGEST_ADVENTURE) {
+      response.body?.cancel();
+      return refused(`it is ${declared.toLocaleString('en')} bytes, ${LARGER}`);
+    }
+    const chunks = [];
+    let length = 0;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (length + value.length > LARGEST_ADVENTURE) {
+          reader.cancel();
+          chunks.length = 0;
+          return refused(`it is ${LARGER}`);
+        }
+        chunks.push(value);
+        length += value.length;
+      }
+    } catch (error) {
+      return refused(`the download broke off (${error.message})`);
+    }
+    const data = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      data.set(chunk, at);
+      at += chunk.length;
+    }
+    if (keepIt) keep(target.href, data);
+    return { data };
+  }
+
+  async function readFile(file) {
+    if (file.size > LARGEST_ADVENTURE) return { error: `Cannot open ${file.name}: it is ${LARGER}` };
+    try {
+      return { data: new Uint8Array(await file.arrayBuffer()) };
+    } catch (error) {
+      return { error: `Cannot open ${file.name}: it could not be read (${error.message})` };
     }
   }
 
@@ -395,10 +855,32 @@
     return name.trim() ? name : 'ADVENTURE';
   }
 
+  // Plays a file from the disk, and keeps it, so that the page's address
+  // plays it again, offline too.
   function openFile(file) {
     if (!file) return;
-    const data = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
-    startGame({ name: adventureName(file.name), load: () => data, detectKey: true });
+    const name = adventureName(file.name);
+    const data = readFile(file).then(async (result) => {
+      if (result.data) {
+        const address = `${OPENED}${encodeURIComponent(name)}.ADV`;
+        await keep(new URL(address, location.href).href, result.data);
+        const query = new URLSearchParams(location.search);
+        query.set('adventure', address);
+        window.history.replaceState(null, '', `?${query}`);
+      }
+      return result;
+    });
+    startGame({ name, load: () => data, detectKey: true });
+    focusGame();
+  }
+
+  function playDemo() {
+    const query = new URLSearchParams(location.search);
+    if (query.has('adventure')) {
+      query.delete('adventure');
+      window.history.replaceState(null, '', query.size ? `?${query}` : location.pathname);
+    }
+    startGame({ name: 'DEMO', load: () => fetchAdventure('DEMO.ADV', false), detectKey: false });
     focusGame();
   }
 
@@ -408,6 +890,8 @@
     if (event.isComposing || event.keyCode === 229) return null;
     if (event.ctrlKey || event.metaKey) return null;
     if (event.altKey) return HOT_KEYS[event.code] ?? null;
+    if (event.shiftKey && event.key === 'ArrowUp') return KEY.pageUp;
+    if (event.shiftKey && event.key === 'ArrowDown') return KEY.pageDown;
     if (event.key in NAMED_KEYS) return NAMED_KEYS[event.key];
     if (event.key.length === 1) {
       const code = event.key.charCodeAt(0);
@@ -416,41 +900,119 @@
     return null;
   }
 
+  // A key as the terminal takes it: PgUp and PgDn page back through what
+  // scrolled off (the text view scrolls); any other key shows the live
+  // screen again and goes on to the game.
+  function takeKey(code) {
+    if (code === KEY.pageUp || code === KEY.pageDown) {
+      const up = code === KEY.pageUp;
+      if (textView) log.scrollBy({ top: (up ? -0.9 : 0.9) * log.clientHeight });
+      else pageBack((up ? 1 : -1) * (ROWS - 2));
+      return;
+    }
+    if (back > 0) {
+      back = 0;
+      drawScreen();
+    }
+    pushKey(code);
+  }
+
   keys.addEventListener('keydown', (event) => {
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
-    pushKey(code);
+    takeKey(code);
   });
   // Typing that comes without key events of its own: soft keyboards, pasting.
   keys.addEventListener('input', () => {
     for (const character of keys.value) {
       const code = character.codePointAt(0);
-      if (character === '\n') pushKey(KEY.enter);
-      else pushKey(code >= 32 && code <= 126 ? code : KEY.other);
+      if (character === '\n') takeKey(KEY.enter);
+      else takeKey(code >= 32 && code <= 126 ? code : KEY.other);
     }
     keys.value = '';
   });
 
   function focusGame() {
-    if (!$('saves').open) keys.focus({ preventScroll: true });
+    if (!document.querySelector('dialog[open]')) keys.focus({ preventScroll: true });
   }
+  // Focus goes back to the game when it falls to nothing (a button removed,
+  // a dialog closed), not when the keyboard moves it to a control.
   keys.addEventListener('blur', () => setTimeout(() => {
     const active = document.activeElement;
     if (!active || active === document.body) focusGame();
   }, 0));
-  frame.addEventListener('click', focusGame);
-  window.addEventListener('focus', focusGame);
-  window.addEventListener('resize', fitScreen);
+  frame.addEventListener('click', () => {
+    if (game?.titled) game.skipTitle();
+    focusGame();
+  });
+  window.addEventListener('focus', () => {
+    if (!document.activeElement || document.activeElement === document.body) focusGame();
+  });
+  window.addEventListener('resize', fitWindow);
+  window.visualViewport?.addEventListener('resize', fitWindow);
 
-  function showStatus(text) { status.textContent = text; }
+  // The mouse wheel and a swipe page back in the screen view.
+  frame.addEventListener('wheel', (event) => {
+    if (textView) return;
+    const lines = event.deltaMode === 1 ? event.deltaY : event.deltaY / Math.max(cellHeight, 1);
+    const rowsBack = -Math.sign(lines) * Math.max(1, Math.round(Math.abs(lines)));
+    if (pageBack(rowsBack)) event.preventDefault();
+  }, { passive: false });
+  // The screen leaves upward and downward swipes to the page (touch-action):
+  // they page back as the wheel does.
+  let swipe = null;
+  screen.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch' || textView) return;
+    swipe = { id: event.pointerId, y: event.clientY, back };
+  });
+  screen.addEventListener('pointermove', (event) => {
+    if (!swipe || event.pointerId !== swipe.id) return;
+    const wanted = swipe.back + Math.round((event.clientY - swipe.y) / Math.max(cellHeight, 1));
+    pageBack(wanted - back);
+  });
+  for (const ending of ['pointerup', 'pointercancel']) {
+    screen.addEventListener(ending, () => { swipe = null; });
+  }
 
-  $('open').addEventListener('click', () => $('open-file').click());
+  // A click or tap on a button leaves the keys, and a phone's keyboard,
+  // with the game; the keyboard's Tab still moves the focus to each.
+  for (const button of document.querySelectorAll('.bar button, #touch button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  // The touch buttons send the keys they stand for.
+  for (const button of document.querySelectorAll('#touch button[data-key]')) {
+    button.addEventListener('click', () => {
+      takeKey(Number(button.dataset.key));
+      if (document.activeElement === button) return;  // reached by keyboard: stay on it
+      focusGame();
+    });
+  }
+
+  viewButton.addEventListener('click', () => {
+    setView(!textView, true);
+    if (document.activeElement !== viewButton) focusGame();
+  });
+  $('transcript').addEventListener('click', () => {
+    downloadTranscript();
+    if (document.activeElement !== $('transcript')) focusGame();
+  });
+
+  const opener = $('opener');
+  $('open').addEventListener('click', () => {
+    opener.returnValue = '';
+    opener.showModal();
+  });
+  opener.addEventListener('close', () => {
+    if (opener.returnValue === 'file') $('open-file').click();
+    else if (opener.returnValue === 'demo') playDemo();
+    else focusGame();
+  });
   $('open-file').addEventListener('change', (event) => {
     openFile(event.target.files[0]);
     event.target.value = '';
   });
-  $('download').addEventListener('click', () => { chooseDownload(); focusGame(); });
+  $('download').addEventListener('click', chooseDownload);
   $('upload').addEventListener('click', () => $('upload-file').click());
   $('upload-file').addEventListener('change', (event) => {
     const file = event.target.files[0];
@@ -468,13 +1030,25 @@
     openFile(event.dataTransfer.files[0]);
   });
 
+  // The page, its program and the demo are kept for offline play.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('fablemoor-sw.js').catch((error) =>
+      console.warn(`The page will not play offline: ${error}`));
+  }
+
+  probeStorage();
   fitScreen();
+  const chosen = remembered();
+  setView(chosen ? chosen === 'text' : fittingCell() < READABLE_CELL, false);
   focusGame();
   const url = params.get('adventure');
   if (url) {
-    startGame({ name: adventureName(new URL(url, location.href).pathname), load: () => fetchBytes(url),
-                detectKey: true });
+    let name = 'ADVENTURE';
+    try {
+      name = adventureName(decodeURIComponent(new URL(url, location.href).pathname));
+    } catch (error) { /* the fetch says what is wrong with it */ }
+    startGame({ name, load: () => fetchAdventure(url), detectKey: true });
   } else {
-    startGame({ name: 'DEMO', load: () => fetchBytes('DEMO.ADV'), detectKey: false });
+    startGame({ name: 'DEMO', load: () => fetchAdventure('DEMO.ADV', false), detectKey: false });
   }
 })();

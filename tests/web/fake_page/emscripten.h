@@ -11,6 +11,7 @@
 namespace fablemoor::fake_page {
 
 void Present(const std::uint8_t* cells, int cursor_row, int cursor_column, int border);
+void Scrolled(const std::uint8_t* cells, int rows);
 void Announce(const char* text, std::size_t length);
 void SetGlyphs(const std::uint32_t* glyphs);
 int PollKey();
@@ -27,6 +28,10 @@ void Note(const char* text);
 #define FABLEMOOR_FAKE_PAGE_PagePresent                                          \
   void PagePresent(const std::uint8_t* cells, int row, int column, int border) { \
     ::fablemoor::fake_page::Present(cells, row, column, border);                 \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageScrolled                   \
+  void PageScrolled(const std::uint8_t* cells, int rows) { \
+    ::fablemoor::fake_page::Scrolled(cells, rows);         \
   }
 #define FABLEMOOR_FAKE_PAGE_PageAnnounce                    \
   void PageAnnounce(const char* text, std::size_t length) { \
