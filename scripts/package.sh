@@ -4,7 +4,8 @@
 # fablemoor-db in /usr/bin), their manual pages (gzipped), the demo adventure in
 # /usr/share/fablemoor, the web page in /usr/share/fablemoor/web, and in
 # /usr/share/doc/fablemoor the machine-readable copyright file and
-# changelog.Debian.gz, from packaging/debian/. Builds the player in
+# changelog.Debian.gz, from packaging/debian/, and the adventure source format
+# (docs/adventure-source.md, gzipped). Builds the player in
 # build/release and the page with scripts/build-web.sh first, unless
 # --prebuilt is given: then it takes the programs from build/release and the
 # page from build/web as they are (--build DIR and --web DIR name others).
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
     --output) output=$(given "${2:?--output needs a folder}"); shift ;;
     --build) build=$(given "${2:?--build needs a folder}"); shift ;;
     --web) web=$(given "${2:?--web needs a folder}"); shift ;;
-    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "usage: scripts/package.sh [--prebuilt] [--build DIR] [--web DIR] [--lintian] [--output DIR]" >&2; exit 2 ;;
   esac
   shift
@@ -81,6 +82,8 @@ if cmp -s "$root/usr/share/fablemoor/web/DEMO.ADV" "$root/usr/share/fablemoor/DE
 fi
 cp packaging/debian/copyright "$doc/copyright"
 gzip -9n <packaging/debian/changelog >"$doc/changelog.Debian.gz"
+# The source format that fablemoor-db's manual page points to.
+gzip -9n <docs/adventure-source.md >"$doc/adventure-source.md.gz"
 cp packaging/debian/lintian-overrides "$root/usr/share/lintian/overrides/fablemoor"
 find "$root/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9nf {} +
 # What the build's umask left aside: directories and programs 755, the rest 644.

@@ -54,7 +54,9 @@ std::string UsageText() {
   return "Usage: fablemoor [OPTIONS] [--] NAME ...\n"
          "Plays the adventure NAME.ADV (the words of NAME joined with blanks). When\n"
          "there is no NAME.ADV, NAME itself is played if it ends in .ADV, else a file\n"
-         "of that name in another case (castle finds CASTLE.ADV).\n"
+         "of that name in another case (castle finds CASTLE.ADV). A NAME without a /\n"
+         "that fits no file here is looked for in the fablemoor folder of each folder\n"
+         "of $XDG_DATA_DIRS (/usr/local/share:/usr/share), where the demo is installed.\n"
          "\n"
          "Options:\n" +
          OptionsHelp(kOptions) +

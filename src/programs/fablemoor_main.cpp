@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/plain_face.h"
 #include "app/start_up.h"
+#include "files/output_file.h"
 #include "terminal/terminal_face.h"
 
 namespace {
@@ -29,17 +32,26 @@ bool PlaysPlain(const CommandLine& line) {
   return false;
 }
 
+// Writes `text` to stdout: status 0 once it is all there, else 1 with the
+// reason on stderr (a full disk, a closed stream), as play itself ends.
+int Answer(const std::string& text) {
+  DescriptorBuffer buffer(STDOUT_FILENO, false);
+  std::ostream out(&buffer);
+  out << text << std::flush;
+  if (buffer.Error() == 0) return 0;
+  std::cerr << "fablemoor: cannot write the output: " << std::strerror(buffer.Error()) << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      std::cout << UsageText();
-      return 0;
+      return Answer(UsageText());
     case CommandLine::Action::kVersion:
-      std::cout << "fablemoor " FABLEMOOR_VERSION "\n";
-      return 0;
+      return Answer("fablemoor " FABLEMOOR_VERSION "\n");
     case CommandLine::Action::kUsageError:
       std::cerr << line.error << "\n";
       return 2;

@@ -54,7 +54,8 @@ for entry in "-rwxr-xr-x root/root .* ./usr/games/fablemoor$" \
   "-rw-r--r-- root/root .* ./usr/share/fablemoor/DEMO.ADV$" \
   "./usr/share/fablemoor/web/index.html$" "./usr/share/fablemoor/web/fablemoor.wasm$" \
   "./usr/share/fablemoor/web/fablemoor.js$" "./usr/share/fablemoor/web/DEMO.ADV" \
-  "./usr/share/doc/fablemoor/copyright$" "./usr/share/doc/fablemoor/changelog.Debian.gz$"; do
+  "./usr/share/doc/fablemoor/copyright$" "./usr/share/doc/fablemoor/changelog.Debian.gz$" \
+  "./usr/share/doc/fablemoor/adventure-source.md.gz$"; do
   grep -q -- "$entry" <<<"$contents" || fail "the package holds no '$entry'"
 done
 grep -q -- '-rw.* ./usr/share/man/.*[0-9]$' <<<"$contents" && fail "a manual page is not gzipped"

@@ -222,6 +222,29 @@ TEST(Program, AStandardOutputThatFailsEndsTheGameAtOnce) {
   }
 }
 
+// The usage and the version must reach stdout too: a full disk or a closed
+// stream is status 1 with the reason, where it once was a silent 0.
+TEST(Program, AUsageOrVersionThatCannotBeWrittenFails) {
+  struct Case {
+    const char* arguments;
+    const char* out_to;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"--help", "/dev/full", "No space left on device"},
+      {"--version", "/dev/full", "No space left on device"},
+      {"--version", "&-", "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + " >" + c.out_to);
+    const Outcome outcome = RunPlayer(
+        c.arguments, "",
+        {.setup = "", .out_to = c.out_to, .in_from = "", .in_command = "", .out_command = ""});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::string("fablemoor: cannot write the output: ") + c.reason + "\n");
+  }
+}
+
 // Plain mode keeps what the line editor would of a line, whatever its length,
 // without taking memory for the rest.
 TEST(Program, PlainInputLinesOfAnyLengthTakeNoMoreMemory) {
