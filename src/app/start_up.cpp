@@ -44,12 +44,18 @@ int ReportLoadFailure(Console& console, FailureCode code) {
 
 // One line naming the file and what went wrong, in the host's words when
 // the file cannot be opened.
-std::string LoadFailureNote(const std::string& path, FailureCode code) {
+std::string LoadFailureNote(const std::string& path, const Failure& failure) {
+  // A file the host opened but the reader refused (a directory, a FIFO, a
+  // device) says why in its own words.
+  if (const auto* file = dynamic_cast<const FileFailure*>(&failure);
+      file && !file->Reason().empty())
+    return "fablemoor: cannot open '" + path + "': " + file->Reason() + "\n";
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0)
     return "fablemoor: cannot open '" + path + "': " + std::strerror(errno) + "\n";
   ::close(descriptor);
-  return "fablemoor: cannot load '" + path + "': " + std::string(FailureName(code)) + "\n";
+  return "fablemoor: cannot load '" + path + "': " + std::string(FailureName(failure.Code())) +
+         "\n";
 }
 
 // Keeps the title screen up until `hold` has passed since it appeared or a
@@ -161,7 +167,7 @@ int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcri
     adventure = LoadAdventureDatabase(path, key);
   } catch (const Failure& failure) {
     title.UntilDone();
-    face.Note(LoadFailureNote(path, failure.Code()));
+    face.Note(LoadFailureNote(path, failure));
     return ReportLoadFailure(console, failure.Code());
   }
   title.UntilDone();

@@ -297,6 +297,10 @@ TEST(Program, ALoadFailureNamesTheFileAndTheReasonOnStandardError) {
   EXPECT_EQ(RunPlayer("--plain " + directory.File("SHORT"), "").err,
             "fablemoor: cannot load '" + directory.File("SHORT.ADV") +
                 "': " + std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
+  // One that opens but is no file to read says so, not just "file error".
+  std::filesystem::create_directory(directory.File("HALL.ADV"));
+  EXPECT_EQ(RunPlayer("--plain " + directory.File("HALL"), "").err,
+            "fablemoor: cannot open '" + directory.File("HALL.ADV") + "': not a regular file\n");
 }
 
 // What the program says on standard error, and the status, for a refused
