@@ -67,7 +67,7 @@ std::vector<Route> EveryRoute() {
           {"unnamed, not linkable", UnlinkableLayer()}};
 }
 
-TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
+TEST(FileReplace, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* name;
     const char* call;  // which host call fails
@@ -128,7 +128,7 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
 
 // Each answer by which a host or file system says it has no unnamed files
 // leads to a named temporary file instead.
-TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
+TEST(FileReplace, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
   for (const int error_number : {EOPNOTSUPP, EISDIR, EINVAL}) {
     SCOPED_TRACE(error_number);
     TempDirectory directory;
@@ -146,7 +146,7 @@ TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
 }
 
 // The old file's permissions are kept whole, the set-group-ID bit among them.
-TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
+TEST(FileReplace, ShortWritesContinueAndTheFileKeepsItsPermissions) {
   const fs::perms kept_modes[] = {
       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
       fs::perms::set_gid | fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
@@ -171,7 +171,7 @@ TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
   }
 }
 
-TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
+TEST(FileReplace, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
   for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     TempDirectory directory;
@@ -209,7 +209,7 @@ void ReplaceAndDieHalfWay(const std::string& path, const FileLayer& route) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
-TEST(ReplaceFile, AProgramKilledHalfWayLeavesNothingBehindForLong) {
+TEST(FileReplace, AProgramKilledHalfWayLeavesNothingBehindForLong) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   WriteFile(path, "old");
@@ -234,7 +234,7 @@ TEST(ReplaceFile, AProgramKilledHalfWayLeavesNothingBehindForLong) {
   EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
 }
 
-TEST(ReplaceFile, ATemporaryFileInUseIsNotTakenForALeftover) {
+TEST(FileReplace, ATemporaryFileInUseIsNotTakenForALeftover) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   // The layer's write runs while the temporary file exists: a second
@@ -253,7 +253,7 @@ TEST(ReplaceFile, ATemporaryFileInUseIsNotTakenForALeftover) {
   EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
 }
 
-TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
+TEST(FileReplace, RefusesWhatIsNoRegularFile) {
   TempDirectory directory;
   ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
   fs::create_directory(directory.File("DIR.ADV"));
@@ -275,7 +275,7 @@ TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
 // Relative links lead on from their own directory, absolute ones from the
 // root; the end of the chain need not exist. The host follows 40 links, so
 // the 41st is a loop, as a link to itself is.
-TEST(FollowLinks, FollowsAChainAsTheHostDoes) {
+TEST(FileReplaceFollowLinks, FollowsAChainAsTheHostDoes) {
   TempDirectory directory;
   fs::create_directory(directory.File("sub"));
   fs::create_symlink("b", directory.File("a"));
@@ -310,7 +310,7 @@ TEST(FollowLinks, FollowsAChainAsTheHostDoes) {
 }
 
 // A new file is made with the permissions the umask leaves of 0666.
-TEST(ReplaceFile, ANewFileTakesItsPermissionsFromTheUmask) {
+TEST(FileReplace, ANewFileTakesItsPermissionsFromTheUmask) {
   for (const Route& route : EveryRoute()) {
     for (const auto& [mask, perms] :
          {std::pair{mode_t{022}, fs::perms(0644)}, std::pair{mode_t{007}, fs::perms(0660)},
@@ -328,7 +328,7 @@ TEST(ReplaceFile, ANewFileTakesItsPermissionsFromTheUmask) {
 
 // A write cut short by a signal is made again; a name already taken makes
 // the unnamed file try another, and any other refusal writes a named one.
-TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
+TEST(FileReplace, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
   // The unlinkable route writes the file twice: unnamed, then named.
   const int writes[] = {3, 3, 4};
   const std::vector<Route> routes = EveryRoute();
@@ -387,7 +387,7 @@ TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
 // Only what looks like a leftover of the same name, and is a regular file,
 // is removed: the same name one character longer, a directory or a link of
 // a leftover's name stay.
-TEST(ReplaceFile, OnlyARegularFileWithALeftoversNameIsRemoved) {
+TEST(FileReplace, OnlyARegularFileWithALeftoversNameIsRemoved) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   WriteFile(path, "old");

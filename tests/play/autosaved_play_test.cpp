@@ -1,21 +1,20 @@
-// The autosave around a game: a file that cannot be used is set aside and a
-// new game starts; a file that cannot be written gives one note; games played
-// on the virtual screen are written after every turn, resumed exactly, and
-// their file goes when the game ends and stays when the program ends.
-#include "play/autosave.h"
+// A game played with its autosave: written after every turn, resumed exactly
+// (undo history, generator and all), asked about or not, set aside and
+// replaced by a new game when it cannot be used; its file goes when the game
+// ends and stays when the program ends.
+#include "play/autosaved_play.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "console/screen_console.h"
 #include "console/transcript_console.h"
 #include "model/failure.h"
-#include "play/autosaved_play.h"
+#include "play/autosave.h"
 #include "play/hot_key_actions.h"
 #include "play/main_flow.h"
 #include "scripted_run.h"
@@ -100,7 +99,7 @@ bool Same(const PlayState& a, const PlayState& b) {
 
 // Stopped at every prompt and resumed, a game shows what it would have shown
 // without stopping, from that prompt on, and ends in the same state.
-TEST(Autosave, AResumedGameGoesOnAsIfItHadNeverStopped) {
+TEST(AutosavedPlay, AResumedGameGoesOnAsIfItHadNeverStopped) {
   // The cellar is dark: moving there draws from the generator, which may kill.
   const std::vector<std::string> keys = {"TAKE LAMP", "D", "DROP LAMP", "U", "*TEXT 2", "D",
                                          "Y",         "D", "TAKE LAMP", "U", "W",       "<undo>",
@@ -134,7 +133,7 @@ TEST(Autosave, AResumedGameGoesOnAsIfItHadNeverStopped) {
   }
 }
 
-TEST(Autosave, UndoReachesBackPastTheResume) {
+TEST(AutosavedPlay, UndoReachesBackPastTheResume) {
   Sessions sessions;
   sessions.Play({"TAKE LAMP", "LOOK", "W"});
   const Sessions::Outcome resumed =
@@ -148,7 +147,7 @@ TEST(Autosave, UndoReachesBackPastTheResume) {
 
 // An undo changes the game: the autosave after it holds the state it went
 // back to, and the history without the step taken back.
-TEST(Autosave, AnUndoIsKeptLikeATurn) {
+TEST(AutosavedPlay, AnUndoIsKeptLikeATurn) {
   Sessions sessions;
   sessions.Play({"TAKE LAMP", "W", "<undo>"});
   const Sessions::Outcome resumed = sessions.Play({"<undo>", "<undo>"}, ResumeAnswer::kResume);
@@ -160,7 +159,7 @@ TEST(Autosave, AnUndoIsKeptLikeATurn) {
 
 // The display of a resumed game counts no visit: the dark cellar's score
 // stays what it was.
-TEST(Autosave, TheResumedPlaceIsShownWithoutAVisit) {
+TEST(AutosavedPlay, TheResumedPlaceIsShownWithoutAVisit) {
   Sessions sessions;
   const Sessions::Outcome left = sessions.Play({"D"}, ResumeAnswer::kAsk, 5);
   ASSERT_EQ(left.state.Here, 2) << left.shown;
@@ -170,7 +169,7 @@ TEST(Autosave, TheResumedPlaceIsShownWithoutAVisit) {
 }
 
 // What ends the game removes its autosave; leaving the program keeps it.
-TEST(Autosave, EndingTheGameRemovesItLeavingTheProgramKeepsIt) {
+TEST(AutosavedPlay, EndingTheGameRemovesItLeavingTheProgramKeepsIt) {
   struct Case {
     const char* name;
     std::vector<std::string> keys;
@@ -194,7 +193,7 @@ TEST(Autosave, EndingTheGameRemovesItLeavingTheProgramKeepsIt) {
   }
 }
 
-TEST(Autosave, NoStartsANewGameAndRemovesIt) {
+TEST(AutosavedPlay, NoStartsANewGameAndRemovesIt) {
   Sessions sessions;
   sessions.Play({"TAKE LAMP"});
   // Keys other than Y and N ask again.
@@ -209,7 +208,7 @@ TEST(Autosave, NoStartsANewGameAndRemovesIt) {
 }
 
 // A command that changed nothing is still a turn; the file says how many.
-TEST(Autosave, TheQuestionCountsTheTurnsOfTheGame) {
+TEST(AutosavedPlay, TheQuestionCountsTheTurnsOfTheGame) {
   Sessions sessions;
   sessions.Play({"LOOK", "SCORE", "TAKE LAMP", "<new>", "<y>", "INVENTORY", "LOOK"});
   EXPECT_NE(sessions.Play({"<n>"}).shown.find("left after 2 turns"), std::string::npos);
@@ -217,7 +216,7 @@ TEST(Autosave, TheQuestionCountsTheTurnsOfTheGame) {
 
 // Every file that cannot be used is renamed beside itself with the first free
 // number, a note says so, and a new game starts.
-TEST(Autosave, AnUnusableFileIsSetAsideAndANewGameStarts) {
+TEST(AutosavedPlay, AnUnusableFileIsSetAsideAndANewGameStarts) {
   struct Case {
     const char* name;
     std::function<void(const std::string& path)> make;
@@ -269,82 +268,6 @@ TEST(Autosave, AnUnusableFileIsSetAsideAndANewGameStarts) {
               std::string::npos)
         << outcome.shown;
     EXPECT_TRUE(sessions.Saved());  // the new game's
-  }
-}
-
-// A file that cannot be written gives one note and the game plays on.
-TEST(Autosave, AFileThatCannotBeWrittenGivesOneNote) {
-  struct Case {
-    const char* name;
-    int error_number;
-    const char* reason;
-  };
-  const Case cases[] = {{"a full disk", ENOSPC, "No space left on device"},
-                        {"a read-only folder", EROFS, "Read-only file system"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDirectory directory;
-    FileLayer layer = HostFileLayer();
-    int attempts = 0;
-    layer.open_unnamed = [&](int, mode_t) {
-      ++attempts;
-      errno = c.error_number;
-      return -1;
-    };
-    layer.link_unnamed = nullptr;
-    std::vector<std::string> notes;
-    AutosaveFile file(
-        directory.Path(), kIdentity, [&notes](const std::string& note) { notes.push_back(note); },
-        layer);
-    PlayState state;
-    for (int turn = 0; turn < 3; ++turn) file.Write({kIdentity, 1, {}, false}, state, {});
-    EXPECT_TRUE(file.Stopped());
-    EXPECT_EQ(attempts, 1);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find(c.reason), std::string::npos) << notes[0];
-    EXPECT_FALSE(std::filesystem::exists(file.Path()));
-  }
-}
-
-TEST(Autosave, TheFolderIsMadeForThePlayerOnly) {
-  TempDirectory directory;
-  const std::string folder = directory.Path() + "/a/b/fablemoor";
-  AutosaveFile file(folder, kIdentity, [](const std::string&) {});
-  file.Write({kIdentity, 1, {}, false}, PlayState{}, {});
-  struct stat status {};
-  ASSERT_EQ(::stat(folder.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0700u);
-  EXPECT_TRUE(std::filesystem::exists(file.Path()));
-  // A path part that is a file: no folder, one note.
-  WriteFile(directory.Path() + "/plain", "");
-  std::vector<std::string> notes;
-  AutosaveFile blocked(directory.Path() + "/plain/fablemoor", kIdentity,
-                       [&notes](const std::string& note) { notes.push_back(note); });
-  blocked.Write({kIdentity, 1, {}, false}, PlayState{}, {});
-  blocked.Write({kIdentity, 2, {}, false}, PlayState{}, {});
-  EXPECT_EQ(notes.size(), 1u);
-}
-
-TEST(Autosave, TheFolderComesFromTheEnvironment) {
-  struct Case {
-    std::optional<std::string> state_home;
-    std::optional<std::string> home;
-    std::optional<std::string> folder;
-  };
-  const Case cases[] = {
-      {"/s", "/h", "/s/fablemoor"},
-      {std::nullopt, "/h", "/h/.local/state/fablemoor"},
-      {"", "/h", "/h/.local/state/fablemoor"},
-      {"relative", "/h", "/h/.local/state/fablemoor"},
-      {std::nullopt, std::nullopt, std::nullopt},
-      {std::nullopt, "relative", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    testing::ScopedEnvironment state_home("XDG_STATE_HOME", c.state_home.value_or(""));
-    testing::ScopedEnvironment home("HOME", c.home.value_or(""));
-    if (!c.state_home) ::unsetenv("XDG_STATE_HOME");
-    if (!c.home) ::unsetenv("HOME");
-    EXPECT_EQ(AutosaveDirectoryFromEnvironment(), c.folder);
   }
 }
 

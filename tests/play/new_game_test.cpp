@@ -1,18 +1,14 @@
-// Whole runs on the virtual screen: a new game without a first place, and the
-// last slot of every table in play.
+// The new game: the introduction on the blue screen, then place 1 described;
+// without a short description of place 1 the program ends at once.
+#include "play/new_game.h"
+
 #include <gtest/gtest.h>
 
-#include "command_replies.h"
-#include "commands/turn_start.h"
-#include "console/screen_console.h"
-#include "display/place_display.h"
-#include "play/new_game.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
 namespace {
 
-using testing::ScriptedKeyboard;
 using testing::ScriptedRun;
 using testing::TestAdventure;
 
@@ -26,37 +22,23 @@ TEST(NewGame, AnEmptyPlaceOneEndsTheProgramSilently) {
   EXPECT_EQ(run.Screen().RowText(14).substr(22, 21), "              Loading");
 }
 
-// Place 200, object 120 and rule 200, the last slot of each table, in play.
-TEST(LastSlots, ThePlaceObjectAndRuleInTheLastSlotsPlay) {
+TEST(NewGame, TheIntroductionOnBlueSkipsEmptyLinesThenDescribesPlaceOne) {
   TestAdventure adventure;
-  adventure.Place(1, "a hall", {"A hall."}).Exit(1, 200);
-  adventure.Place(200, "at the end", {"The end of the world."}).Exit(3, 1).Hints("Pull it.", "");
-  adventure.Object(120, "a golden chain", "CHAIN", 200)
-      .Field(ObjectLine::kExamine1, "It glitters.");
-  adventure.Rule(200, "200")
-      .Field(RuleLine::kVerb, "PULL")
-      .Field(RuleLine::kNoun, "CHAIN")
-      .Field(RuleLine::kNeeds, "120")
-      .Field(RuleLine::kReply1, "Ding.")
-      .Field(RuleLine::kRefusal1, "You need to hold it.")
-      .Field(RuleLine::kOffText1, "A bell hangs here.")
-      .Field(RuleLine::kOnText1, "The bell still rings.");
-  const std::vector<testing::Step> steps = {
-      {"N", {"The end of the world.", "A bell hangs here.", "There is a golden chain here."}},
-      {"EXAMINE CHAIN", {"It glitters."}},
-      {"PULL CHAIN", {"You need to hold it."}},
-      {"TAKE CHAIN", {"Ok."}},
-      {"PULL CHAIN", {"Ding."}},
-      {"HELP", {"Pull it.", ""}},
-      {"LOOK", {"You are at the end", "The bell still rings."}},
-      {"SCORE", {"You score is 12 points."}},
-      {"S", {"A hall."}},
-  };
-  const GameState state = testing::PlaySteps(adventure, steps);
-  EXPECT_EQ(state.ObjectPlace[120], -1);
-  EXPECT_EQ(state.RuleFlag[200], 1);
-  EXPECT_EQ(state.Visited[200], 1);
-  EXPECT_EQ(state.Here, 1);
+  adventure.Intro({"Line one", "", "Line three"});
+  adventure.Place(1, "a hall", {"You are in a hall."});
+  ScriptedRun run(adventure, {});
+  EXPECT_EQ(run.UntilScriptEnds(), 0);
+  const VirtualScreen& screen = run.Screen();
+  EXPECT_EQ(screen.RowText(1).substr(0, 9), "Line one ");
+  EXPECT_EQ(screen.RowText(2).substr(0, 11), "Line three ");
+  EXPECT_EQ(screen.RowText(3), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(4).substr(0, 19), "You are in a hall. ");
+  EXPECT_EQ(screen.RowText(6).substr(0, 11), "What now ? ");
+  EXPECT_EQ(screen.At(1, 1).foreground, 15);
+  EXPECT_EQ(screen.At(25, 80).background, 1);
+  EXPECT_EQ(screen.Border(), 1);
+  EXPECT_EQ(screen.At(6, 1).foreground, 14);
+  EXPECT_EQ(run.State().Score, 1);  // the first description of place 1 scores
 }
 
 }  // namespace
