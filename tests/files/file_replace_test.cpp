@@ -27,13 +27,6 @@ using testing::WriteFile;
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // The host calls, without unnamed files: the way a file system that has none
 // is replaced.
 FileLayer NamedOnlyLayer() {
@@ -121,7 +114,7 @@ TEST(FileReplace, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
         };
       EXPECT_EQ(testing::FailureOf([&] { ReplaceFile(path, "new contents", layer); }), c.code);
       EXPECT_EQ(ReadFile(path), "old");
-      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+      EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     }
   }
 }
@@ -141,7 +134,7 @@ TEST(FileReplace, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
     };
     ReplaceFile(path, "new contents", layer);
     EXPECT_EQ(ReadFile(path), "new contents");
-    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
   }
 }
 
@@ -166,7 +159,7 @@ TEST(FileReplace, ShortWritesContinueAndTheFileKeepsItsPermissions) {
       ReplaceFile(path, "new contents", layer);
       EXPECT_EQ(ReadFile(path), "new contents");
       EXPECT_EQ(fs::status(path).permissions(), mode);
-      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+      EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     }
   }
 }
@@ -182,7 +175,7 @@ TEST(FileReplace, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
     ReplaceFile(path, "first", route.layer);
     ReplaceFile(path, "second", route.layer);
     EXPECT_EQ(ReadFile(path), "second");
-    EXPECT_EQ(Names(directory.Path()).size(), 1u);
+    EXPECT_EQ(testing::NamesIn(directory.Path()).size(), 1u);
   }
 }
 
@@ -216,22 +209,22 @@ TEST(FileReplace, AProgramKilledHalfWayLeavesNothingBehindForLong) {
   // An unnamed temporary file vanishes with the program.
   ReplaceAndDieHalfWay(path, HostFileLayer());
   EXPECT_EQ(ReadFile(path), "old");
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
   // A named one stays until the next replacement of the same name, which
   // removes it; another name's leftover is not touched then.
   ReplaceAndDieHalfWay(path, NamedOnlyLayer());
   ReplaceAndDieHalfWay(directory.File("OTHER.ADV"), NamedOnlyLayer());
   EXPECT_EQ(ReadFile(path), "old");
-  const std::set<std::string> left = Names(directory.Path());
+  const std::set<std::string> left = testing::NamesIn(directory.Path());
   ASSERT_EQ(left.size(), 3u);
   for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     ReplaceFile(path, "new", route.layer);
     EXPECT_EQ(ReadFile(path), "new");
-    EXPECT_EQ(Names(directory.Path()).size(), 2u);  // GAME.ADV and OTHER.ADV's leftover
+    EXPECT_EQ(testing::NamesIn(directory.Path()).size(), 2u);  // GAME.ADV and OTHER.ADV's leftover
   }
   ReplaceFile(directory.File("OTHER.ADV"), "other");
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
 }
 
 TEST(FileReplace, ATemporaryFileInUseIsNotTakenForALeftover) {
@@ -250,7 +243,7 @@ TEST(FileReplace, ATemporaryFileInUseIsNotTakenForALeftover) {
   };
   ReplaceFile(path, "outer", layer);
   EXPECT_EQ(ReadFile(path), "outer");
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
 }
 
 TEST(FileReplace, RefusesWhatIsNoRegularFile) {
@@ -269,7 +262,7 @@ TEST(FileReplace, RefusesWhatIsNoRegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.ADV")));
   EXPECT_TRUE(fs::is_directory(directory.File("DIR.ADV")));
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
 }
 
 // Relative links lead on from their own directory, absolute ones from the
@@ -370,7 +363,7 @@ TEST(FileReplace, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
     };
     ReplaceFile(directory.File("GAME.ADV"), "new", layer);
     EXPECT_EQ(ReadFile(directory.File("GAME.ADV")), "new");
-    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     ASSERT_EQ(names.size(), static_cast<std::size_t>(c.tries));
     for (const std::string& name : names) {
       EXPECT_EQ(name.size(), 16u) << name;
@@ -392,7 +385,7 @@ TEST(FileReplace, OnlyARegularFileWithALeftoversNameIsRemoved) {
   const std::string path = directory.File("GAME.ADV");
   WriteFile(path, "old");
   ReplaceAndDieHalfWay(path, NamedOnlyLayer());
-  std::set<std::string> names = Names(directory.Path());
+  std::set<std::string> names = testing::NamesIn(directory.Path());
   names.erase("GAME.ADV");
   ASSERT_EQ(names.size(), 1u);
   const std::string leftover = *names.begin();
@@ -403,7 +396,8 @@ TEST(FileReplace, OnlyARegularFileWithALeftoversNameIsRemoved) {
   WriteFile(directory.File(longer), "keep");
   WriteFile(directory.File(shorter), "keep");
   ReplaceFile(path, "new", NamedOnlyLayer());
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", longer, shorter}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()),
+            (std::set<std::string>{"GAME.ADV", longer, shorter}));
   fs::remove(directory.File(longer));
   fs::remove(directory.File(shorter));
   fs::create_directory(directory.File(leftover));
@@ -411,7 +405,7 @@ TEST(FileReplace, OnlyARegularFileWithALeftoversNameIsRemoved) {
   fs::remove(directory.File(leftover));
   fs::create_symlink("GAME.ADV", directory.File(leftover));
   ReplaceFile(path, "newest");
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", leftover}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"GAME.ADV", leftover}));
   EXPECT_EQ(ReadFile(path), "newest");
   EXPECT_TRUE(fs::is_symlink(directory.File(leftover)));
 }

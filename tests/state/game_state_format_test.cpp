@@ -10,6 +10,7 @@
 
 #include "expect_failure.h"
 #include "model/failure.h"
+#include "test_adventure.h"
 
 namespace fablemoor {
 namespace {
@@ -53,12 +54,6 @@ Rows CrLfLines(const std::string& text) {
     start = end + 2;
   }
   return lines;
-}
-
-std::string Joined(const Rows& lines, const std::string& end = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
 }
 
 TEST(GameStateFormat, TheTextIsAnEmptyLineThenEveryValueInFileOrder) {
@@ -112,14 +107,14 @@ TEST(GameStateFormat, ReadsEveryLineEndAndAnyNumberForm) {
   lines[3] = "abc";          // not a number: 0
   for (const char* end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(static_cast<int>(end[0]) * 100 + static_cast<int>(end[1]));
-    std::string text = Joined(lines, end) + "after the end" + end;
+    std::string text = testing::JoinedLines(lines, end) + "after the end" + end;
     const std::optional<SavedValues> values = ParseGameState(text);
     ASSERT_TRUE(values);
     EXPECT_EQ((*values)[0], 1260);
     EXPECT_EQ((*values)[2], 0);
     EXPECT_EQ(values->back(), 32767);
   }
-  std::string unended = Joined(lines);
+  std::string unended = testing::JoinedLines(lines);
   unended.erase(unended.size() - 2);
   ASSERT_TRUE(ParseGameState(unended));
   EXPECT_EQ(ParseGameState(unended)->back(), 32767);
@@ -132,9 +127,10 @@ TEST(GameStateFormat, RefusesATextThatCannotBeUsed) {
   const auto with = [&good](std::size_t line, const std::string& value) {
     Rows lines = good;
     lines[line] = value;
-    return Joined(lines);
+    return testing::JoinedLines(lines);
   };
-  EXPECT_EQ(ParseGameState(" 0\r\n" + Joined(Rows(good.begin() + 1, good.end()))), std::nullopt);
+  EXPECT_EQ(ParseGameState(" 0\r\n" + testing::JoinedLines(Rows(good.begin() + 1, good.end()))),
+            std::nullopt);
   struct Case {
     const char* name;
     std::string text;
@@ -142,7 +138,8 @@ TEST(GameStateFormat, RefusesATextThatCannotBeUsed) {
   };
   const Case cases[] = {
       {"empty", "", FailureCode::kInputPastEnd},
-      {"one line short", Joined(Rows(good.begin(), good.end() - 1)), FailureCode::kInputPastEnd},
+      {"one line short", testing::JoinedLines(Rows(good.begin(), good.end() - 1)),
+       FailureCode::kInputPastEnd},
       {"a line too long", with(kFirstObjectPlace, " " + std::string(MaxGameStateLine, '1')),
        FailureCode::kBadRecord},
       {"a value beyond 16 bits", with(kFirstVisited, " 32768"), FailureCode::kOverflow},

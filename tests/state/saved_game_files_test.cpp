@@ -68,9 +68,9 @@ TEST(SavedGameFiles, SaveMayReplaceNothingButASavedGameOrAnEmptyFile) {
     const char* refusal;
   };
   const Case cases[] = {
-      {"MISSING.ADV", nullptr},   {"SAVED.ADV", nullptr},    {"EMPTY.ADV", nullptr},
-      {"TOSAVED.ADV", nullptr},   {"CASTLE.ADV", kAdventure}, {"HARD.ADV", kAdventure},
-      {"SOFT.ADV", kAdventure},   {"TEXT.ADV", kNoSave},      {"CUT.ADV", kNoSave},
+      {"MISSING.ADV", nullptr}, {"SAVED.ADV", nullptr},     {"EMPTY.ADV", nullptr},
+      {"TOSAVED.ADV", nullptr}, {"CASTLE.ADV", kAdventure}, {"HARD.ADV", kAdventure},
+      {"SOFT.ADV", kAdventure}, {"TEXT.ADV", kNoSave},      {"CUT.ADV", kNoSave},
       {"FOLDER.ADV", kNoSave},
   };
   for (const Case& c : cases) {
