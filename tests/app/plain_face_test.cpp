@@ -41,8 +41,8 @@ std::string WriteThroughPlainFace(const std::function<void()>& setup, const std:
       outcome = failed.what();
     }
     const int fd = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const bool written =
-        fd >= 0 && ::write(fd, outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size());
+    const bool written = fd >= 0 && ::write(fd, outcome.data(), outcome.size()) ==
+                                        static_cast<ssize_t>(outcome.size());
     ::_exit(written ? 0 : 2);
   }
   int status = 0;

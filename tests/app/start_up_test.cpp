@@ -1,3 +1,5 @@
+// Start-up on every face: the title held while the adventure loads, the
+// report of a failed load, and the status and reason each end of play gives.
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The general failure trap: untrapped until the first SAVE or LOAD, then a
+// The main flow's general failure trap: untrapped until the first SAVE or LOAD, then a
 // failure abandons the command and play goes on at the turn start, across new
 // games, unless the turn start itself fails again.
 #include <gtest/gtest.h>
