@@ -51,7 +51,7 @@ TEST(Cp437Glyph, EveryCodeHasItsOwnPrintableGlyph) {
   }
 }
 
-TEST(TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
+TEST(Cp437TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
   const std::u32string ascii_only = std::u32string(32, U'?') +
                                     std::u32string(kPcCharacterSet.substr(32, 95)) +
                                     std::u32string(129, U'?');

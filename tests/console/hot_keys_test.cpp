@@ -11,7 +11,7 @@
 namespace fablemoor {
 namespace {
 
-TEST(HotKeyOfKey, KnowsTheFourHotKeysOnly) {
+TEST(HotKeysOfKey, KnowsTheFourHotKeysOnly) {
   const std::pair<int, std::optional<HotKey>> cases[] = {
       {keys::kHotUndo, HotKey::kUndo},
       {keys::kHotNewGame, HotKey::kNewGame},
@@ -28,7 +28,7 @@ TEST(HotKeyOfKey, KnowsTheFourHotKeysOnly) {
   }
 }
 
-TEST(TakesHotKey, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
+TEST(HotKeysTaken, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
   struct Case {
     LineKind kind;
     bool undo, new_game, exit, help;
@@ -47,7 +47,7 @@ TEST(TakesHotKey, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
   }
 }
 
-TEST(HotKeyOfLine, ALineThatStartsWithOneBackslash) {
+TEST(HotKeysOfLine, ALineThatStartsWithOneBackslash) {
   const std::pair<const char*, std::optional<HotKey>> cases[] = {
       {"\\u", HotKey::kUndo},    {"\\U", HotKey::kUndo},
       {"\\u  ", HotKey::kUndo},  {"\\n", HotKey::kNewGame},
@@ -67,7 +67,7 @@ TEST(HotKeyOfLine, ALineThatStartsWithOneBackslash) {
   }
 }
 
-TEST(LineKindScope, SetsTheKindAndRestoresTheOneBefore) {
+TEST(HotKeysLineKindScope, SetsTheKindAndRestoresTheOneBefore) {
   std::istringstream in;
   std::ostringstream out;
   PlainConsole console(in, out, true);

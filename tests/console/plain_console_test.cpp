@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ios>
+#include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "console/hot_keys.h"
 
 namespace fablemoor {
 namespace {
@@ -152,6 +155,53 @@ TEST(PlainConsole, ALongLineIsCutAsItComesAndAReadErrorIsNoEndOfInput) {
     } else {
       EXPECT_EQ(console.ReadLine(), "next");
       EXPECT_THROW(console.ReadLine(), InputExhausted);
+    }
+  }
+}
+
+TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
+  struct Case {
+    LineKind kind;
+    const char* line;
+    std::optional<HotKey> raised;
+    const char* returned;
+  };
+  const Case cases[] = {
+      {LineKind::kCommand, "\\u", HotKey::kUndo, ""},
+      {LineKind::kCommand, "\\U ", HotKey::kUndo, ""},
+      {LineKind::kCommand, " \\U ", std::nullopt, " \\U "},  // a blank first: the game's line
+      {LineKind::kCommand, "\\n", HotKey::kNewGame, ""},
+      {LineKind::kCommand, "\\x", HotKey::kExit, ""},
+      {LineKind::kCommand, "\\h", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\what", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\undo", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\xn", HotKey::kHelp, ""},
+      {LineKind::kCommand, "\\\\u", std::nullopt, "\\u"},
+      {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\\\u"},
+      {LineKind::kAnswer, " \\\\x", std::nullopt, " \\\\x"},
+      {LineKind::kAnswer, "\\\\x", std::nullopt, "\\x"},
+      {LineKind::kCommand, "go \\u", std::nullopt, "go \\u"},
+      {LineKind::kAnswer, "\\u", HotKey::kUndo, ""},
+      {LineKind::kAnswer, "\\x", std::nullopt, "\\x"},
+      {LineKind::kOther, "\\u", std::nullopt, "\\u"},
+      {LineKind::kOther, "\\\\u", std::nullopt, "\\\\u"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::istringstream in(std::string(c.line) + "\n");
+    std::ostringstream out;
+    PlainConsole console(in, out, true);
+    console.SetLineKind(c.kind);
+    if (c.raised) {
+      try {
+        console.ReadLine();
+        ADD_FAILURE() << "no hot key raised";
+      } catch (const HotKeyPressed& pressed) {
+        EXPECT_EQ(pressed.Key(), *c.raised);
+      }
+      EXPECT_EQ(out.str(), std::string(c.line) + "\n");  // echoed as typed
+    } else {
+      EXPECT_EQ(console.ReadLine(), c.returned);
     }
   }
 }

@@ -27,13 +27,6 @@ using testing::WriteFile;
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // The host calls, without unnamed files: the way a file system that has none
 // is replaced.
 FileLayer NamedOnlyLayer() {
@@ -67,7 +60,7 @@ std::vector<Route> EveryRoute() {
           {"unnamed, not linkable", UnlinkableLayer()}};
 }
 
-TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
+TEST(FileReplace, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* name;
     const char* call;  // which host call fails
@@ -121,14 +114,14 @@ TEST(ReplaceFile, AFailingHostCallLeavesTheOldFileAndNoTemporaryFile) {
         };
       EXPECT_EQ(testing::FailureOf([&] { ReplaceFile(path, "new contents", layer); }), c.code);
       EXPECT_EQ(ReadFile(path), "old");
-      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+      EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     }
   }
 }
 
 // Each answer by which a host or file system says it has no unnamed files
 // leads to a named temporary file instead.
-TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
+TEST(FileReplace, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
   for (const int error_number : {EOPNOTSUPP, EISDIR, EINVAL}) {
     SCOPED_TRACE(error_number);
     TempDirectory directory;
@@ -141,12 +134,12 @@ TEST(ReplaceFile, WithoutUnnamedFilesANamedTemporaryFileIsUsed) {
     };
     ReplaceFile(path, "new contents", layer);
     EXPECT_EQ(ReadFile(path), "new contents");
-    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
   }
 }
 
 // The old file's permissions are kept whole, the set-group-ID bit among them.
-TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
+TEST(FileReplace, ShortWritesContinueAndTheFileKeepsItsPermissions) {
   const fs::perms kept_modes[] = {
       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
       fs::perms::set_gid | fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
@@ -166,12 +159,12 @@ TEST(ReplaceFile, ShortWritesContinueAndTheFileKeepsItsPermissions) {
       ReplaceFile(path, "new contents", layer);
       EXPECT_EQ(ReadFile(path), "new contents");
       EXPECT_EQ(fs::status(path).permissions(), mode);
-      EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+      EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     }
   }
 }
 
-TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
+TEST(FileReplace, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
   for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     TempDirectory directory;
@@ -182,7 +175,7 @@ TEST(ReplaceFile, ANameAsLongAsTheFileSystemAllowsIsReplaced) {
     ReplaceFile(path, "first", route.layer);
     ReplaceFile(path, "second", route.layer);
     EXPECT_EQ(ReadFile(path), "second");
-    EXPECT_EQ(Names(directory.Path()).size(), 1u);
+    EXPECT_EQ(testing::NamesIn(directory.Path()).size(), 1u);
   }
 }
 
@@ -209,32 +202,32 @@ void ReplaceAndDieHalfWay(const std::string& path, const FileLayer& route) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
-TEST(ReplaceFile, AProgramKilledHalfWayLeavesNothingBehindForLong) {
+TEST(FileReplace, AProgramKilledHalfWayLeavesNothingBehindForLong) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   WriteFile(path, "old");
   // An unnamed temporary file vanishes with the program.
   ReplaceAndDieHalfWay(path, HostFileLayer());
   EXPECT_EQ(ReadFile(path), "old");
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
   // A named one stays until the next replacement of the same name, which
   // removes it; another name's leftover is not touched then.
   ReplaceAndDieHalfWay(path, NamedOnlyLayer());
   ReplaceAndDieHalfWay(directory.File("OTHER.ADV"), NamedOnlyLayer());
   EXPECT_EQ(ReadFile(path), "old");
-  const std::set<std::string> left = Names(directory.Path());
+  const std::set<std::string> left = testing::NamesIn(directory.Path());
   ASSERT_EQ(left.size(), 3u);
   for (const Route& route : EveryRoute()) {
     SCOPED_TRACE(route.name);
     ReplaceFile(path, "new", route.layer);
     EXPECT_EQ(ReadFile(path), "new");
-    EXPECT_EQ(Names(directory.Path()).size(), 2u);  // GAME.ADV and OTHER.ADV's leftover
+    EXPECT_EQ(testing::NamesIn(directory.Path()).size(), 2u);  // GAME.ADV and OTHER.ADV's leftover
   }
   ReplaceFile(directory.File("OTHER.ADV"), "other");
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"GAME.ADV", "OTHER.ADV"}));
 }
 
-TEST(ReplaceFile, ATemporaryFileInUseIsNotTakenForALeftover) {
+TEST(FileReplace, ATemporaryFileInUseIsNotTakenForALeftover) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   // The layer's write runs while the temporary file exists: a second
@@ -250,10 +243,10 @@ TEST(ReplaceFile, ATemporaryFileInUseIsNotTakenForALeftover) {
   };
   ReplaceFile(path, "outer", layer);
   EXPECT_EQ(ReadFile(path), "outer");
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
 }
 
-TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
+TEST(FileReplace, RefusesWhatIsNoRegularFile) {
   TempDirectory directory;
   ASSERT_EQ(::mkfifo(directory.File("PIPE.ADV").c_str(), 0600), 0);
   fs::create_directory(directory.File("DIR.ADV"));
@@ -269,13 +262,13 @@ TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(directory.File("PIPE.ADV")));
   EXPECT_TRUE(fs::is_directory(directory.File("DIR.ADV")));
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"DIR.ADV", "PIPE.ADV"}));
 }
 
 // Relative links lead on from their own directory, absolute ones from the
 // root; the end of the chain need not exist. The host follows 40 links, so
 // the 41st is a loop, as a link to itself is.
-TEST(FollowLinks, FollowsAChainAsTheHostDoes) {
+TEST(FileReplaceFollowLinks, FollowsAChainAsTheHostDoes) {
   TempDirectory directory;
   fs::create_directory(directory.File("sub"));
   fs::create_symlink("b", directory.File("a"));
@@ -310,7 +303,7 @@ TEST(FollowLinks, FollowsAChainAsTheHostDoes) {
 }
 
 // A new file is made with the permissions the umask leaves of 0666.
-TEST(ReplaceFile, ANewFileTakesItsPermissionsFromTheUmask) {
+TEST(FileReplace, ANewFileTakesItsPermissionsFromTheUmask) {
   for (const Route& route : EveryRoute()) {
     for (const auto& [mask, perms] :
          {std::pair{mode_t{022}, fs::perms(0644)}, std::pair{mode_t{007}, fs::perms(0660)},
@@ -328,7 +321,7 @@ TEST(ReplaceFile, ANewFileTakesItsPermissionsFromTheUmask) {
 
 // A write cut short by a signal is made again; a name already taken makes
 // the unnamed file try another, and any other refusal writes a named one.
-TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
+TEST(FileReplace, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
   // The unlinkable route writes the file twice: unnamed, then named.
   const int writes[] = {3, 3, 4};
   const std::vector<Route> routes = EveryRoute();
@@ -370,7 +363,7 @@ TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
     };
     ReplaceFile(directory.File("GAME.ADV"), "new", layer);
     EXPECT_EQ(ReadFile(directory.File("GAME.ADV")), "new");
-    EXPECT_EQ(Names(directory.Path()), std::set<std::string>{"GAME.ADV"});
+    EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{"GAME.ADV"});
     ASSERT_EQ(names.size(), static_cast<std::size_t>(c.tries));
     for (const std::string& name : names) {
       EXPECT_EQ(name.size(), 16u) << name;
@@ -387,12 +380,12 @@ TEST(ReplaceFile, AnInterruptedWriteGoesOnAndATakenNameIsTriedAgain) {
 // Only what looks like a leftover of the same name, and is a regular file,
 // is removed: the same name one character longer, a directory or a link of
 // a leftover's name stay.
-TEST(ReplaceFile, OnlyARegularFileWithALeftoversNameIsRemoved) {
+TEST(FileReplace, OnlyARegularFileWithALeftoversNameIsRemoved) {
   TempDirectory directory;
   const std::string path = directory.File("GAME.ADV");
   WriteFile(path, "old");
   ReplaceAndDieHalfWay(path, NamedOnlyLayer());
-  std::set<std::string> names = Names(directory.Path());
+  std::set<std::string> names = testing::NamesIn(directory.Path());
   names.erase("GAME.ADV");
   ASSERT_EQ(names.size(), 1u);
   const std::string leftover = *names.begin();
@@ -403,7 +396,8 @@ TEST(ReplaceFile, OnlyARegularFileWithALeftoversNameIsRemoved) {
   WriteFile(directory.File(longer), "keep");
   WriteFile(directory.File(shorter), "keep");
   ReplaceFile(path, "new", NamedOnlyLayer());
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", longer, shorter}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()),
+            (std::set<std::string>{"GAME.ADV", longer, shorter}));
   fs::remove(directory.File(longer));
   fs::remove(directory.File(shorter));
   fs::create_directory(directory.File(leftover));
@@ -411,7 +405,7 @@ TEST(ReplaceFile, OnlyARegularFileWithALeftoversNameIsRemoved) {
   fs::remove(directory.File(leftover));
   fs::create_symlink("GAME.ADV", directory.File(leftover));
   ReplaceFile(path, "newest");
-  EXPECT_EQ(Names(directory.Path()), (std::set<std::string>{"GAME.ADV", leftover}));
+  EXPECT_EQ(testing::NamesIn(directory.Path()), (std::set<std::string>{"GAME.ADV", leftover}));
   EXPECT_EQ(ReadFile(path), "newest");
   EXPECT_TRUE(fs::is_symlink(directory.File(leftover)));
 }

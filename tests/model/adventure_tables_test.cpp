@@ -1,9 +1,12 @@
-// The number lines of a loaded adventure, converted once at load.
+// The tables of a loaded adventure: the number lines converted once at load,
+// what play asks on every turn found then, and the last slot of every table
+// in play.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "command_replies.h"
 #include "model/adventure_model.h"
 #include "model/failure.h"
 #include "model/rule_places.h"
@@ -104,6 +107,39 @@ TEST(AdventureTables, RulesByPlaceDarkDeadlyAndLights) {
   EXPECT_EQ(loaded->LightSources[0], 1);
   EXPECT_EQ(loaded->LightSources[1], 60);
   EXPECT_EQ(loaded->LightSources[2], 120);
+}
+
+// Place 200, object 120 and rule 200, the last slot of each table, in play.
+TEST(AdventureTablesInPlay, ThePlaceObjectAndRuleInTheLastSlotsPlay) {
+  TestAdventure adventure;
+  adventure.Place(1, "a hall", {"A hall."}).Exit(1, 200);
+  adventure.Place(200, "at the end", {"The end of the world."}).Exit(3, 1).Hints("Pull it.", "");
+  adventure.Object(120, "a golden chain", "CHAIN", 200)
+      .Field(ObjectLine::kExamine1, "It glitters.");
+  adventure.Rule(200, "200")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "CHAIN")
+      .Field(RuleLine::kNeeds, "120")
+      .Field(RuleLine::kReply1, "Ding.")
+      .Field(RuleLine::kRefusal1, "You need to hold it.")
+      .Field(RuleLine::kOffText1, "A bell hangs here.")
+      .Field(RuleLine::kOnText1, "The bell still rings.");
+  const std::vector<testing::Step> steps = {
+      {"N", {"The end of the world.", "A bell hangs here.", "There is a golden chain here."}},
+      {"EXAMINE CHAIN", {"It glitters."}},
+      {"PULL CHAIN", {"You need to hold it."}},
+      {"TAKE CHAIN", {"Ok."}},
+      {"PULL CHAIN", {"Ding."}},
+      {"HELP", {"Pull it.", ""}},
+      {"LOOK", {"You are at the end", "The bell still rings."}},
+      {"SCORE", {"You score is 12 points."}},
+      {"S", {"A hall."}},
+  };
+  const GameState state = testing::PlaySteps(adventure, steps);
+  EXPECT_EQ(state.ObjectPlace[120], -1);
+  EXPECT_EQ(state.RuleFlag[200], 1);
+  EXPECT_EQ(state.Visited[200], 1);
+  EXPECT_EQ(state.Here, 1);
 }
 
 }  // namespace

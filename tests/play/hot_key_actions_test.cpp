@@ -57,7 +57,7 @@ std::vector<int> Descending(int from, int to) {
   return scores;
 }
 
-TEST(UndoHistory, KeepsTheLastHundredCommandsNewestFirst) {
+TEST(HotKeyActionsUndoHistory, KeepsTheLastHundredCommandsNewestFirst) {
   struct Case {
     int commands;
     std::vector<int> undone;
@@ -83,7 +83,7 @@ TEST(UndoHistory, KeepsTheLastHundredCommandsNewestFirst) {
 
 // At a prompt the mark waits in the slot after the newest: with a full ring
 // it must not take the place of the oldest state before it is kept.
-TEST(UndoHistory, AMarkNotYetKeptLeavesTheOldestInPlace) {
+TEST(HotKeyActionsUndoHistory, AMarkNotYetKeptLeavesTheOldestInPlace) {
   for (const int commands : {100, 101, 150}) {
     SCOPED_TRACE(commands);
     Ring ring;
@@ -93,7 +93,7 @@ TEST(UndoHistory, AMarkNotYetKeptLeavesTheOldestInPlace) {
   }
 }
 
-TEST(UndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
+TEST(HotKeyActionsUndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
   Ring ring;
   ring.Command(10);
   ring.Prompt(11);
@@ -113,7 +113,7 @@ TEST(UndoHistory, KeepsAMarkOnlyOnceAndOnlyAfterACommandWasRead) {
 
 // A command after which every value of the play state is as it was is no
 // step; a change anywhere in the state is one, and names its command.
-TEST(UndoHistory, KeepsOnlyCommandsThatChangedTheState) {
+TEST(HotKeyActionsUndoHistory, KeepsOnlyCommandsThatChangedTheState) {
   const auto change = [](PlayState& state, int which) {
     switch (which) {
       case 0:
@@ -147,7 +147,7 @@ TEST(UndoHistory, KeepsOnlyCommandsThatChangedTheState) {
   }
 }
 
-TEST(UndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
+TEST(HotKeyActionsUndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
   Ring ring;
   for (int k = 0; k < 5; ++k) ring.Command(k);
   ring.Prompt(5);
@@ -159,7 +159,7 @@ TEST(UndoHistory, AnUndoDropsTheMarkAndTheRingGoesOnAfterIt) {
   EXPECT_EQ(ring.UndoAll(), (std::vector<int>{22, 21, 20, 3, 2, 1, 0}));
 }
 
-TEST(UndoHistory, AfterClearNothingOfTheOldGameComesBack) {
+TEST(HotKeyActionsUndoHistory, AfterClearNothingOfTheOldGameComesBack) {
   for (const int commands : {3, 100, 130}) {
     SCOPED_TRACE(commands);
     Ring ring;
@@ -175,7 +175,7 @@ TEST(UndoHistory, AfterClearNothingOfTheOldGameComesBack) {
 }
 
 // Undo puts back what play changes and leaves the command's words alone.
-TEST(UndoHistory, UndoPutsBackThePlayStateOnly) {
+TEST(HotKeyActionsUndoHistory, UndoPutsBackThePlayStateOnly) {
   Ring ring;
   GameState& state = ring.game.state;
   state.Here = 7;
@@ -218,7 +218,7 @@ TestAdventure Hall() {
   return adventure;
 }
 
-TEST(HotKeys, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
+TEST(HotKeyActions, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
   ScriptedRun run(Hall(), {"TAKE LAMP", "N", "DROP LAMP", "*TEXT 2", "*COLOUR 12"});
   for (int k = 0; k < 4; ++k) run.Keys().Press(keys::kHotUndo);
   run.UntilScriptEnds();
@@ -239,7 +239,7 @@ TEST(HotKeys, UndoTakesBackOneCommandAtATimeAndShowsThePlace) {
   EXPECT_NE(run.FindLine("A hall.", undone), -1) << run.TranscriptText();
 }
 
-TEST(HotKeys, UndoGoesBackAHundredCommandsAtMostAndKeepsWorkingAfterThat) {
+TEST(HotKeyActions, UndoGoesBackAHundredCommandsAtMostAndKeepsWorkingAfterThat) {
   std::vector<std::string> commands;
   for (int k = 0; k < 105; ++k) commands.push_back(k % 2 == 0 ? "N" : "S");
   ScriptedRun run(Hall(), commands);
@@ -261,7 +261,7 @@ TEST(HotKeys, UndoGoesBackAHundredCommandsAtMostAndKeepsWorkingAfterThat) {
   EXPECT_EQ(nothing, 1) << run.TranscriptText();
 }
 
-TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
+TEST(HotKeyActions, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
   ScriptedRun run(Hall(), {});
   run.Keys().Press(keys::kHotUndo);
   run.Keys().Type("N");
@@ -288,7 +288,7 @@ TEST(HotKeys, UndoWithNothingToUndoSaysSoAndANewGameForgetsTheOldOne) {
 // goes past it to the command before, and names that one.
 // The lamp also as a light, whose taking the turn start's light check notices
 // only at the next prompt.
-TEST(HotKeys, UndoSkipsCommandsThatChangedNothing) {
+TEST(HotKeyActions, UndoSkipsCommandsThatChangedNothing) {
   const char* unchanged[] = {"FROBNICATE", "INVENTORY", "LOOK", "TAKE STATUE", "W", "SCORE"};
   const TestAdventure unlit = Hall();
   TestAdventure lit = Hall();
@@ -311,7 +311,7 @@ TEST(HotKeys, UndoSkipsCommandsThatChangedNothing) {
 
 // In a dark place every full display gives a point; the display after an
 // undo is no visit, so the score is the one before the command taken back.
-TEST(HotKeys, UndoInADarkPlaceGivesNoPoint) {
+TEST(HotKeyActions, UndoInADarkPlaceGivesNoPoint) {
   TestAdventure adventure = Hall();
   adventure.Place(2, "in the cellar", {"A cellar."}).Exit(3, 1).Dark();
   testing::TempDirectory directory;
@@ -327,7 +327,7 @@ TEST(HotKeys, UndoInADarkPlaceGivesNoPoint) {
 }
 
 // A move shows the new place after its command: still one command for undo.
-TEST(HotKeys, EachUndoOfAMoveTakesBackOneCommand) {
+TEST(HotKeyActions, EachUndoOfAMoveTakesBackOneCommand) {
   ScriptedRun run(Hall(), {"TAKE LAMP", "N", "S"});
   run.Keys().Press(keys::kHotUndo);
   run.Keys().Press(keys::kHotUndo);
@@ -340,7 +340,7 @@ TEST(HotKeys, EachUndoOfAMoveTakesBackOneCommand) {
 // A command abandoned by a failure (once LOAD has armed the trap) is a step
 // when it changed the game before the failure, else none: the undo after it
 // takes back the take in the first case, the colour in the second.
-TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackWhatItChanged) {
+TEST(HotKeyActions, UndoAfterAnAbandonedCommandTakesBackWhatItChanged) {
   for (const bool changes : {true, false}) {
     SCOPED_TRACE(changes);
     TestAdventure adventure = Hall();
@@ -360,7 +360,7 @@ TEST(HotKeys, UndoAfterAnAbandonedCommandTakesBackWhatItChanged) {
 }
 
 // The place shown after an undo is in the text colour the undo brought back.
-TEST(HotKeys, ThePlaceShownAfterUndoIsInTheRestoredTextColour) {
+TEST(HotKeyActions, ThePlaceShownAfterUndoIsInTheRestoredTextColour) {
   ScriptedRun run(Hall(), {"*COLOUR 3", "*COLOUR 12"});
   run.Keys().Press(keys::kHotUndo);
   run.UntilScriptEnds();
@@ -373,7 +373,7 @@ TEST(HotKeys, ThePlaceShownAfterUndoIsInTheRestoredTextColour) {
 }
 
 // Undo goes back at most a hundred commands: of 101, the first stays.
-TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
+TEST(HotKeyActions, UndoGoesBackAHundredCommandsAtMost) {
   std::vector<std::string> script = {"*COLOUR 3"};
   for (int k = 0; k < 100; ++k) script.push_back(k % 2 == 0 ? "*COLOUR 9" : "*COLOUR 10");
   ScriptedRun run(Hall(), script);
@@ -385,7 +385,7 @@ TEST(HotKeys, UndoGoesBackAHundredCommandsAtMost) {
   EXPECT_EQ(run.FindLine("Nothing to undo.", last_undone + 1), -1);
 }
 
-TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
+TEST(HotKeyActions, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
   ScriptedRun run(Hall(), {"TAKE LAMP", "E"});
   run.Keys().Press(keys::kHotUndo);
   run.UntilScriptEnds();
@@ -396,7 +396,7 @@ TEST(HotKeys, UndoAtTheResurrectionQuestionTakesBackTheFatalMove) {
   EXPECT_NE(run.FindLine("Undone: E."), -1) << run.TranscriptText();
 }
 
-TEST(HotKeys, UndoBringsBackWhatALoadReplaced) {
+TEST(HotKeyActions, UndoBringsBackWhatALoadReplaced) {
   ScriptedRun run(Hall(), {"SAVE ONE", "TAKE LAMP", "N", "LOAD ONE"});
   testing::InDirectory in_directory(run.Directory());  // the save lands beside the adventure
   run.Keys().Press(keys::kHotUndo);
@@ -405,7 +405,7 @@ TEST(HotKeys, UndoBringsBackWhatALoadReplaced) {
   EXPECT_EQ(run.State().ObjectPlace[1], -1);
 }
 
-TEST(HotKeys, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey) {
+TEST(HotKeyActions, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey) {
   ScriptedRun run(Hall(), {});
   run.Keys().Press(keys::kHotHelp);
   run.Keys().Press(keys::kHotExit);
@@ -421,7 +421,7 @@ TEST(HotKeys, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey) {
   EXPECT_NE(run.FindLine("End the program (Y/N) ? Y"), -1) << run.TranscriptText();
 }
 
-TEST(HotKeys, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
+TEST(HotKeyActions, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
   testing::TempDirectory directory;
   const std::string name = Hall().Write(directory.Path(), "HALL");
   const testing::PlayerOutcome outcome =
@@ -437,7 +437,7 @@ TEST(HotKeys, PlainModeLinesActAndADoubleBackslashReachesTheGame) {
 // Only a line whose first character is the backslash is a hot key; a line
 // that starts with a blank is the game's, backslashes and all, and the game
 // reads it as it always has (an empty verb).
-TEST(HotKeys, APlainLineStartingWithABlankIsNoHotKey) {
+TEST(HotKeyActions, APlainLineStartingWithABlankIsNoHotKey) {
   testing::TempDirectory directory;
   const std::string name = Hall().Write(directory.Path(), "HALL");
   const testing::PlayerOutcome with_blank =
@@ -452,7 +452,7 @@ TEST(HotKeys, APlainLineStartingWithABlankIsNoHotKey) {
 // The list of keys, an undo with nothing to undo, a refused end and a
 // refused new game go back to the question that was being asked: the place
 // is not shown again.
-TEST(HotKeys, TheListAndARefusalGoBackToTheSamePrompt) {
+TEST(HotKeyActions, TheListAndARefusalGoBackToTheSamePrompt) {
   testing::TempDirectory directory;
   const std::string name = Hall().Write(directory.Path(), "HALL");
   const testing::PlayerOutcome outcome =
@@ -476,7 +476,7 @@ TEST(HotKeys, TheListAndARefusalGoBackToTheSamePrompt) {
 // The questions of the end and new-game keys take one key: Y or y is yes,
 // any other key no, and the keys after it go to the game. In plain mode the
 // answer is a line, yes when its first character is Y or y.
-TEST(HotKeys, TheEndQuestionTakesOneKey) {
+TEST(HotKeyActions, TheEndQuestionTakesOneKey) {
   struct Case {
     int key;
     bool ends;

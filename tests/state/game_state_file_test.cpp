@@ -48,12 +48,7 @@ class FileFixture {
   Rows Load(const std::string& noun) { return Run(fablemoor::Load, noun); }
   std::string Path(const std::string& name) const { return directory.File(name); }
   // The names in the directory, to show that no temporary file was left.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory.Path()))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::set<std::string> Names() const { return testing::NamesIn(directory.Path()); }
 
   TempDirectory directory;
   InDirectory in_directory{directory.Path()};
@@ -124,12 +119,6 @@ Rows DistinctLines() {
   return lines;
 }
 
-std::string Joined(const Rows& lines, const std::string& end = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
 TEST(GameStateFile, SaveWritesTheExactFormat) {
   FileFixture fixture;
   fixture.game.state = DistinctState();
@@ -137,7 +126,7 @@ TEST(GameStateFile, SaveWritesTheExactFormat) {
   EXPECT_EQ(fixture.Save("GAME"), Rows{"ok"});
   EXPECT_EQ(fixture.stage, Stage::kTurnStart);
   const std::string bytes = ReadFile(fixture.Path("GAME.ADV"));
-  EXPECT_EQ(bytes, Joined(DistinctLines()));
+  EXPECT_EQ(bytes, testing::JoinedLines(DistinctLines()));
   EXPECT_EQ(bytes.substr(0, 2), "\r\n");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 525);
 }
@@ -166,7 +155,7 @@ TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
   const auto with = [&valid](std::size_t line, std::string value) {
     Rows lines = valid;
     lines.at(line - 1) = std::move(value);
-    return Joined(lines);
+    return testing::JoinedLines(lines);
   };
   const Rows load_error = {"Error during load from disk."};
   struct Case {
@@ -177,8 +166,10 @@ TEST(GameStateFile, LoadRefusesABrokenFileAndChangesNothing) {
   const Case cases[] = {
       {"no such file", std::nullopt, {"Error during load from disk.", "File not found "}},
       {"an empty file", "", load_error},
-      {"ends after line 100", Joined(Rows(valid.begin(), valid.begin() + 100)), load_error},
-      {"ends after line 524", Joined(Rows(valid.begin(), valid.end() - 1)), load_error},
+      {"ends after line 100", testing::JoinedLines(Rows(valid.begin(), valid.begin() + 100)),
+       load_error},
+      {"ends after line 524", testing::JoinedLines(Rows(valid.begin(), valid.end() - 1)),
+       load_error},
       {"a blank first line", with(1, " "), {"File is not for this adventure!"}},
       {"a text first line, and nothing after",
        std::string("x"),
@@ -233,7 +224,8 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     const char* name;
     std::string bytes;
   };
-  const std::string unended = Joined(valid).substr(0, Joined(valid).size() - 2);
+  const std::string unended =
+      testing::JoinedLines(valid).substr(0, testing::JoinedLines(valid).size() - 2);
   Rows other_forms = valid;
   other_forms[1] = "1234abc";  // the number at the start counts
   other_forms[3] = "   +3";    // blanks and a plus sign
@@ -241,12 +233,12 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
   other_forms[5] = "\t1";      // a tab before the number
   other_forms[7] = std::string(4096 - valid[7].size(), ' ') + valid[7];  // the longest line
   const Case cases[] = {
-      {"CR LF", Joined(valid)},
-      {"LF", Joined(valid, "\n")},
-      {"CR", Joined(valid, "\r")},
+      {"CR LF", testing::JoinedLines(valid)},
+      {"LF", testing::JoinedLines(valid, "\n")},
+      {"CR", testing::JoinedLines(valid, "\r")},
       {"no end on the last line", unended},
-      {"lines after the last are ignored", Joined(valid) + "garbage\r\n99999\r\n"},
-      {"other number forms", Joined(other_forms)},
+      {"lines after the last are ignored", testing::JoinedLines(valid) + "garbage\r\n99999\r\n"},
+      {"other number forms", testing::JoinedLines(other_forms)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +255,7 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     FileFixture fixture;
     Rows lines = valid;
     lines[2] = text;
-    WriteFile(fixture.Path("HERE.ADV"), Joined(lines));
+    WriteFile(fixture.Path("HERE.ADV"), testing::JoinedLines(lines));
     EXPECT_EQ(fixture.Load("HERE"), Rows{"ok."});
     EXPECT_EQ(fixture.game.state.Here, here);
   }
@@ -273,14 +265,14 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
     FileFixture fixture;
     Rows lines = valid;
     lines[4] = text;
-    WriteFile(fixture.Path("COLOUR.ADV"), Joined(lines));
+    WriteFile(fixture.Path("COLOUR.ADV"), testing::JoinedLines(lines));
     EXPECT_EQ(fixture.Load("COLOUR"), Rows{"ok."});
     EXPECT_EQ(fixture.game.state.TextColour, colour);
   }
   FileFixture fixture;
   Rows lines = valid;
   lines[6] = "abc";  // not a number: 0
-  WriteFile(fixture.Path("ZERO.ADV"), Joined(lines));
+  WriteFile(fixture.Path("ZERO.ADV"), testing::JoinedLines(lines));
   EXPECT_EQ(fixture.Load("ZERO"), Rows{"ok."});
   EXPECT_EQ(fixture.game.state.Visited[2], 0);
 }
@@ -288,7 +280,7 @@ TEST(GameStateFile, LoadTakesEveryLineEndAndAnyNumberForm) {
 // Damaged copies of a good file: each loads whole, with a place and colour the
 // game can show, or is refused and changes nothing.
 TEST(GameStateFile, LoadOfADamagedFileIsAllOrNothing) {
-  const std::string good = Joined(DistinctLines());
+  const std::string good = testing::JoinedLines(DistinctLines());
   std::mt19937 random(20240601);
   const auto below = [&random](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
@@ -374,14 +366,14 @@ TEST(GameStateFile, SaveRefusesToReplaceTheAdventureOrAnyOtherFile) {
       {"a save cut short", "CUT",
        [](const FileFixture& f) {
          const Rows lines = DistinctLines();
-         WriteFile(f.Path("CUT.ADV"), Joined(Rows(lines.begin(), lines.end() - 1)));
+         WriteFile(f.Path("CUT.ADV"), testing::JoinedLines(Rows(lines.begin(), lines.end() - 1)));
        },
        other_refusal},
       {"a save with a place LOAD refuses", "NOWHERE",
        [](const FileFixture& f) {
          Rows lines = DistinctLines();
          lines[2] = " 0";
-         WriteFile(f.Path("NOWHERE.ADV"), Joined(lines));
+         WriteFile(f.Path("NOWHERE.ADV"), testing::JoinedLines(lines));
        },
        other_refusal},
   };
@@ -407,13 +399,13 @@ TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
     std::optional<std::string> old_bytes;  // nothing: no file before
     bool through_link;
   };
-  const std::string lf_save = Joined(DistinctLines(), "\n");
+  const std::string lf_save = testing::JoinedLines(DistinctLines(), "\n");
   const Case cases[] = {
       {"a new file", std::nullopt, false},
       {"an empty file", "", false},
       {"an old save with other line ends and a cut last line",
        lf_save.substr(0, lf_save.size() - 1), false},
-      {"a link to an old save", Joined(DistinctLines()), true},
+      {"a link to an old save", testing::JoinedLines(DistinctLines()), true},
       {"a link to a file not yet there", std::nullopt, true},
   };
   for (const Case& c : cases) {
@@ -426,7 +418,7 @@ TEST(GameStateFile, SaveReplacesAnOldSaveAndFollowsALink) {
     if (c.through_link) fs::create_symlink("saves/GAME.ADV", fixture.Path("GAME.ADV"));
     fixture.game.state = DistinctState();
     EXPECT_EQ(fixture.Save("GAME"), Rows{"ok"});
-    EXPECT_EQ(ReadFile(target), Joined(DistinctLines()));
+    EXPECT_EQ(ReadFile(target), testing::JoinedLines(DistinctLines()));
     EXPECT_EQ(fs::is_symlink(fixture.Path("GAME.ADV")), c.through_link);
     EXPECT_EQ(fs::directory_iterator(fixture.Path("saves")) == fs::directory_iterator(),
               !c.through_link);
@@ -452,7 +444,7 @@ TEST(GameStateFile, SaveFollowsARelativeLinkFromItsOwnDirectory) {
   fs::create_symlink("real.ADV", fixture.Path("saves/GAME.ADV"));
   fixture.game.state = DistinctState();
   EXPECT_EQ(fixture.Save("saves/GAME"), Rows{"ok"});
-  EXPECT_EQ(ReadFile(fixture.Path("saves/real.ADV")), Joined(DistinctLines()));
+  EXPECT_EQ(ReadFile(fixture.Path("saves/real.ADV")), testing::JoinedLines(DistinctLines()));
   EXPECT_FALSE(fs::exists(fixture.Path("real.ADV")));
   EXPECT_TRUE(fs::is_symlink(fixture.Path("saves/GAME.ADV")));
 }
@@ -560,12 +552,12 @@ TEST(GameStateFile, SaveOverAFileItCannotReadFailsAsTheHostSays) {
   if (privileges == Privileges::kCannotDrop) GTEST_SKIP() << why_not;
   if (privileges == Privileges::kRanInAChild) return;
   FileFixture fixture;
-  WriteFile(fixture.Path("GAME.ADV"), Joined(DistinctLines()));
+  WriteFile(fixture.Path("GAME.ADV"), testing::JoinedLines(DistinctLines()));
   fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_write);
   fixture.game.state.Score = 1;
   EXPECT_EQ(fixture.Save("GAME"), Rows{"Error during write to disk."});
   fs::permissions(fixture.Path("GAME.ADV"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadFile(fixture.Path("GAME.ADV")), Joined(DistinctLines()));
+  EXPECT_EQ(ReadFile(fixture.Path("GAME.ADV")), testing::JoinedLines(DistinctLines()));
   EXPECT_EQ(fixture.Names(), (std::set<std::string>{"GAME.ADV", "TEST.ADV"}));
 }
 

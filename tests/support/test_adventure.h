@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ class TestAdventure {
 // Writes raw bytes to a file.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The names of the entries of a directory, to show what a test left there.
+std::set<std::string> NamesIn(const std::string& directory);
+// The lines, each followed by `end`.
+std::string JoinedLines(const std::vector<std::string>& lines, const std::string& end = "\r\n");
 
 // A fresh empty directory for one test, removed with everything in it at the end.
 class TempDirectory {

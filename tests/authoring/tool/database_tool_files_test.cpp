@@ -40,13 +40,6 @@ constexpr const char* kSource = "place 1\n  short: a hall.\n";
 using testing::RunTool;
 using testing::ToolRun;
 
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(DatabaseToolFiles, EveryInputMustBeARegularFileOfBoundedSize) {
   ::alarm(30);  // a tool that blocks or spins ends the test program
   TempDirectory directory;
@@ -114,7 +107,7 @@ TEST(DatabaseToolFiles, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
             2);
   EXPECT_EQ(ReadFile(directory.File("OLD.ADV")), "old");
   EXPECT_EQ(ReadFile(directory.File("old.fab")), "# an older source\n");
-  EXPECT_EQ(Names(directory.Path()),
+  EXPECT_EQ(testing::NamesIn(directory.Path()),
             (std::set<std::string>{"HALL.ADV", "OLD.ADV", "hall.fab", "old.fab"}));
   // A link is followed, and the file it leads to replaced.
   fs::create_symlink("OLD.ADV", directory.File("LINK.ADV"));
@@ -190,7 +183,7 @@ TEST(DatabaseToolFiles, NoOutputReplacesTheInput) {
     }
     fs::create_symlink("castle.fab", directory.File("castle.ADV"));
     fs::create_directory(directory.File("sub"));
-    const std::set<std::string> names = Names(directory.Path());
+    const std::set<std::string> names = testing::NamesIn(directory.Path());
     // The input by its full name, the output by the name given, from its folder.
     const testing::InDirectory inside(directory.Path());
     std::vector<std::string> arguments = c.words;
@@ -204,7 +197,7 @@ TEST(DatabaseToolFiles, NoOutputReplacesTheInput) {
     EXPECT_TRUE(ReadFile(directory.File("castle.fab")) == source);
     EXPECT_TRUE(ReadFile(directory.File("CASTLE.ADV")) == database);
     EXPECT_TRUE(fs::is_symlink(directory.File("link.fab")));
-    EXPECT_EQ(Names(directory.Path()), names);
+    EXPECT_EQ(testing::NamesIn(directory.Path()), names);
   }
 
   // Nor does map draw the SVG over the DOT it writes, under any name.
@@ -235,11 +228,11 @@ TEST(DatabaseToolFiles, APlayedAdventureLeavesNoTemporaryFile) {
   const std::unique_ptr<const Adventure> adventure = LoadPlayable(packed.bytes, 190);
   EXPECT_EQ(adventure->Place(1, PlaceLine::kShort), "a hall.");
   EXPECT_EQ(adventure->ExitTo[1][1], 2);
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{});
   EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes.substr(0, 100), 190); }),
             FailureCode::kInputPastEnd);
   EXPECT_EQ(testing::FailureOf([&] { LoadPlayable(packed.bytes, 100); }), FailureCode::kBadRecord);
-  EXPECT_EQ(Names(directory.Path()), std::set<std::string>{});
+  EXPECT_EQ(testing::NamesIn(directory.Path()), std::set<std::string>{});
 }
 
 // The state letter and the process group of the process `pid`, from /proc.

@@ -1,4 +1,4 @@
-// The general failure trap: untrapped until the first SAVE or LOAD, then a
+// The main flow's general failure trap: untrapped until the first SAVE or LOAD, then a
 // failure abandons the command and play goes on at the turn start, across new
 // games, unless the turn start itself fails again.
 #include <gtest/gtest.h>
@@ -51,13 +51,13 @@ struct TrapRun {
   InDirectory in_directory;
 };
 
-TEST(FailureTrap, BeforeTheFirstSaveOrLoadAFailureStopsTheProgram) {
+TEST(MainFlowFailureTrap, BeforeTheFirstSaveOrLoadAFailureStopsTheProgram) {
   TrapRun trap({"RING BELL", "MEND KIT", "RING BELL"});
   EXPECT_EQ(testing::FailureOf([&] { trap.run.UntilScriptEnds(); }), FailureCode::kOverflow);
   EXPECT_EQ(Replies(trap.run).size(), 2u) << trap.run.TranscriptText();
 }
 
-TEST(FailureTrap, AfterSaveOrLoadAFailureResumesSilentlyAtTheTurnStart) {
+TEST(MainFlowFailureTrap, AfterSaveOrLoadAFailureResumesSilentlyAtTheTurnStart) {
   struct Case {
     const char* first;
     Rows reply;
@@ -81,14 +81,14 @@ TEST(FailureTrap, AfterSaveOrLoadAFailureResumesSilentlyAtTheTurnStart) {
   }
 }
 
-TEST(FailureTrap, StaysArmedInANewGame) {
+TEST(MainFlowFailureTrap, StaysArmedInANewGame) {
   TrapRun trap({"SAVE", "WEST", "N", "Y", "MEND KIT", "RING BELL"});
   EXPECT_EQ(trap.run.UntilScriptEnds(), 0);
   EXPECT_NE(trap.run.FindLine("Do you wish to play again ?"), -1) << trap.run.TranscriptText();
   EXPECT_NE(trap.run.FindLine("ding"), -1) << trap.run.TranscriptText();
 }
 
-TEST(FailureTrap, AFailureOfTheTurnStartThatComesAgainStopsTheProgram) {
+TEST(MainFlowFailureTrap, AFailureOfTheTurnStartThatComesAgainStopsTheProgram) {
   TrapRun trap({"SAVE", "EAST", "RING BELL"});
   EXPECT_EQ(testing::FailureOf([&] { trap.run.UntilScriptEnds(); }), FailureCode::kOverflow);
   EXPECT_NE(trap.run.FindLine("A tower."), -1) << trap.run.TranscriptText();
@@ -98,7 +98,7 @@ TEST(FailureTrap, AFailureOfTheTurnStartThatComesAgainStopsTheProgram) {
 
 // The player program itself: an untrapped failure is reported on stderr with
 // exit status 1; after a SAVE the same failure is trapped and play goes on.
-TEST(FailureTrap, TheProgramReportsAnUntrappedFailureAndExitsWithOne) {
+TEST(MainFlowFailureTrap, TheProgramReportsAnUntrappedFailureAndExitsWithOne) {
   struct Case {
     const char* input;
     int status;

@@ -1,11 +1,12 @@
-// The line editor's history and hot keys, and plain mode's hot-key lines.
+// The screen console's line editor: editing, the history of command lines
+// and the hot keys.
+#include "console/screen_console.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <optional>
 
 #include "console/hot_keys.h"
-#include "console/plain_console.h"
-#include "console/screen_console.h"
 #include "scripted_run.h"
 
 namespace fablemoor {
@@ -25,7 +26,7 @@ struct Editor {
 };
 
 // What the keys leave on the line and on the screen behind the prompt.
-TEST(LineEditor, EditsTheLineWithBackspaceLeftAndEsc) {
+TEST(ScreenConsoleLineEditor, EditsTheLineWithBackspaceLeftAndEsc) {
   struct Case {
     const char* name;
     std::vector<int> keys;
@@ -68,7 +69,7 @@ TEST(LineEditor, EditsTheLineWithBackspaceLeftAndEsc) {
   }
 }
 
-TEST(LineEditor, KeepsTheFirst255Characters) {
+TEST(ScreenConsoleLineEditor, KeepsTheFirst255Characters) {
   Editor editor;
   for (int k = 0; k < 254; ++k) editor.keyboard.Press('a');
   for (int key : std::initializer_list<int>{'b', 'c', 'd', keys::kBackspace, 'e', keys::kEnter})
@@ -76,7 +77,7 @@ TEST(LineEditor, KeepsTheFirst255Characters) {
   EXPECT_EQ(editor.console.ReadLine(), std::string(254, 'a') + "e");
 }
 
-TEST(LineEditor, UpAndDownRecallCommandLinesAndKeepTheLineBeingTyped) {
+TEST(ScreenConsoleLineEditor, UpAndDownRecallCommandLinesAndKeepTheLineBeingTyped) {
   Editor editor;
   for (const char* line : {"GO NORTH", "TAKE LAMP", "TAKE LAMP", ""}) {
     editor.keyboard.Type(line);
@@ -110,7 +111,7 @@ TEST(LineEditor, UpAndDownRecallCommandLinesAndKeepTheLineBeingTyped) {
   EXPECT_EQ(editor.screen.RowText(editor.screen.CursorRow() - 1).substr(0, 9), "TAKE LAMP");
 }
 
-TEST(LineEditor, ARecalledLineIsShownInPlaceOfTheTypedOne) {
+TEST(ScreenConsoleLineEditor, ARecalledLineIsShownInPlaceOfTheTypedOne) {
   Editor editor;
   editor.keyboard.Type("GO NORTH");
   editor.keyboard.Type("TAKE LAMP");
@@ -134,7 +135,7 @@ TEST(LineEditor, ARecalledLineIsShownInPlaceOfTheTypedOne) {
   EXPECT_EQ(fresh.console.ReadLine(), "ab");
 }
 
-TEST(LineEditor, HistoryKeepsTheLatestHundredCommandLinesOnly) {
+TEST(ScreenConsoleLineEditor, HistoryKeepsTheLatestHundredCommandLinesOnly) {
   Editor editor;
   for (int k = 1; k <= 105; ++k) {
     editor.keyboard.Type("LINE " + std::to_string(k));
@@ -150,7 +151,7 @@ TEST(LineEditor, HistoryKeepsTheLatestHundredCommandLinesOnly) {
   EXPECT_EQ(editor.console.History().back(), "LINE 105");
 }
 
-TEST(LineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
+TEST(ScreenConsoleLineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
   struct Case {
     LineKind kind;
     int key;
@@ -190,53 +191,6 @@ TEST(LineEditor, HotKeysDropTheTypedLineWhereTheirLineKindTakesThem) {
       EXPECT_EQ(editor.screen.CursorRow(), 2);  // the line ended, as Enter ends it
     } else {
       EXPECT_EQ(editor.console.ReadLine(), "ACB");
-    }
-  }
-}
-
-TEST(PlainConsole, HotKeyLinesOfCommandsAndAnswers) {
-  struct Case {
-    LineKind kind;
-    const char* line;
-    std::optional<HotKey> raised;
-    const char* returned;
-  };
-  const Case cases[] = {
-      {LineKind::kCommand, "\\u", HotKey::kUndo, ""},
-      {LineKind::kCommand, "\\U ", HotKey::kUndo, ""},
-      {LineKind::kCommand, " \\U ", std::nullopt, " \\U "},  // a blank first: the game's line
-      {LineKind::kCommand, "\\n", HotKey::kNewGame, ""},
-      {LineKind::kCommand, "\\x", HotKey::kExit, ""},
-      {LineKind::kCommand, "\\h", HotKey::kHelp, ""},
-      {LineKind::kCommand, "\\what", HotKey::kHelp, ""},
-      {LineKind::kCommand, "\\undo", HotKey::kHelp, ""},
-      {LineKind::kCommand, "\\xn", HotKey::kHelp, ""},
-      {LineKind::kCommand, "\\\\u", std::nullopt, "\\u"},
-      {LineKind::kCommand, "  \\\\u", std::nullopt, "  \\\\u"},
-      {LineKind::kAnswer, " \\\\x", std::nullopt, " \\\\x"},
-      {LineKind::kAnswer, "\\\\x", std::nullopt, "\\x"},
-      {LineKind::kCommand, "go \\u", std::nullopt, "go \\u"},
-      {LineKind::kAnswer, "\\u", HotKey::kUndo, ""},
-      {LineKind::kAnswer, "\\x", std::nullopt, "\\x"},
-      {LineKind::kOther, "\\u", std::nullopt, "\\u"},
-      {LineKind::kOther, "\\\\u", std::nullopt, "\\\\u"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    std::istringstream in(std::string(c.line) + "\n");
-    std::ostringstream out;
-    PlainConsole console(in, out, true);
-    console.SetLineKind(c.kind);
-    if (c.raised) {
-      try {
-        console.ReadLine();
-        ADD_FAILURE() << "no hot key raised";
-      } catch (const HotKeyPressed& pressed) {
-        EXPECT_EQ(pressed.Key(), *c.raised);
-      }
-      EXPECT_EQ(out.str(), std::string(c.line) + "\n");  // echoed as typed
-    } else {
-      EXPECT_EQ(console.ReadLine(), c.returned);
     }
   }
 }
