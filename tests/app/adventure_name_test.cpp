@@ -19,6 +19,14 @@ using testing::ScopedEnvironment;
 using testing::TempDirectory;
 using testing::WriteFile;
 
+TEST(AdventureName, TheFileNameSkipsLeadingBlanksOnlyAndAlwaysAppendsTheExtension) {
+  EXPECT_EQ(AdventureFileName("   CASTLE"), "CASTLE.ADV");
+  EXPECT_EQ(AdventureFileName("castle  "), "castle  .ADV");
+  EXPECT_EQ(AdventureFileName("CASTLE.ADV"), "CASTLE.ADV.ADV");
+  EXPECT_EQ(AdventureFileName(""), ".ADV");
+  EXPECT_EQ(AdventureFileName("  "), ".ADV");
+}
+
 TEST(AdventureName, TheUsualNameFirstThenTheNameItselfThenAnotherCase) {
   TempDirectory directory;
   const std::string d = directory.Path() + "/";

@@ -46,14 +46,6 @@ TEST(StartUpLoadFailureReport, AFailureWithoutTextShowsOnlyPressSpace) {
   EXPECT_EQ(run.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
 }
 
-TEST(AdventureFileName, SkipsLeadingBlanksOnlyAndAlwaysAppendsTheExtension) {
-  EXPECT_EQ(AdventureFileName("   CASTLE"), "CASTLE.ADV");
-  EXPECT_EQ(AdventureFileName("castle  "), "castle  .ADV");
-  EXPECT_EQ(AdventureFileName("CASTLE.ADV"), "CASTLE.ADV.ADV");
-  EXPECT_EQ(AdventureFileName(""), ".ADV");
-  EXPECT_EQ(AdventureFileName("  "), ".ADV");
-}
-
 }  // namespace
 }  // namespace fablemoor
 
