@@ -1,0 +1,85 @@
+// Plays the cycle workload on the virtual screen and brings a model 80x25
+// terminal up to date as the full-screen face does: before every key when
+// keys are typed one at a time, or once a turn when each command comes as a
+// whole line. Run under callgrind by refresh_cost.sh, which takes the
+// difference of two lengths of play; it also prints the bytes it would send.
+// Usage: refresh-cost NAME keys|lines [--no-bce]   (the commands on stdin)
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <string>
+
+#include "app/start_up.h"
+#include "console/screen_console.h"
+#include "terminal/screen_painter.h"
+#include "terminal/terminal_view.h"
+
+namespace fablemoor {
+namespace {
+
+class RefreshingKeyboard : public Keyboard {
+ public:
+  RefreshingKeyboard(const VirtualScreen& screen, bool by_key, bool erase_in_colour)
+      : screen_(screen), by_key_(by_key), painter_(erase_in_colour) {
+    palette_.colours = 256;
+    for (int code = 0; code < 256; ++code) palette_.glyphs[code] = static_cast<char32_t>(code);
+  }
+  void Type(const std::string& line) {
+    for (char c : line) keys_.push_back(static_cast<unsigned char>(c));
+    keys_.push_back(keys::kEnter);
+  }
+  int ReadKey() override {
+    if (keys_.empty()) throw InputExhausted();
+    if (by_key_ || line_start_) Refresh();
+    const int key = keys_.front();
+    keys_.pop_front();
+    line_start_ = key == keys::kEnter;
+    return key;
+  }
+  std::optional<int> PollKey() override { return std::nullopt; }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  void Refresh() {
+    const Frame frame = ComposeFrame(screen_, palette_, ScreenRows, ScreenColumns, view_);
+    bytes_ += painter_.Paint(frame).size();
+  }
+
+  const VirtualScreen& screen_;
+  bool by_key_;
+  bool line_start_ = true;
+  Palette palette_;
+  ViewState view_;
+  ScreenPainter painter_;
+  std::deque<int> keys_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace
+}  // namespace fablemoor
+
+int main(int argc, char** argv) {
+  using namespace fablemoor;
+  if (argc < 3) {
+    std::cerr << "usage: refresh-cost NAME keys|lines [--no-bce] <commands\n";
+    return 2;
+  }
+  const bool by_key = std::strcmp(argv[2], "keys") == 0;
+  const bool bce = !(argc > 3 && std::strcmp(argv[3], "--no-bce") == 0);
+  VirtualScreen screen;
+  RefreshingKeyboard keyboard(screen, by_key, bce);
+  std::string line;
+  int turns = 0;
+  while (std::getline(std::cin, line)) {
+    keyboard.Type(line);
+    ++turns;
+  }
+  ScreenConsole console(screen, keyboard);
+  StartOptions start;
+  start.command_tail = argv[1];
+  start.show_title = false;
+  start.game.seed = 1;
+  RunAdventure(start, console);
+  std::cout << turns << " turns, " << keyboard.Bytes() << " bytes\n";
+  return 0;
+}
