@@ -4,6 +4,7 @@
 // whole line. Run under callgrind by refresh_cost.sh, which takes the
 // difference of two lengths of play; it also prints the bytes it would send.
 // Usage: refresh-cost NAME keys|lines [--no-bce]   (the commands on stdin)
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -17,10 +18,18 @@
 namespace fablemoor {
 namespace {
 
+// xterm's, or screen's without the erasing in colour.
+TerminalAbilities Abilities(bool erase_in_colour) {
+  TerminalAbilities abilities;
+  abilities.erase_in_colour = erase_in_colour;
+  abilities.repeat = erase_in_colour;
+  return abilities;
+}
+
 class RefreshingKeyboard : public Keyboard {
  public:
   RefreshingKeyboard(const VirtualScreen& screen, bool by_key, bool erase_in_colour)
-      : screen_(screen), by_key_(by_key), painter_(erase_in_colour) {
+      : screen_(screen), by_key_(by_key), painter_(Abilities(erase_in_colour)) {
     palette_.colours = 256;
     for (int code = 0; code < 256; ++code) palette_.glyphs[code] = static_cast<char32_t>(code);
   }
@@ -30,7 +39,7 @@ class RefreshingKeyboard : public Keyboard {
   }
   int ReadKey() override {
     if (keys_.empty()) throw InputExhausted();
-    if (by_key_ || line_start_) Refresh();
+    if (refresh_ && (by_key_ || line_start_)) Refresh();
     const int key = keys_.front();
     keys_.pop_front();
     line_start_ = key == keys::kEnter;
@@ -41,15 +50,17 @@ class RefreshingKeyboard : public Keyboard {
 
  private:
   void Refresh() {
-    const Frame frame = ComposeFrame(screen_, palette_, ScreenRows, ScreenColumns, view_);
+    const Frame& frame = composer_.Compose(screen_, palette_, ScreenRows, ScreenColumns, view_);
     bytes_ += painter_.Paint(frame).size();
   }
 
   const VirtualScreen& screen_;
   bool by_key_;
   bool line_start_ = true;
+  bool refresh_ = std::getenv("NO_REFRESH") == nullptr;
   Palette palette_;
   ViewState view_;
+  FrameComposer composer_;
   ScreenPainter painter_;
   std::deque<int> keys_;
   std::size_t bytes_ = 0;
