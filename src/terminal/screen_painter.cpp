@@ -91,30 +91,26 @@ std::string ScreenPainter::Paint(const Frame& wanted) {
   const int top = wanted.band_top;
   const int rows = wanted.band_rows;
   const bool same_band = top == shown_.band_top && rows == shown_.band_rows;
-  if (whole) {
-    if (same_band) {
-      const int by = BestScroll(wanted);
-      if (by > 0) ScrollBand(out, wanted, by);
-    }
-    for (int row = 0; row < wanted.rows; ++row) PaintRow(out, wanted, row);
-  } else {
-    const bool can_scroll = (top == 0 && rows == wanted.rows) || abilities_.scroll_region ||
-                            abilities_.insert_delete_lines;
-    const int by = same_band && can_scroll && wanted.scrolled < rows ? wanted.scrolled : 0;
-    if (by > 0) {
-      // Rows that move and changed are brought up to date where they are,
-      // before they move: the cursor is usually there already, on the row
-      // the player typed in.
-      for (int row = top; row + by < top + rows; ++row)
-        if (wanted.changed[row]) PaintRow(out, wanted, row + by, row);
-      ScrollBand(out, wanted, by);
-    }
-    // A scroll of the whole terminal has written the rows it brought in.
-    const int written = top == 0 && rows == wanted.rows ? by : 0;
-    for (int row = 0; row < wanted.rows - written; ++row) {
-      const bool moved = by > 0 && row >= top && row + by < top + rows;
-      if (wanted.changed[row] && !moved) PaintRow(out, wanted, row);
-    }
+  const bool can_scroll = same_band && ((top == 0 && rows == wanted.rows) ||
+                                         abilities_.scroll_region || abilities_.insert_delete_lines);
+  // Rows the frame moved that the terminal cannot move are all drawn again.
+  if (!whole && wanted.scrolled > 0 && !(can_scroll && wanted.scrolled < rows)) whole = true;
+  // Without word of what changed, the scroll that leaves the most rows right.
+  const int by = !whole ? wanted.scrolled : can_scroll ? BestScroll(wanted) : 0;
+  const auto changed = [&wanted, whole](int row) { return whole || wanted.changed[row] != 0; };
+  if (by > 0) {
+    // Rows that move and changed are brought up to date where they are,
+    // before they move: the cursor is usually there already, on the row the
+    // player typed in.
+    for (int row = top; row + by < top + rows; ++row)
+      if (changed(row)) PaintRow(out, wanted, row + by, row);
+    ScrollBand(out, wanted, by);
+  }
+  // A scroll of the whole terminal has written the rows it brought in.
+  const int written = top == 0 && rows == wanted.rows ? by : 0;
+  for (int row = 0; row < wanted.rows - written; ++row) {
+    const bool moved = by > 0 && row >= top && row + by < top + rows;
+    if (changed(row) && !moved) PaintRow(out, wanted, row);
   }
   if (wanted.cursor_shown) {
     MoveTo(out, wanted, wanted.cursor_row, wanted.cursor_column);
@@ -198,7 +194,7 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted, int by) {
     out += "\x1b[r";  // the whole terminal again; the cursor goes home
     row_ = 0;
     column_ = 0;
-  } else if (abilities_.insert_delete_lines) {
+  } else {
     // Lines deleted at the band's top and as many inserted below its new
     // end: the rows below the band move up and back down again.
     SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
@@ -208,8 +204,6 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted, int by) {
     AppendNumberAndFinal(out, by, 'L');
     row_ = -1;  // terminals differ in where the cursor is left
     column_ = -1;
-  } else {
-    return;
   }
   ShiftShownUp(top, bottom, by);
 }
