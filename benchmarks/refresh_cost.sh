@@ -3,7 +3,8 @@
 # the cycle workload of make_ring.sh (80x25, 256 colours): a turn of plain
 # mode (the real player, stdin from a file), a turn on the virtual screen with
 # the terminal brought up to date once a turn (each command a whole line) and
-# before every key (typed one at a time), and what one typed key adds. Each
+# before every key (typed one at a time), and what one typed key adds; also
+# the game on the virtual screen never shown, the part that is not the refresh. Each
 # figure is the difference between 20 and 40 cycles, so start-up cancels out;
 # callgrind repeats exactly. The driver also prints the bytes it would send.
 # Usage: benchmarks/refresh_cost.sh [BUILD_DIR]   (a Release build)
@@ -31,11 +32,13 @@ per_turn() {  # instructions per turn of "$@" between the two lengths of play
   echo $(((long - short) / turns))
 }
 plain=$(per_turn "$build/fablemoor" --plain --seed 1 "$work/RING")
+alone=$(per_turn "$build/benchmarks/refresh-cost" "$work/RING" none)
 lines=$(per_turn "$build/benchmarks/refresh-cost" "$work/RING" lines)
 by_key=$(per_turn "$build/benchmarks/refresh-cost" "$work/RING" keys)
 per_key=$(((by_key - lines) * turns / (keys - turns)))
 ratio=$(awk -v a="$lines" -v b="$plain" 'BEGIN { printf "%.1f", a / b }')
 echo "plain mode: $plain instructions per turn"
+echo "the game on the virtual screen, never shown: $alone per turn"
 echo "full screen, a whole line at once: $lines per turn (${ratio}x plain mode)"
 echo "full screen, typed key by key: $by_key per turn; one typed key adds $per_key"
 for mode in lines keys; do

@@ -1,10 +1,10 @@
 // Plays the cycle workload on the virtual screen and brings a model 80x25
 // terminal up to date as the full-screen face does: before every key when
 // keys are typed one at a time, or once a turn when each command comes as a
-// whole line. Run under callgrind by refresh_cost.sh, which takes the
-// difference of two lengths of play; it also prints the bytes it would send.
-// Usage: refresh-cost NAME keys|lines [--no-bce]   (the commands on stdin)
-#include <cstdlib>
+// whole line; or never, for the game on the virtual screen alone. Run under
+// callgrind by refresh_cost.sh, which takes the difference of two lengths of
+// play; it also prints the bytes it would send.
+// Usage: refresh-cost NAME keys|lines|none [--no-bce]   (the commands on stdin)
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -28,8 +28,8 @@ TerminalAbilities Abilities(bool erase_in_colour) {
 
 class RefreshingKeyboard : public Keyboard {
  public:
-  RefreshingKeyboard(const VirtualScreen& screen, bool by_key, bool erase_in_colour)
-      : screen_(screen), by_key_(by_key), painter_(Abilities(erase_in_colour)) {
+  RefreshingKeyboard(const VirtualScreen& screen, bool by_key, bool refresh, bool erase_in_colour)
+      : screen_(screen), by_key_(by_key), refresh_(refresh), painter_(Abilities(erase_in_colour)) {
     palette_.colours = 256;
     for (int code = 0; code < 256; ++code) palette_.glyphs[code] = static_cast<char32_t>(code);
   }
@@ -57,7 +57,7 @@ class RefreshingKeyboard : public Keyboard {
   const VirtualScreen& screen_;
   bool by_key_;
   bool line_start_ = true;
-  bool refresh_ = std::getenv("NO_REFRESH") == nullptr;
+  bool refresh_;
   Palette palette_;
   ViewState view_;
   FrameComposer composer_;
@@ -72,13 +72,13 @@ class RefreshingKeyboard : public Keyboard {
 int main(int argc, char** argv) {
   using namespace fablemoor;
   if (argc < 3) {
-    std::cerr << "usage: refresh-cost NAME keys|lines [--no-bce] <commands\n";
+    std::cerr << "usage: refresh-cost NAME keys|lines|none [--no-bce] <commands\n";
     return 2;
   }
   const bool by_key = std::strcmp(argv[2], "keys") == 0;
   const bool bce = !(argc > 3 && std::strcmp(argv[3], "--no-bce") == 0);
   VirtualScreen screen;
-  RefreshingKeyboard keyboard(screen, by_key, bce);
+  RefreshingKeyboard keyboard(screen, by_key, std::strcmp(argv[2], "none") != 0, bce);
   std::string line;
   int turns = 0;
   while (std::getline(std::cin, line)) {

@@ -10,7 +10,8 @@ typed key by key as a player does (each key waits for the program's answer
 before the next goes) and a whole line at once, with colours and with
 NO_COLOR. Plain mode is played the same way (its bytes include the
 terminal's own echo of the typed keys); it is the figure the face is
-compared with.
+compared with. TERM values of screen and tmux are played a second time as
+inside tmux (TMUX set), where the face erases in colour as tmux does.
 
 Usage: benchmarks/terminal_bytes.py [--build DIR] [--player PROGRAM]
            [--cycles N] [--rows R] [--columns C] [--term TERM ...] [--jobs J]
@@ -50,7 +51,8 @@ def read_answer(fd, quiet_seconds, first_seconds=3.0):
         wait = quiet_seconds
 
 
-def play(player, adventure, commands, term, rows, columns, plain, no_colour, by_key):
+def play(player, adventure, commands, term, rows, columns, plain, no_colour, by_key,
+         in_tmux=False):
     """Bytes written after the first prompt, over all the commands."""
     pid, fd = pty.fork()
     if pid == 0:
@@ -59,6 +61,8 @@ def play(player, adventure, commands, term, rows, columns, plain, no_colour, by_
         env.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         if no_colour:
             env["NO_COLOR"] = "1"
+        if in_tmux:
+            env["TMUX"] = "/tmp/tmux-benchmark/default,1,0"
         arguments = [player, "--seed", "1"] + (["--plain"] if plain else []) + [adventure]
         os.execve(player, arguments, env)
     try:
@@ -113,6 +117,10 @@ def main():
                         runs[(term, no_colour, by_key)] = pool.submit(
                             play, player, adventure, commands, term, args.rows, args.columns,
                             False, no_colour, by_key)
+                    if term.startswith(("screen", "tmux")):
+                        runs[(term + " in tmux", False, by_key)] = pool.submit(
+                            play, player, adventure, commands, term, args.rows, args.columns,
+                            False, False, by_key, True)
         turns = len(commands)
         per_turn = {key: run.result() / turns for key, run in runs.items()}
     print(f"{turns} turns, {args.columns}x{args.rows}; bytes per turn "
@@ -120,9 +128,12 @@ def main():
     plain_keys, plain_lines = per_turn[("plain", False, True)], per_turn[("plain", False, False)]
     print(f"{'plain mode':<28} {plain_keys:7.1f} {plain_lines:7.1f}")
     for term in terms:
-        for no_colour in (False, True):
-            keys, lines = per_turn[(term, no_colour, True)], per_turn[(term, no_colour, False)]
-            name = term + (" NO_COLOR" if no_colour else "")
+        variants = [(term, False), (term, True)]
+        if (term + " in tmux", False, True) in per_turn:
+            variants.append((term + " in tmux", False))
+        for name, no_colour in variants:
+            keys, lines = per_turn[(name, no_colour, True)], per_turn[(name, no_colour, False)]
+            name += " NO_COLOR" if no_colour else ""
             print(f"{name:<28} {keys:7.1f} {lines:7.1f}   "
                   f"{keys / plain_keys:4.2f}x {lines / plain_lines:4.2f}x")
 

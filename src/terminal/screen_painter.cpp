@@ -266,6 +266,19 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int
   for (int column = first; column < stop; ++column) {
     const FrameCell& cell = cells[column];
     if (LooksAlike(cell, shown[column])) continue;
+    if (row_ == row && column_ >= 0 && column > column_ && column - column_ <= kLongestRewrite) {
+      // The cells since the last one written look alike already: writing
+      // them again costs less than a move, where the pen draws them as they are.
+      bool rewrite = true;
+      for (int k = column_; k < column && rewrite; ++k)
+        rewrite = cells[k].glyph < 0x80 && (IsBlank(cells[k])
+                                                ? cells[k].look.background == pen_.background
+                                                : cells[k].look == pen_);
+      if (rewrite) {
+        for (int k = column_; k < column; ++k) out.push_back(static_cast<char>(cells[k].glyph));
+        column_ = column;
+      }
+    }
     if (row_ != row || column_ != column) MoveTo(out, wanted, row, column, source);
     int run = 1;
     if (abilities_.repeat) {

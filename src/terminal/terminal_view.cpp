@@ -156,7 +156,7 @@ const Frame& FrameComposer::Compose(const VirtualScreen& screen, const Palette& 
     FrameCell* cells = &frame_.At(band_top + k, layout.left);
     const ScreenRow& row = screen.Row(index);
     const auto compose = [&palette, this](const Cell& cell) {
-      FrameCell made = looks_[(cell.foreground & 31) * 8 + (cell.background & 7)];
+      FrameCell made = looks_[((cell.foreground << 3) | cell.background) & 255];
       made.glyph = palette.glyphs[cell.character];
       return made;
     };
