@@ -10,8 +10,9 @@ typed key by key as a player does (each key waits for the program's answer
 before the next goes) and a whole line at once, with colours and with
 NO_COLOR. Plain mode is played the same way (its bytes include the
 terminal's own echo of the typed keys); it is the figure the face is
-compared with. TERM values of screen and tmux are played a second time as
-inside tmux (TMUX set), where the face erases in colour as tmux does.
+compared with. The screen TERM values are played a second time as inside
+tmux (TMUX set), where the face erases in colour as tmux does (as it does for
+TERM=tmux-256color anywhere, a description meant for tmux alone).
 
 Usage: benchmarks/terminal_bytes.py [--build DIR] [--player PROGRAM]
            [--cycles N] [--rows R] [--columns C] [--term TERM ...] [--jobs J]
@@ -117,7 +118,7 @@ def main():
                         runs[(term, no_colour, by_key)] = pool.submit(
                             play, player, adventure, commands, term, args.rows, args.columns,
                             False, no_colour, by_key)
-                    if term.startswith(("screen", "tmux")):
+                    if term.startswith("screen"):
                         runs[(term + " in tmux", False, by_key)] = pool.submit(
                             play, player, adventure, commands, term, args.rows, args.columns,
                             False, False, by_key, True)

@@ -55,7 +55,8 @@ void VirtualScreen::MoveCursor(int row, int column) {
 void VirtualScreen::WriteItem(std::string_view text) {
   if (static_cast<std::size_t>(column_) + text.size() > ScreenColumns) NewLine();
   // As PutCharacter for each character, a row's worth at a time.
-  const Cell pen{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+  const Cell pen{' ', static_cast<std::uint8_t>(foreground_),
+                 static_cast<std::uint8_t>(background_)};
   while (!text.empty()) {
     const std::size_t count =
         std::min(text.size(), static_cast<std::size_t>(ScreenColumns - column_));
@@ -73,8 +74,8 @@ void VirtualScreen::WriteItem(std::string_view text) {
 
 void VirtualScreen::PutCharacter(char character) {
   Line(row_)[column_] = {static_cast<unsigned char>(character),
-                           static_cast<std::uint8_t>(foreground_),
-                           static_cast<std::uint8_t>(background_)};
+                         static_cast<std::uint8_t>(foreground_),
+                         static_cast<std::uint8_t>(background_)};
   Touch(row_, column_ + 1);
   if (++column_ == ScreenColumns) NewLine();
 }
@@ -98,7 +99,7 @@ void VirtualScreen::EraseBack() {
     return;
   }
   Line(row_)[column_] = {' ', static_cast<std::uint8_t>(foreground_),
-                           static_cast<std::uint8_t>(background_)};
+                         static_cast<std::uint8_t>(background_)};
   Touch(row_, column_ + 1);
 }
 

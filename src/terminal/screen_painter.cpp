@@ -92,7 +92,7 @@ std::string ScreenPainter::Paint(const Frame& wanted) {
   const int rows = wanted.band_rows;
   const bool same_band = top == shown_.band_top && rows == shown_.band_rows;
   const bool can_scroll = same_band && ((top == 0 && rows == wanted.rows) ||
-                                         abilities_.scroll_region || abilities_.insert_delete_lines);
+                                        abilities_.scroll_region || abilities_.insert_delete_lines);
   // Rows the frame moved that the terminal cannot move are all drawn again.
   if (!whole && wanted.scrolled > 0 && !(can_scroll && wanted.scrolled < rows)) whole = true;
   // Without word of what changed, the scroll that leaves the most rows right.
@@ -233,9 +233,8 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int
     const bool last_alike = LooksAlike(last, shown_last);
     // From `uniform` on, the frame's cells are all `last` and the shown ones
     // all `shown_last`.
-    const int uniform =
-        std::max(wanted.same_from.empty() ? columns - 1 : wanted.same_from[source],
-                 shown_.same_from[row]);
+    const int uniform = std::max(wanted.same_from.empty() ? columns - 1 : wanted.same_from[source],
+                                 shown_.same_from[row]);
     tail = uniform;
     if (!last_alike) {
       changed_in_tail = columns - uniform;
@@ -271,9 +270,9 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int
       // them again costs less than a move, where the pen draws them as they are.
       bool rewrite = true;
       for (int k = column_; k < column && rewrite; ++k)
-        rewrite = cells[k].glyph < 0x80 && (IsBlank(cells[k])
-                                                ? cells[k].look.background == pen_.background
-                                                : cells[k].look == pen_);
+        rewrite = cells[k].glyph < 0x80 &&
+                  (IsBlank(cells[k]) ? cells[k].look.background == pen_.background
+                                     : cells[k].look == pen_);
       if (rewrite) {
         for (int k = column_; k < column; ++k) out.push_back(static_cast<char>(cells[k].glyph));
         column_ = column;
@@ -396,7 +395,8 @@ void ScreenPainter::Put(std::string& out, const FrameCell& cell, int count) {
 
 FrameCell ScreenPainter::ErasedCell() const {
   return {U' ',
-          {pen_.foreground, abilities_.erase_in_colour ? pen_.background : DefaultColour, false, false}};
+          {pen_.foreground, abilities_.erase_in_colour ? pen_.background : DefaultColour, false,
+           false}};
 }
 
 }  // namespace fablemoor

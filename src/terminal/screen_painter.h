@@ -20,10 +20,10 @@ struct TerminalAbilities {
   // Erased and scrolled-in cells take the current background colour (bce);
   // else the terminal's own.
   bool erase_in_colour = true;
-  bool scroll_region = true;  // CSI top;bottom r (csr)
+  bool scroll_region = true;        // CSI top;bottom r (csr)
   bool insert_delete_lines = true;  // CSI n L and CSI n M (il, dl)
-  bool repeat = false;  // CSI n b repeats the character just written (rep)
-  bool column_move = true;  // CSI n G (hpa)
+  bool repeat = false;              // CSI n b repeats the character just written (rep)
+  bool column_move = true;          // CSI n G (hpa)
   bool operator==(const TerminalAbilities&) const = default;
 };
 

@@ -171,20 +171,22 @@ bool Offers(const char* name, std::string_view form, int first, int second = 0) 
 }
 
 // tmux erases in the current background, though its own descriptions and
-// the screen ones it is usually run with do not say so. Inside GNU screen
-// within tmux, screen's rules hold.
-bool InsideTmux() {
+// the screen ones it is usually run with do not say so. Its own are meant
+// for it alone, so they name it even through ssh; a screen one names it when
+// TMUX says the program runs inside it (and not in GNU screen within it).
+bool TerminalIsTmux() {
+  const char* name = std::getenv("TERM");
+  const std::string_view term = name != nullptr ? name : "";
+  if (term.starts_with("tmux")) return true;
   const char* tmux = std::getenv("TMUX");
   const char* screen = std::getenv("STY");
-  const char* name = std::getenv("TERM");
-  if (tmux == nullptr || *tmux == '\0' || (screen != nullptr && *screen != '\0')) return false;
-  const std::string_view term = name != nullptr ? name : "";
-  return term.starts_with("screen") || term.starts_with("tmux");
+  return term.starts_with("screen") && tmux != nullptr && *tmux != '\0' &&
+         (screen == nullptr || *screen == '\0');
 }
 
 TerminalAbilities Abilities() {
   TerminalAbilities abilities;
-  abilities.erase_in_colour = tigetflag(const_cast<char*>("bce")) > 0 || InsideTmux();
+  abilities.erase_in_colour = tigetflag(const_cast<char*>("bce")) > 0 || TerminalIsTmux();
   abilities.scroll_region = Offers("csr", "\x1b[2;24r", 1, 23);
   abilities.insert_delete_lines = Offers("il", "\x1b[3L", 3) && Offers("dl", "\x1b[3M", 3);
   abilities.repeat = Offers("rep", "x\x1b[3b", 'x', 4);

@@ -115,10 +115,10 @@ Frame ComposeFrame(const VirtualScreen& screen, const Palette& palette, int rows
 const Frame& FrameComposer::Compose(const VirtualScreen& screen, const Palette& palette, int rows,
                                     int columns, ViewState& view) {
   const TerminalLayout layout = LayOutScreen(rows, columns);
-  const bool same_view =
-      live_ && layout.fits && view.back == 0 && rows == frame_.rows && columns == frame_.columns &&
-      screen.Border() == border_ && palette.colours == colours_ &&
-      ViewportTop(layout.rows, screen.CursorRow(), view.top) == top_;
+  const bool same_view = live_ && layout.fits && view.back == 0 && rows == frame_.rows &&
+                         columns == frame_.columns && screen.Border() == border_ &&
+                         palette.colours == colours_ &&
+                         ViewportTop(layout.rows, screen.CursorRow(), view.top) == top_;
   if (!same_view) {
     frame_ = ComposeFrame(screen, palette, rows, columns, view);
     live_ = layout.fits && view.back == 0;
@@ -143,9 +143,9 @@ const Frame& FrameComposer::Compose(const VirtualScreen& screen, const Palette& 
   frame_.changed.assign(static_cast<std::size_t>(rows), 0);
   // A row's end is its screen row's only where no border lies beside it.
   const bool whole_width = columns == ScreenColumns;
-  if (frame_.same_from.empty()) frame_.same_from.assign(static_cast<std::size_t>(rows), columns - 1);
-  if (scrolled > 0)
-    frame_.ScrollUp(band_top, band_top + band_rows - 1, scrolled, nullptr);
+  if (frame_.same_from.empty())
+    frame_.same_from.assign(static_cast<std::size_t>(rows), columns - 1);
+  if (scrolled > 0) frame_.ScrollUp(band_top, band_top + band_rows - 1, scrolled, nullptr);
   const auto& marks = screen.RowMarks();
   for (int k = 0; k < band_rows; ++k) {
     const int index = top_ - 1 + k;  // the screen's row, from 0

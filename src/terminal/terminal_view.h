@@ -44,7 +44,7 @@ struct Frame {
 
   int rows = 0;
   int columns = 0;
-  std::vector<FrameCell> cells;  // in no particular order of rows
+  std::vector<FrameCell> cells;        // in no particular order of rows
   std::vector<std::size_t> row_start;  // where each row's cells begin in `cells`
   // For each row, when known: the column from which its cells are all the
   // same as its last one (a row's blank end). Empty when nothing is known.

@@ -211,7 +211,8 @@ namespace {
 
 // What a face keeps of the screen it drew: each row's mark and the scrolls.
 struct Seen {
-  explicit Seen(const VirtualScreen& screen) : marks(screen.RowMarks()), scrolls(screen.Scrolls()) {}
+  explicit Seen(const VirtualScreen& screen)
+      : marks(screen.RowMarks()), scrolls(screen.Scrolls()) {}
   // The rows (1..25) that changed since, taking the scrolls into account: a
   // row is unchanged when its mark is the one seen where it was before.
   std::vector<int> Changed(const VirtualScreen& screen) const {
@@ -234,24 +235,29 @@ TEST(VirtualScreenChanges, EachChangeMarksItsRowAndNoOther) {
   };
   const Case cases[] = {
       {"nothing", [](VirtualScreen&) {}, {}},
-      {"colours and cursor", [](VirtualScreen& s) {
+      {"colours and cursor",
+       [](VirtualScreen& s) {
          s.SetColour(12, 3, 5);
          s.MoveCursor(20, 7);
-       }, {}},
+       },
+       {}},
       {"a character", [](VirtualScreen& s) { s.PutCharacter('x'); }, {5}},
       {"an item", [](VirtualScreen& s) { s.WriteItem("hello"); }, {5}},
-      {"an item on the next row", [](VirtualScreen& s) { s.WriteItem(std::string(79, 'y')); },
-       {6}},
-      {"an item longer than a row", [](VirtualScreen& s) {
+      {"an item on the next row", [](VirtualScreen& s) { s.WriteItem(std::string(79, 'y')); }, {6}},
+      {"an item longer than a row",
+       [](VirtualScreen& s) {
          s.MoveCursor(5, 1);
          s.WriteItem(std::string(100, 'y'));
-       }, {6, 7}},
+       },
+       {6, 7}},
       {"a line end", [](VirtualScreen& s) { s.NewLine(); }, {}},
       {"erasing back", [](VirtualScreen& s) { s.EraseBack(); }, {5}},
-      {"erasing back across a row", [](VirtualScreen& s) {
+      {"erasing back across a row",
+       [](VirtualScreen& s) {
          s.MoveCursor(5, 1);
          s.EraseBack();
-       }, {4}},
+       },
+       {4}},
       {"a clear", [](VirtualScreen& s) { s.Clear(); },
        [] {
          std::vector<int> all;

@@ -280,11 +280,9 @@ TEST(ScreenPainter, ATurnOfALongGameCostsItsTextAndColours) {
   };
   // The reply "Dropped." and a new prompt: 8 + 11 characters, 5 line ends.
   const Case cases[] = {
-      {25, 80, kXterm, 40},
-      {24, 80, kXterm, 40},
+      {25, 80, kXterm, 40},           {24, 80, kXterm, 40},
       {30, 100, kXterm, 70},  // scrolls a region; the rows moved to need moves
-      {25, 80, kScreen, 40 + 4 * 80},
-      {25, 80, kKinds[3].abilities, 60},
+      {25, 80, kScreen, 40 + 4 * 80}, {25, 80, kKinds[3].abilities, 60},
   };
   for (const Case& c : cases) {
     for (const bool whole : {false, true}) {
@@ -439,7 +437,8 @@ TEST(ScreenPainter, ScrollsABandInsideTheTerminal) {
     rows.insert(rows.end(), band.begin(), band.end());
     rows.push_back("====");
     Frame frame = TextFrame(rows);
-    for (int column = 0; column < 4; ++column) frame.At(4, column).look.background = bottom_background;
+    for (int column = 0; column < 4; ++column)
+      frame.At(4, column).look.background = bottom_background;
     frame.band_top = 1;
     frame.band_rows = 4;
     return frame;
@@ -473,12 +472,18 @@ TEST(ScreenPainter, ScrollsABandInsideTheTerminal) {
 
 TEST(ScreenPainter, SendsEachLookAsTheTerminalTakesIt) {
   const CellLook looks[] = {
-      {0, DefaultColour, false, false},  {7, DefaultColour, false, false},
-      {8, DefaultColour, false, false},  {15, DefaultColour, false, false},
-      {DefaultColour, 0, false, false},  {DefaultColour, 7, false, false},
-      {DefaultColour, 8, false, false},  {DefaultColour, 15, false, false},
-      {3, 4, false, false},              {DefaultColour, DefaultColour, true, false},
-      {DefaultColour, DefaultColour, false, true}, {9, 12, true, true},
+      {0, DefaultColour, false, false},
+      {7, DefaultColour, false, false},
+      {8, DefaultColour, false, false},
+      {15, DefaultColour, false, false},
+      {DefaultColour, 0, false, false},
+      {DefaultColour, 7, false, false},
+      {DefaultColour, 8, false, false},
+      {DefaultColour, 15, false, false},
+      {3, 4, false, false},
+      {DefaultColour, DefaultColour, true, false},
+      {DefaultColour, DefaultColour, false, true},
+      {9, 12, true, true},
   };
   // Each look after each other, so that every change from one to another is
   // sent: what is shown is right, and no change costs more than naming the
@@ -518,11 +523,21 @@ TEST(ScreenPainter, MovesTheCursorTheShortestWay) {
     std::size_t most_without = 0;
   };
   const Case cases[] = {
-      {2, 1, 2, 1, 0}, {2, 5, 2, 0, 1}, {2, 3, 3, 0, 2},  {2, 3, 4, 0, 3},
-      {1, 3, 4, 0, 4}, {4, 0, 2, 0, 4}, {2, 1, 2, 2, 1},  {2, 1, 2, 4, 3},
-      {2, 1, 2, 5, 4}, {2, 5, 2, 4, 1}, {2, 5, 2, 2, 3},  {2, 5, 2, 1, 4, 6},
+      {2, 1, 2, 1, 0},
+      {2, 5, 2, 0, 1},
+      {2, 3, 3, 0, 2},
+      {2, 3, 4, 0, 3},
+      {1, 3, 4, 0, 4},
+      {4, 0, 2, 0, 4},
+      {2, 1, 2, 2, 1},
+      {2, 1, 2, 4, 3},
+      {2, 1, 2, 5, 4},
+      {2, 5, 2, 4, 1},
+      {2, 5, 2, 2, 3},
+      {2, 5, 2, 1, 4, 6},
       {4, 3, 2, 7, 6},
-      {0, 0, 0, 2, 4},  // cells in another look than the pen's are not written again
+      {0, 0, 0, 2, 4},  // cells in another look than the pen's are not
+                        // written again
       {3, 0, 3, 3, 4},  // nor characters beyond ASCII
       {5, 0, 5, 3, 3},  // blanks are
   };
@@ -593,7 +608,8 @@ TEST(ScreenPainter, ShowsAndHidesTheCursorOnlyWhenThatChanges) {
 
 // Whether `bytes` hold a CSI n b.
 bool SendsRepeat(const std::string& bytes) {
-  for (std::size_t k = bytes.find("\x1b["); k != std::string::npos; k = bytes.find("\x1b[", k + 1)) {
+  for (std::size_t k = bytes.find("\x1b["); k != std::string::npos;
+       k = bytes.find("\x1b[", k + 1)) {
     std::size_t end = k + 2;
     while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
     if (end > k + 2 && end < bytes.size() && bytes[end] == 'b') return true;

@@ -324,8 +324,8 @@ TEST(FrameComposer, ComposesWhatComposeFrameDoesAndSaysWhatChanged) {
         break;
       case 6:
         if (pick(0, 3) == 0)
-          view.back = PageBack(view, pick(0, 1) ? 1 : -1, 24,
-                               static_cast<int>(screen.History().size()));
+          view.back =
+              PageBack(view, pick(0, 1) ? 1 : -1, 24, static_cast<int>(screen.History().size()));
         break;
       case 7:
         view.back = 0;
@@ -343,7 +343,8 @@ TEST(FrameComposer, ComposesWhatComposeFrameDoesAndSaysWhatChanged) {
     ASSERT_EQ(view.back, whole_view.back);
     ASSERT_EQ(frame.rows, wanted.rows);
     ASSERT_EQ(frame.columns, wanted.columns);
-    for (int row = 0; row < frame.rows; ++row) ASSERT_TRUE(SameCells(frame, row, wanted, row)) << row;
+    for (int row = 0; row < frame.rows; ++row)
+      ASSERT_TRUE(SameCells(frame, row, wanted, row)) << row;
     EXPECT_EQ(frame.cursor_shown, wanted.cursor_shown);
     if (wanted.cursor_shown) {
       EXPECT_EQ(frame.cursor_row, wanted.cursor_row);
@@ -400,7 +401,8 @@ TEST(FrameComposer, MarksTheRowsATurnChanges) {
   const Frame& turn = composer.Compose(screen, TestPalette(), 25, 80, view);
   EXPECT_EQ(turn.scrolled, 3);
   EXPECT_EQ(changed_rows(turn), (std::vector<int>{22, 23, 24}));
-  EXPECT_TRUE(composer.Compose(screen, TestPalette(), 25, 80, view).changed == std::vector<char>(25, 0));
+  EXPECT_TRUE(composer.Compose(screen, TestPalette(), 25, 80, view).changed ==
+              std::vector<char>(25, 0));
 }
 
 }  // namespace
