@@ -91,10 +91,11 @@ int PageBack(const ViewState& view, int direction, int shown_rows, int history_r
 Frame ComposeFrame(const VirtualScreen& screen, const Palette& palette, int rows, int columns,
                    ViewState& view);
 
-// Composes the frames of one terminal one after another, as ComposeFrame
-// does, but once it has composed a frame of the live screen it composes only
-// the rows the screen changed since (its row marks), moves the rest as the
-// screen scrolled, and says so in the frame. The palette must stay the same.
+// Composes the frames of one screen for one terminal one after another, as
+// ComposeFrame does, but once it has composed a frame of the live screen it
+// composes only the rows the screen changed since (its row marks), moves the
+// rest as the screen scrolled, and says so in the frame. The screen and the
+// palette must stay the same ones.
 class FrameComposer {
  public:
   // The frame for now; it stays valid until the next call.
