@@ -96,7 +96,9 @@ class VirtualScreen {
   void Scroll();
   void RememberRow(const ScreenRow& row);
 
-  std::array<ScreenRow, ScreenRows> cells_;  // row 1 first_, then on round
+  // Row 1 is cells_[first_], the others follow it, wrapping round: a scroll
+  // moves first_ on rather than the cells.
+  std::array<ScreenRow, ScreenRows> cells_;
   int first_ = 0;
   std::array<std::uint8_t, ScreenRows> ends_{};  // RowEnd of each of cells_
   int row_ = 0;
