@@ -302,7 +302,7 @@ TEST(FrameComposer, ComposesWhatComposeFrameDoesAndSaysWhatChanged) {
     SCOPED_TRACE("step " + std::to_string(step));
     switch (pick(0, 12)) {
       case 0:
-        screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 60) == 0 ? pick(0, 15) : screen.Border());
+        screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 5) == 0 ? pick(0, 15) : screen.Border());
         break;
       case 1:
         if (pick(0, 5) == 0) screen.Clear();
@@ -403,6 +403,12 @@ TEST(FrameComposer, MarksTheRowsATurnChanges) {
   EXPECT_EQ(changed_rows(turn), (std::vector<int>{22, 23, 24}));
   EXPECT_TRUE(composer.Compose(screen, TestPalette(), 25, 80, view).changed ==
               std::vector<char>(25, 0));
+  // A new border colour is drawn whole, around the screen.
+  composer.Compose(screen, TestPalette(), 27, 90, view);
+  screen.SetColour(15, std::nullopt, 2);
+  const Frame& bordered = composer.Compose(screen, TestPalette(), 27, 90, view);
+  EXPECT_TRUE(bordered.whole);
+  EXPECT_EQ(bordered.At(0, 0).look.background, 2);
 }
 
 }  // namespace
