@@ -161,8 +161,9 @@ bool DescriptionLoaded() {
   return loaded;
 }
 
-// Whether the capability `name`, given `first` and `second`, reads as `form`:
-// the painter sends the ANSI forms, so only where the description agrees.
+// Whether the description's capability `name`, given `first` and `second`,
+// makes `form`: the painter sends its own ANSI forms, each only where the
+// description's is the same.
 bool Offers(const char* name, std::string_view form, int first, int second = 0) {
   const char* value = Capability(name);
   if (value == nullptr) return false;
