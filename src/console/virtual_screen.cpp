@@ -1,8 +1,24 @@
 #include "console/virtual_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fablemoor {
+
+namespace {
+
+// Fills a row by copying what is filled already onto the rest, which costs
+// a few block copies rather than a store per cell.
+void FillRow(ScreenRow& row, const Cell& cell) {
+  row[0] = cell;
+  for (std::size_t filled = 1; filled < row.size();) {
+    const std::size_t count = std::min(filled, row.size() - filled);
+    std::memcpy(&row[filled], &row[0], count * sizeof(Cell));
+    filled += count;
+  }
+}
+
+}  // namespace
 
 VirtualScreen::VirtualScreen() {
   Clear();
@@ -20,11 +36,13 @@ void VirtualScreen::Clear() {
   while (last > 0 && RowText(last).find_first_not_of(' ') == std::string::npos) --last;
   for (int row = 1; row <= last; ++row) {
     if (keep_scrolled_) scrolled_.push_back(RowText(row));
-    RememberRow(cells_[row - 1]);
+    RememberRow(Line(row - 1));
   }
   const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   for (auto& row : cells_) row.fill(blank);
+  for (int row = 0; row < ScreenRows; ++row) Touch(row);
+  ends_.fill(0);
   row_ = 0;
   column_ = 0;
 }
@@ -36,13 +54,29 @@ void VirtualScreen::MoveCursor(int row, int column) {
 
 void VirtualScreen::WriteItem(std::string_view text) {
   if (static_cast<std::size_t>(column_) + text.size() > ScreenColumns) NewLine();
-  for (char c : text) PutCharacter(c);
+  // As PutCharacter for each character, a row's worth at a time.
+  const Cell pen{' ', static_cast<std::uint8_t>(foreground_),
+                 static_cast<std::uint8_t>(background_)};
+  while (!text.empty()) {
+    const std::size_t count =
+        std::min(text.size(), static_cast<std::size_t>(ScreenColumns - column_));
+    Cell* cell = Line(row_).data() + column_;
+    for (std::size_t k = 0; k < count; ++k, ++cell) {
+      *cell = pen;
+      cell->character = static_cast<unsigned char>(text[k]);
+    }
+    Touch(row_, column_ + static_cast<int>(count));
+    text.remove_prefix(count);
+    column_ += static_cast<int>(count);
+    if (column_ == ScreenColumns) NewLine();
+  }
 }
 
 void VirtualScreen::PutCharacter(char character) {
-  cells_[row_][column_] = {static_cast<unsigned char>(character),
-                           static_cast<std::uint8_t>(foreground_),
-                           static_cast<std::uint8_t>(background_)};
+  Line(row_)[column_] = {static_cast<unsigned char>(character),
+                         static_cast<std::uint8_t>(foreground_),
+                         static_cast<std::uint8_t>(background_)};
+  Touch(row_, column_ + 1);
   if (++column_ == ScreenColumns) NewLine();
 }
 
@@ -64,8 +98,9 @@ void VirtualScreen::EraseBack() {
   } else {
     return;
   }
-  cells_[row_][column_] = {' ', static_cast<std::uint8_t>(foreground_),
-                           static_cast<std::uint8_t>(background_)};
+  Line(row_)[column_] = {' ', static_cast<std::uint8_t>(foreground_),
+                         static_cast<std::uint8_t>(background_)};
+  Touch(row_, column_ + 1);
 }
 
 void VirtualScreen::RememberRow(const ScreenRow& row) {
@@ -75,19 +110,24 @@ void VirtualScreen::RememberRow(const ScreenRow& row) {
 
 void VirtualScreen::Scroll() {
   if (keep_scrolled_) scrolled_.push_back(RowText(1));
-  RememberRow(cells_[0]);
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(
-      {' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+  RememberRow(Line(0));
+  // The top row's cells become the bottom row's.
+  first_ = (first_ + 1) % ScreenRows;
+  FillRow(Line(ScreenRows - 1),
+          {' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+  std::move(marks_.begin() + 1, marks_.end(), marks_.begin());
+  Touch(ScreenRows - 1);
+  ends_[(first_ + ScreenRows - 1) % ScreenRows] = 0;
+  ++scrolls_;
 }
 
 const Cell& VirtualScreen::At(int row, int column) const {
-  return cells_[std::clamp(row, 1, ScreenRows) - 1][std::clamp(column, 1, ScreenColumns) - 1];
+  return Line(std::clamp(row, 1, ScreenRows) - 1)[std::clamp(column, 1, ScreenColumns) - 1];
 }
 
 std::string VirtualScreen::RowText(int row) const {
   std::string text;
-  for (const Cell& cell : cells_[std::clamp(row, 1, ScreenRows) - 1])
+  for (const Cell& cell : Line(std::clamp(row, 1, ScreenRows) - 1))
     text.push_back(static_cast<char>(cell.character));
   return text;
 }

@@ -1,8 +1,11 @@
 // The model of the 80x25 colour text screen: cells, cursor, current colours,
-// wrapping and scrolling. It knows no terminal; the terminal face draws it and
-// the tests read it.
+// wrapping and scrolling, and what changed: each row carries a mark that
+// changes with it, and the screen counts its scrolls, so a face that keeps the
+// marks it drew redraws only the rows that changed and scrolls the rest. It
+// knows no terminal; the terminal face draws it and the tests read it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -64,11 +67,40 @@ class VirtualScreen {
   // with their colours.
   const std::deque<ScreenRow>& History() const { return history_; }
 
+  // Change tracking. Row `row` (1..25) carries a mark given to no other row
+  // before: every change to the row gives it a new one, and a scroll moves the
+  // marks with the rows (the row scrolled in gets a new one). Scrolls() counts
+  // the rows scrolled up since the screen was made, so a row whose mark is the
+  // one seen `Scrolls() - then` rows lower when Scrolls() was `then` holds
+  // what it held there. A clear gives every row a new mark and scrolls nothing.
+  std::uint64_t RowMark(int row) const { return marks_[std::clamp(row, 1, ScreenRows) - 1]; }
+  std::uint64_t Scrolls() const { return scrolls_; }
+  // The marks of rows 1..25 and the cells of one row (0..24), for a face that
+  // reads many.
+  const std::array<std::uint64_t, ScreenRows>& RowMarks() const { return marks_; }
+  const ScreenRow& Row(int index) const { return cells_[(first_ + index) % ScreenRows]; }
+  // Where the written part of a row (0..24) ends: its cells from there on are
+  // all as it was cleared or scrolled in.
+  int RowEnd(int index) const { return ends_[(first_ + index) % ScreenRows]; }
+
  private:
+  void Touch(int row) { marks_[row] = ++last_mark_; }
+  // Row `row` changed up to column `end` (from 0, not included).
+  void Touch(int row, int end) {
+    Touch(row);
+    std::uint8_t& row_end = ends_[(first_ + row) % ScreenRows];
+    row_end = std::max(row_end, static_cast<std::uint8_t>(end));
+  }
+  ScreenRow& Line(int index) { return cells_[(first_ + index) % ScreenRows]; }
+  const ScreenRow& Line(int index) const { return Row(index); }
   void Scroll();
   void RememberRow(const ScreenRow& row);
 
+  // Row 1 is cells_[first_], the others follow it, wrapping round: a scroll
+  // moves first_ on rather than the cells.
   std::array<ScreenRow, ScreenRows> cells_;
+  int first_ = 0;
+  std::array<std::uint8_t, ScreenRows> ends_{};  // RowEnd of each of cells_
   int row_ = 0;
   int column_ = 0;
   int foreground_ = 7;
@@ -77,6 +109,9 @@ class VirtualScreen {
   bool keep_scrolled_ = false;
   std::vector<std::string> scrolled_;
   std::deque<ScreenRow> history_;
+  std::array<std::uint64_t, ScreenRows> marks_{};
+  std::uint64_t last_mark_ = 0;
+  std::uint64_t scrolls_ = 0;
 };
 
 }  // namespace fablemoor

@@ -1,6 +1,7 @@
 #include "terminal/screen_painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fablemoor {
 
@@ -18,9 +19,8 @@ bool IsBlank(const FrameCell& cell) {
 
 // Two cells look alike on the terminal: a blank shows only its background.
 bool LooksAlike(const FrameCell& a, const FrameCell& b) {
-  if (a.glyph != b.glyph) return false;
-  if (IsBlank(a)) return a.look.background == b.look.background;
-  return a.look == b.look;
+  if (std::memcmp(&a, &b, sizeof(FrameCell)) == 0) return true;
+  return a.glyph == b.glyph && IsBlank(a) && a.look.background == b.look.background;
 }
 
 bool RowsLookAlike(const Frame& a, int row_a, const Frame& b, int row_b) {
@@ -29,30 +29,89 @@ bool RowsLookAlike(const Frame& a, int row_a, const Frame& b, int row_b) {
   return true;
 }
 
-void AppendColour(std::string& params, int colour, int dark_base, int bright_base, int reset) {
-  if (!params.empty()) params += ';';
+void AppendNumber(std::string& out, int number);
+
+void AppendColour(std::string& out, int colour, int dark_base, int bright_base, int reset) {
   if (colour == DefaultColour) {
-    params += std::to_string(reset);
+    AppendNumber(out, reset);
   } else if (colour < 8) {
-    params += std::to_string(dark_base + colour);
+    AppendNumber(out, dark_base + colour);
   } else {
-    params += std::to_string(bright_base + colour - 8);
+    AppendNumber(out, bright_base + colour - 8);
   }
+}
+
+void AppendNumber(std::string& out, int number) {
+  char digits[12];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (length > 0) out.push_back(digits[--length]);
 }
 
 void AppendNumberAndFinal(std::string& out, int number, char final) {
   out += "\x1b[";
-  out += std::to_string(number);
+  AppendNumber(out, number);
   out += final;
+}
+
+void AppendTwoNumbersAndFinal(std::string& out, int first, int second, char final) {
+  out += "\x1b[";
+  AppendNumber(out, first);
+  out += ';';
+  AppendNumber(out, second);
+  out += final;
+}
+
+int Digits(int number) {
+  int digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+int Utf8Length(char32_t character) {
+  return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
 }
 
 }  // namespace
 
 std::string ScreenPainter::Paint(const Frame& wanted) {
   std::string out;
-  if (!known_ || shown_.rows != wanted.rows || shown_.columns != wanted.columns) Start(out, wanted);
-  ScrollBand(out, wanted);
-  for (int row = 0; row < wanted.rows; ++row) PaintRow(out, wanted, row);
+  out.reserve(256);
+  bool whole = wanted.whole || wanted.changed.size() != static_cast<std::size_t>(wanted.rows);
+  if (!known_ || shown_.rows != wanted.rows || shown_.columns != wanted.columns) {
+    Start(out, wanted);
+    whole = true;
+  }
+  const int top = wanted.band_top;
+  const int rows = wanted.band_rows;
+  const bool same_band = top == shown_.band_top && rows == shown_.band_rows;
+  const bool can_scroll = same_band && ((top == 0 && rows == wanted.rows) ||
+                                        abilities_.scroll_region || abilities_.insert_delete_lines);
+  // Rows the frame moved that the terminal cannot move are all drawn again.
+  if (!whole && wanted.scrolled > 0 && !(can_scroll && wanted.scrolled < rows)) whole = true;
+  // Without word of what changed, the scroll that leaves the most rows right.
+  const int by = !whole ? wanted.scrolled : can_scroll ? BestScroll(wanted) : 0;
+  const auto changed = [&wanted, whole](int row) { return whole || wanted.changed[row] != 0; };
+  if (by > 0) {
+    // Rows that move and changed are brought up to date where they are,
+    // before they move: the cursor is usually there already, on the row the
+    // player typed in.
+    for (int row = top; row + by < top + rows; ++row)
+      if (changed(row)) PaintRow(out, wanted, row + by, row);
+    ScrollBand(out, wanted, by);
+  }
+  // A scroll of the whole terminal has written the rows it brought in.
+  const int written = top == 0 && rows == wanted.rows ? by : 0;
+  for (int row = 0; row < wanted.rows - written; ++row) {
+    const bool moved = by > 0 && row >= top && row + by < top + rows;
+    if (changed(row) && !moved) PaintRow(out, wanted, row);
+  }
   if (wanted.cursor_shown) {
     MoveTo(out, wanted, wanted.cursor_row, wanted.cursor_column);
     if (cursor_visible_ != 1) out += "\x1b[?25h";
@@ -76,24 +135,23 @@ void ScreenPainter::Start(std::string& out, const Frame& wanted) {
   column_ = 0;
   cursor_visible_ = -1;
   shown_ = Frame(wanted.rows, wanted.columns, FrameCell{});
+  shown_.same_from.assign(static_cast<std::size_t>(wanted.rows), 0);
   shown_.band_top = wanted.band_top;
   shown_.band_rows = wanted.band_rows;
   known_ = true;
 }
 
-void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted) {
+int ScreenPainter::BestScroll(const Frame& wanted) const {
   const int top = wanted.band_top;
   const int rows = wanted.band_rows;
-  if (rows < 2 || top != shown_.band_top || rows != shown_.band_rows) return;
-  const int bottom = top + rows - 1;
+  if (rows < 2) return 0;
   std::vector<bool> alike(static_cast<std::size_t>(rows));
   bool all_alike = true;
   for (int k = 0; k < rows; ++k) {
     alike[k] = RowsLookAlike(wanted, top + k, shown_, top + k);
     all_alike = all_alike && alike[k];
   }
-  if (all_alike) return;
-  // The scroll that leaves the most rows right that were not right already.
+  if (all_alike) return 0;
   int best = 0;
   int best_gain = 0;
   for (int by = 1; by < rows; ++by) {
@@ -107,73 +165,144 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted) {
       best_gain = gain;
     }
   }
-  if (best == 0) return;
-  const bool whole_terminal = top == 0 && rows == wanted.rows;
-  if (whole_terminal) {
+  return best;
+}
+
+void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted, int by) {
+  const int top = wanted.band_top;
+  const int rows = wanted.band_rows;
+  const int bottom = top + rows - 1;
+  if (top == 0 && rows == wanted.rows) {
     // As a line-by-line program would: each new row is written at the bottom
     // as it comes in, so no move is needed to reach it afterwards.
-    for (int step = 0; step < best; ++step) {
-      const int source = bottom - best + 1 + step;
+    for (int step = 0; step < by; ++step) {
+      const int source = bottom - by + 1 + step;
       SetLook(out, wanted.At(source, wanted.columns - 1).look, true);
       if (row_ != bottom) MoveTo(out, wanted, bottom, 0);
       out += '\n';
-      ShiftShownUp(top, bottom, wanted.columns);
+      ShiftShownUp(top, bottom, 1);
       PaintRow(out, wanted, bottom, source);
     }
     return;
   }
-  {
-    // Rows scroll in blank in the pen's background: the one the bottom row wants.
+  // Rows scroll in blank in the pen's background: the one the bottom row wants.
+  if (abilities_.scroll_region) {
     SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
-    out += "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r";
-    out += "\x1b[" + std::to_string(bottom + 1) + "H";
-    out.append(static_cast<std::size_t>(best), '\n');
+    AppendTwoNumbersAndFinal(out, top + 1, bottom + 1, 'r');
+    AppendNumberAndFinal(out, bottom + 1, 'H');
+    out.append(static_cast<std::size_t>(by), '\n');
     out += "\x1b[r";  // the whole terminal again; the cursor goes home
     row_ = 0;
     column_ = 0;
+  } else {
+    // Lines deleted at the band's top and as many inserted below its new
+    // end: the rows below the band move up and back down again.
+    SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
+    AppendNumberAndFinal(out, top + 1, 'H');
+    AppendNumberAndFinal(out, by, 'M');
+    AppendNumberAndFinal(out, bottom - by + 2, 'H');
+    AppendNumberAndFinal(out, by, 'L');
+    row_ = -1;  // terminals differ in where the cursor is left
+    column_ = -1;
   }
-  for (int step = 0; step < best; ++step) ShiftShownUp(top, bottom, wanted.columns);
+  ShiftShownUp(top, bottom, by);
 }
 
-void ScreenPainter::ShiftShownUp(int top, int bottom, int columns) {
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = 0; column < columns; ++column)
-      shown_.At(row, column) = row < bottom ? shown_.At(row + 1, column) : ErasedCell();
-  }
+void ScreenPainter::ShiftShownUp(int top, int bottom, int by) {
+  const FrameCell erased = ErasedCell();
+  shown_.ScrollUp(top, bottom, by, &erased);
 }
 
 void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int source) {
   if (source < 0) source = row;
   const int columns = wanted.columns;
   if (columns == 0) return;
-  // The blank end of the row, in one background, may be erased at once.
-  const FrameCell& last = wanted.At(source, columns - 1);
+  const FrameCell* cells = &wanted.At(source, 0);
+  FrameCell* shown = &shown_.At(row, 0);
+  // The blank end of the row, in one background, may be erased at once:
+  // it starts at `tail`; some of its cells change.
+  const FrameCell& last = cells[columns - 1];
   int tail = columns;
-  while (tail > 0 && IsBlank(wanted.At(source, tail - 1)) &&
-         wanted.At(source, tail - 1).look.background == last.look.background)
-    --tail;
-  int first_changed_in_tail = -1;
   int changed_in_tail = 0;
-  for (int column = tail; column < columns; ++column) {
-    if (LooksAlike(wanted.At(source, column), shown_.At(row, column))) continue;
-    if (first_changed_in_tail < 0) first_changed_in_tail = column;
-    ++changed_in_tail;
+  int first_changed_in_tail = -1;
+  int last_changed_in_tail = -1;
+  if (IsBlank(last)) {
+    // Each cell of it looks as `last` does; most of what is shown there is
+    // one cell again and again.
+    const FrameCell shown_last = shown[columns - 1];
+    const bool last_alike = LooksAlike(last, shown_last);
+    // From `uniform` on, the frame's cells are all `last` and the shown ones
+    // all `shown_last`.
+    const int uniform = std::max(wanted.same_from.empty() ? columns - 1 : wanted.same_from[source],
+                                 shown_.same_from[row]);
+    tail = uniform;
+    if (!last_alike) {
+      changed_in_tail = columns - uniform;
+      first_changed_in_tail = uniform;
+      last_changed_in_tail = columns - 1;
+    }
+    while (tail > 0 && IsBlank(cells[tail - 1]) &&
+           cells[tail - 1].look.background == last.look.background) {
+      --tail;
+      if (std::memcmp(&shown[tail], &shown_last, sizeof(FrameCell)) == 0
+              ? last_alike
+              : LooksAlike(last, shown[tail]))
+        continue;
+      if (last_changed_in_tail < 0) last_changed_in_tail = tail;
+      first_changed_in_tail = tail;
+      ++changed_in_tail;
+    }
   }
-  const bool can_erase = erase_in_colour_ || last.look.background == DefaultColour;
+  const bool can_erase = abilities_.erase_in_colour || last.look.background == DefaultColour;
   const bool erase = can_erase && changed_in_tail >= kShortestErase;
-  const int end = erase ? tail : columns;
-  for (int column = 0; column < end; ++column) {
-    const FrameCell& cell = wanted.At(source, column);
-    if (LooksAlike(cell, shown_.At(row, column))) continue;
-    MoveTo(out, wanted, row, column, source);
-    Put(out, cell);
+  // The cells written one by one lie from `first` to before `stop`.
+  int stop = changed_in_tail > 0 && !erase ? last_changed_in_tail + 1 : tail;
+  while (stop > 0 && LooksAlike(cells[stop - 1], shown[stop - 1])) --stop;
+  int first = 0;
+  while (first < stop && LooksAlike(cells[first], shown[first])) ++first;
+  int& shown_same_from = shown_.same_from[row];
+  if (first < stop) shown_same_from = std::max(shown_same_from, std::min(stop, columns - 1));
+  for (int column = first; column < stop; ++column) {
+    const FrameCell& cell = cells[column];
+    if (LooksAlike(cell, shown[column])) continue;
+    if (row_ == row && column_ >= 0 && column > column_ && column - column_ <= kLongestRewrite) {
+      // The cells since the last one written look alike already: writing
+      // them again costs less than a move, where the pen draws them as they are.
+      bool rewrite = true;
+      for (int k = column_; k < column && rewrite; ++k)
+        rewrite = cells[k].glyph < 0x80 &&
+                  (IsBlank(cells[k]) ? cells[k].look.background == pen_.background
+                                     : cells[k].look == pen_);
+      if (rewrite) {
+        for (int k = column_; k < column; ++k) out.push_back(static_cast<char>(cells[k].glyph));
+        column_ = column;
+      }
+    }
+    if (row_ != row || column_ != column) MoveTo(out, wanted, row, column, source);
+    int run = 1;
+    if (abilities_.repeat) {
+      while (column + run < stop && LooksAlike(cells[column + run], cell)) ++run;
+      // Repeating pays when the characters it stands for cost more than it.
+      if ((run - 1) * Utf8Length(cell.glyph) <= 3 + Digits(run - 1)) run = 1;
+    }
+    const bool in_pen = IsBlank(cell) ? cell.look.background == pen_.background : cell.look == pen_;
+    if (run == 1 && in_pen && cell.glyph < 0x80) {
+      // The common case, kept short: a character the pen draws as it is.
+      out.push_back(static_cast<char>(cell.glyph));
+      shown[column] = {cell.glyph, pen_};
+      if (++column_ == columns) column_ = -1;
+      continue;
+    }
+    Put(out, cell, run);
+    column += run - 1;
   }
   if (erase) {
     MoveTo(out, wanted, row, first_changed_in_tail, source);
     SetLook(out, last.look, true);
     out += "\x1b[K";
-    for (int column = first_changed_in_tail; column < columns; ++column)
-      shown_.At(row, column) = ErasedCell();
+    const FrameCell erased = ErasedCell();
+    for (int column = first_changed_in_tail; column < columns; ++column) shown[column] = erased;
+    shown_same_from = first_changed_in_tail;
   }
 }
 
@@ -206,10 +335,12 @@ void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int c
     AppendNumberAndFinal(out, column - column_, 'C');
   } else if (row_ == row && column_ >= 0 && column_ - column <= kLongestRewrite) {
     out.append(static_cast<std::size_t>(column_ - column), '\b');
+  } else if (row_ == row && abilities_.column_move) {
+    AppendNumberAndFinal(out, column + 1, 'G');
   } else if (column == 0) {
     AppendNumberAndFinal(out, row + 1, 'H');
   } else {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    AppendTwoNumbersAndFinal(out, row + 1, column + 1, 'H');
   }
   row_ = row;
   column_ = column;
@@ -222,35 +353,50 @@ void ScreenPainter::SetLook(std::string& out, const CellLook& look, bool blank) 
     target.background = look.background;
   }
   if (target == pen_) return;
-  std::string params;
+  out += "\x1b[";
+  const std::size_t start = out.size();
+  const auto separate = [&out, start] {
+    if (out.size() > start) out += ';';
+  };
   CellLook from = pen_;
   if ((pen_.bold && !target.bold) || (pen_.blink && !target.blink)) {
-    params = "0";
+    out += '0';
     from = kTerminalDefault;
   }
-  if (target.bold && !from.bold) params += params.empty() ? "1" : ";1";
-  if (target.blink && !from.blink) params += params.empty() ? "5" : ";5";
-  if (target.foreground != from.foreground) AppendColour(params, target.foreground, 30, 90, 39);
-  if (target.background != from.background) AppendColour(params, target.background, 40, 100, 49);
-  out += "\x1b[" + params + "m";
+  if (target.bold && !from.bold) separate(), out += '1';
+  if (target.blink && !from.blink) separate(), out += '5';
+  if (target.foreground != from.foreground)
+    separate(), AppendColour(out, target.foreground, 30, 90, 39);
+  if (target.background != from.background)
+    separate(), AppendColour(out, target.background, 40, 100, 49);
+  out += 'm';
   pen_ = target;
 }
 
-void ScreenPainter::Put(std::string& out, const FrameCell& cell) {
-  SetLook(out, cell.look, IsBlank(cell));
-  AppendUtf8(out, cell.glyph);
-  FrameCell& shown = shown_.At(row_, column_);
-  shown = cell;
-  shown.look =
+void ScreenPainter::Put(std::string& out, const FrameCell& cell, int count) {
+  const bool blank = IsBlank(cell);
+  if (blank ? cell.look.background != pen_.background : cell.look != pen_)
+    SetLook(out, cell.look, blank);
+  if (cell.glyph < 0x80) {
+    out.push_back(static_cast<char>(cell.glyph));
+  } else {
+    AppendUtf8(out, cell.glyph);
+  }
+  if (count > 1) AppendNumberAndFinal(out, count - 1, 'b');
+  FrameCell drawn = cell;
+  drawn.look =
       IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink} : pen_;
+  std::fill_n(&shown_.At(row_, column_), count, drawn);
+  column_ += count;
   // The cursor then waits at the row's end, where only CR and cursor moves
   // take it on the same way in every terminal.
-  if (++column_ == shown_.columns) column_ = -1;
+  if (column_ == shown_.columns) column_ = -1;
 }
 
 FrameCell ScreenPainter::ErasedCell() const {
   return {U' ',
-          {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
+          {pen_.foreground, abilities_.erase_in_colour ? pen_.background : DefaultColour, false,
+           false}};
 }
 
 }  // namespace fablemoor

@@ -22,6 +22,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "terminal/key_decoder.h"
@@ -161,6 +162,40 @@ bool DescriptionLoaded() {
   return loaded;
 }
 
+// Whether the description's capability `name`, given `first` and `second`,
+// makes `form`: the painter sends its own ANSI forms, each only where the
+// description's is the same.
+bool Offers(const char* name, std::string_view form, int first, int second = 0) {
+  const char* value = Capability(name);
+  if (value == nullptr) return false;
+  const char* made = tiparm(value, first, second);
+  return made != nullptr && form == made;
+}
+
+// tmux erases in the current background, though its own descriptions and
+// the screen ones it is usually run with do not say so. Its own are meant
+// for it alone, so they name it even through ssh; a screen one names it when
+// TMUX says the program runs inside it (and not in GNU screen within it).
+bool TerminalIsTmux() {
+  const char* name = std::getenv("TERM");
+  const std::string_view term = name != nullptr ? name : "";
+  if (term.starts_with("tmux")) return true;
+  const char* tmux = std::getenv("TMUX");
+  const char* screen = std::getenv("STY");
+  return term.starts_with("screen") && tmux != nullptr && *tmux != '\0' &&
+         (screen == nullptr || *screen == '\0');
+}
+
+TerminalAbilities Abilities() {
+  TerminalAbilities abilities;
+  abilities.erase_in_colour = tigetflag(const_cast<char*>("bce")) > 0 || TerminalIsTmux();
+  abilities.scroll_region = Offers("csr", "\x1b[2;24r", 1, 23);
+  abilities.insert_delete_lines = Offers("il", "\x1b[3L", 3) && Offers("dl", "\x1b[3M", 3);
+  abilities.repeat = Offers("rep", "x\x1b[3b", 'x', 4);
+  abilities.column_move = Offers("hpa", "\x1b[12G", 11);
+  return abilities;
+}
+
 void CopyInto(std::array<char, 256>& buffer, std::size_t& length, const std::string& text) {
   length = std::min(text.size(), buffer.size());
   std::memcpy(buffer.data(), text.data(), length);
@@ -210,6 +245,7 @@ class TerminalFace::Impl {
   const VirtualScreen& screen_;
   Palette palette_;
   KeyDecoder decoder_;
+  FrameComposer composer_;
   ScreenPainter painter_;
   ViewState view_;
   int rows_ = 24;
@@ -223,7 +259,7 @@ TerminalFace::Impl::Impl(const VirtualScreen& screen, bool colour)
     : screen_(screen),
       palette_((DescriptionLoaded(), MakePalette(colour))),
       decoder_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0),
-      painter_(tigetflag(const_cast<char*>("bce")) > 0) {
+      painter_(Abilities()) {
   const std::pair<const char*, int> key_capabilities[] = {
       {"kcuu1", keys::kUp},      {"kcud1", keys::kDown},    {"kcub1", keys::kLeft},
       {"kpp", keys::kPageUp},    {"knp", keys::kPageDown},  {"kri", keys::kPageUp},
@@ -330,7 +366,7 @@ void TerminalFace::Impl::TakeSignals() {
 }
 
 void TerminalFace::Impl::Show() {
-  const Frame frame = ComposeFrame(screen_, palette_, rows_, columns_, view_);
+  const Frame& frame = composer_.Compose(screen_, palette_, rows_, columns_, view_);
   const std::string bytes = painter_.Paint(frame);
   WriteBytes(bytes.data(), bytes.size());
 }

@@ -40,8 +40,10 @@ CellLook LookOf(int foreground, int background, int colours) {
   const bool bright = (foreground & 8) != 0;
   const bool wide_palette = colours >= 16;
   CellLook look;
-  look.foreground = kTerminalColour[foreground & 7] + (bright && wide_palette ? 8 : 0);
-  look.background = kTerminalColour[background & 7] + ((background & 8) && wide_palette ? 8 : 0);
+  look.foreground =
+      static_cast<std::int8_t>(kTerminalColour[foreground & 7] + (bright && wide_palette ? 8 : 0));
+  look.background = static_cast<std::int8_t>(kTerminalColour[background & 7] +
+                                             ((background & 8) && wide_palette ? 8 : 0));
   look.bold = bright && !wide_palette;
   look.blink = (foreground & 16) != 0;
   if (colours == 0) {

@@ -4,6 +4,7 @@
 // cell. Knows no terminal library.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,11 @@ std::vector<NoticeLine> LayOutNotice(int rows, int columns);
 // A cell's colours as the terminal shows them. Colour numbers are the
 // terminal's (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
 // 7 white, 8..15 their bright forms).
-inline constexpr int DefaultColour = -1;  // the terminal's own colour
+inline constexpr std::int8_t DefaultColour = -1;  // the terminal's own colour
 
 struct CellLook {
-  int foreground = 7;
-  int background = 0;
+  std::int8_t foreground = 7;
+  std::int8_t background = 0;
   bool bold = false;
   bool blink = false;
   bool operator==(const CellLook&) const = default;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace fablemoor {
 namespace {
@@ -198,6 +201,134 @@ TEST(VirtualScreen, AClearKeepsOnlyTheRowsDownToTheLastWithText) {
   unkept.Clear();
   EXPECT_TRUE(unkept.ScrolledRows().empty());
   EXPECT_EQ(unkept.History().size(), 1u);
+}
+
+}  // namespace
+}  // namespace fablemoor
+
+namespace fablemoor {
+namespace {
+
+// What a face keeps of the screen it drew: each row's mark and the scrolls.
+struct Seen {
+  explicit Seen(const VirtualScreen& screen)
+      : marks(screen.RowMarks()), scrolls(screen.Scrolls()) {}
+  // The rows (1..25) that changed since, taking the scrolls into account: a
+  // row is unchanged when its mark is the one seen where it was before.
+  std::vector<int> Changed(const VirtualScreen& screen) const {
+    const auto moved = static_cast<int>(screen.Scrolls() - scrolls);
+    std::vector<int> rows;
+    for (int row = 1; row <= ScreenRows; ++row)
+      if (row + moved > ScreenRows || screen.RowMark(row) != marks[row + moved - 1])
+        rows.push_back(row);
+    return rows;
+  }
+  std::array<std::uint64_t, ScreenRows> marks;
+  std::uint64_t scrolls;
+};
+
+TEST(VirtualScreenChanges, EachChangeMarksItsRowAndNoOther) {
+  struct Case {
+    const char* name;
+    std::function<void(VirtualScreen&)> change;
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {"nothing", [](VirtualScreen&) {}, {}},
+      {"colours and cursor",
+       [](VirtualScreen& s) {
+         s.SetColour(12, 3, 5);
+         s.MoveCursor(20, 7);
+       },
+       {}},
+      {"a character", [](VirtualScreen& s) { s.PutCharacter('x'); }, {5}},
+      {"an item", [](VirtualScreen& s) { s.WriteItem("hello"); }, {5}},
+      {"an item on the next row", [](VirtualScreen& s) { s.WriteItem(std::string(79, 'y')); }, {6}},
+      {"an item longer than a row",
+       [](VirtualScreen& s) {
+         s.MoveCursor(5, 1);
+         s.WriteItem(std::string(100, 'y'));
+       },
+       {6, 7}},
+      {"a line end", [](VirtualScreen& s) { s.NewLine(); }, {}},
+      {"erasing back", [](VirtualScreen& s) { s.EraseBack(); }, {5}},
+      {"erasing back across a row",
+       [](VirtualScreen& s) {
+         s.MoveCursor(5, 1);
+         s.EraseBack();
+       },
+       {4}},
+      {"a clear", [](VirtualScreen& s) { s.Clear(); },
+       [] {
+         std::vector<int> all;
+         for (int row = 1; row <= ScreenRows; ++row) all.push_back(row);
+         return all;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualScreen screen;
+    screen.MoveCursor(5, 10);
+    const Seen seen(screen);
+    c.change(screen);
+    EXPECT_EQ(seen.Changed(screen), c.rows);
+  }
+}
+
+// A scroll moves the marks with the rows and counts itself: the rows that
+// moved up are unchanged, the rows that came in are not; what changes on a
+// moved row after the scroll is seen too.
+TEST(VirtualScreenChanges, AScrollMovesTheMarksWithTheRows) {
+  VirtualScreen screen;
+  for (int row = 1; row <= 25; ++row) {
+    screen.MoveCursor(row, 1);
+    screen.WriteItem("row " + std::to_string(row));
+  }
+  const Seen seen(screen);
+  const std::uint64_t mark_of_row_10 = screen.RowMark(10);
+  screen.NewLine();  // from row 25: one scroll
+  screen.WriteItem("new");
+  screen.NewLine();  // another
+  EXPECT_EQ(screen.Scrolls() - seen.scrolls, 2u);
+  EXPECT_EQ(screen.RowMark(8), mark_of_row_10);
+  EXPECT_EQ(seen.Changed(screen), (std::vector<int>{24, 25}));
+  screen.MoveCursor(3, 1);
+  screen.PutCharacter('!');
+  EXPECT_EQ(seen.Changed(screen), (std::vector<int>{3, 24, 25}));
+  // A clear scrolls nothing and changes every row.
+  const Seen before_clear(screen);
+  screen.Clear();
+  EXPECT_EQ(screen.Scrolls(), before_clear.scrolls);
+  EXPECT_EQ(before_clear.Changed(screen).size(), 25u);
+}
+
+// The written part of a row: past it every cell is as the row was cleared or
+// scrolled in, whatever was written before.
+TEST(VirtualScreenChanges, KnowsWhereTheWrittenPartOfARowEnds) {
+  VirtualScreen screen;
+  screen.SetColour(15, 1, std::nullopt);
+  screen.Clear();
+  EXPECT_EQ(screen.RowEnd(0), 0);
+  screen.WriteItem("hello");
+  EXPECT_EQ(screen.RowEnd(0), 5);
+  screen.MoveCursor(1, 3);
+  screen.PutCharacter('L');
+  EXPECT_EQ(screen.RowEnd(0), 5);
+  screen.MoveCursor(1, 20);
+  screen.EraseBack();  // blanks column 19 in the colours of now
+  EXPECT_EQ(screen.RowEnd(0), 19);
+  screen.MoveCursor(2, 1);
+  screen.WriteItem(std::string(80, 'w'));
+  EXPECT_EQ(screen.RowEnd(1), 80);
+  for (int row = 0; row < 2; ++row)
+    for (int column = screen.RowEnd(row) + 1; column <= ScreenColumns; ++column)
+      ASSERT_EQ(screen.At(row + 1, column), (Cell{' ', 15, 1}));
+  // A row scrolled in is blank again, the moved rows keep theirs.
+  screen.MoveCursor(25, 1);
+  screen.NewLine();
+  EXPECT_EQ(screen.RowEnd(24), 0);
+  EXPECT_EQ(screen.RowEnd(0), 80);
+  EXPECT_EQ(screen.RowText(1), std::string(80, 'w'));
 }
 
 }  // namespace

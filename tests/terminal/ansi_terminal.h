@@ -1,23 +1,26 @@
 // A small model of an ANSI terminal for the painter's tests: it takes the
-// bytes the painter writes (cursor moves, colours, erasing, scrolling, UTF-8
-// text) and keeps the cells they leave, so a test can compare them with the
-// frame that was wanted. It fills erased and scrolled-in cells with the
-// current background, as terminals with that property do, or else with the
-// default background.
+// bytes the painter writes (cursor moves, colours, erasing, scrolling, line
+// insert and delete, repeating, UTF-8 text) and keeps the cells they leave,
+// so a test can compare them with the frame that was wanted. It has the
+// abilities it is given: it fills erased and scrolled-in cells with the
+// current background where it erases in colour, else with the default
+// background, and it notes every sequence it does not take.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "terminal/screen_painter.h"
 #include "terminal/terminal_view.h"
 
 namespace fablemoor::testing {
 
 class AnsiTerminal {
  public:
-  AnsiTerminal(int rows, int columns, bool erase_in_colour = true)
-      : screen_(rows, columns, FrameCell{}), erase_in_colour_(erase_in_colour) {}
+  AnsiTerminal(int rows, int columns, const TerminalAbilities& abilities = {})
+      : screen_(rows, columns, FrameCell{}), abilities_(abilities) {}
 
   void Write(std::string_view bytes) {
     for (std::size_t k = 0; k < bytes.size();) k = Take(bytes, k);
@@ -26,6 +29,8 @@ class AnsiTerminal {
   int Row() const { return row_; }
   int Column() const { return column_; }
   bool CursorVisible() const { return cursor_visible_; }
+  // The sequences written that this terminal does not take, one a line.
+  const std::string& Refused() const { return refused_; }
   // Whether every cell looks as in `wanted` (a blank shows only its background).
   std::string Differences(const Frame& wanted) const {
     std::string report;
@@ -75,6 +80,11 @@ class AnsiTerminal {
     while (!(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
     const std::string params(bytes.substr(k + 2, end - k - 2));
     const char final = bytes[end];
+    const std::string whole(bytes.substr(k, end + 1 - k));
+    const auto offered = [this, &whole](bool ability) {
+      if (!ability) refused_ += whole.substr(1) + "\n";
+      return ability;
+    };
     std::vector<int> numbers;
     bool is_private = !params.empty() && params[0] == '?';
     std::string current;
@@ -98,6 +108,27 @@ class AnsiTerminal {
       case 'C':
         column_ = std::min(column_ + number(0, 1), screen_.columns - 1);
         break;
+      case 'G':
+        if (offered(abilities_.column_move))
+          column_ = std::clamp(number(0, 1) - 1, 0, screen_.columns - 1);
+        break;
+      case 'b':
+        if (offered(abilities_.repeat) && has_printed_)
+          for (int n = number(0, 1); n > 0; --n) Print(last_printed_);
+        break;
+      case 'L':
+      case 'M':
+        if (offered(abilities_.insert_delete_lines) && row_ >= top_ && row_ <= bottom_) {
+          for (int n = std::min(number(0, 1), bottom_ - row_ + 1); n > 0; --n) {
+            if (final == 'L') {
+              ShiftDown(row_);
+            } else {
+              ShiftUp(row_);
+            }
+          }
+          column_ = 0;
+        }
+        break;
       case 'D':
         column_ = std::max(column_ - number(0, 1), 0);
         break;
@@ -108,6 +139,7 @@ class AnsiTerminal {
         for (int c = column_; c < screen_.columns; ++c) screen_.At(row_, c) = Blank();
         break;
       case 'r':
+        if (!offered(abilities_.scroll_region)) break;
         top_ = number(0, 1) - 1;
         bottom_ = number(1, screen_.rows) - 1;
         row_ = column_ = 0;
@@ -120,6 +152,7 @@ class AnsiTerminal {
         Colours(numbers);
         break;
       default:
+        offered(false);
         break;
     }
     return end + 1;
@@ -134,17 +167,17 @@ class AnsiTerminal {
       } else if (n == 5) {
         pen_.blink = true;
       } else if (n >= 30 && n <= 37) {
-        pen_.foreground = n - 30;
+        pen_.foreground = static_cast<std::int8_t>(n - 30);
       } else if (n == 39) {
         pen_.foreground = DefaultColour;
       } else if (n >= 40 && n <= 47) {
-        pen_.background = n - 40;
+        pen_.background = static_cast<std::int8_t>(n - 40);
       } else if (n == 49) {
         pen_.background = DefaultColour;
       } else if (n >= 90 && n <= 97) {
-        pen_.foreground = n - 90 + 8;
+        pen_.foreground = static_cast<std::int8_t>(n - 90 + 8);
       } else if (n >= 100 && n <= 107) {
-        pen_.background = n - 100 + 8;
+        pen_.background = static_cast<std::int8_t>(n - 100 + 8);
       }
     }
   }
@@ -160,6 +193,8 @@ class AnsiTerminal {
       wrap_ = false;
     }
     screen_.At(row_, column_) = {glyph, pen_};
+    last_printed_ = glyph;
+    has_printed_ = true;
     if (column_ == screen_.columns - 1) {
       wrap_ = true;
     } else {
@@ -167,19 +202,31 @@ class AnsiTerminal {
     }
   }
 
-  void ScrollUp() {
-    for (int r = top_; r < bottom_; ++r)
+  void ScrollUp() { ShiftUp(top_); }
+  // Rows from `from` to the region's bottom move up one; a blank one comes in.
+  void ShiftUp(int from) {
+    for (int r = from; r < bottom_; ++r)
       for (int c = 0; c < screen_.columns; ++c) screen_.At(r, c) = screen_.At(r + 1, c);
     for (int c = 0; c < screen_.columns; ++c) screen_.At(bottom_, c) = Blank();
+  }
+  // Rows from `from` to the region's bottom move down one; a blank one comes in.
+  void ShiftDown(int from) {
+    for (int r = bottom_; r > from; --r)
+      for (int c = 0; c < screen_.columns; ++c) screen_.At(r, c) = screen_.At(r - 1, c);
+    for (int c = 0; c < screen_.columns; ++c) screen_.At(from, c) = Blank();
   }
 
   FrameCell Blank() const {
     return {U' ',
-            {pen_.foreground, erase_in_colour_ ? pen_.background : DefaultColour, false, false}};
+            {pen_.foreground, abilities_.erase_in_colour ? pen_.background : DefaultColour, false,
+             false}};
   }
 
   Frame screen_;
-  bool erase_in_colour_;
+  TerminalAbilities abilities_;
+  std::string refused_;
+  char32_t last_printed_ = U' ';
+  bool has_printed_ = false;
   CellLook pen_{DefaultColour, DefaultColour, false, false};
   int row_ = 0;
   int column_ = 0;

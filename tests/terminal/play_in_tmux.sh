@@ -138,6 +138,32 @@ start_command 80 25 "env TERM=screen-256color LANG=C.UTF-8 '$player' --seed 1 '$
 wait_for "What now ?" || fail "no prompt with 256 colours"
 tmux -L "$socket" capture-pane -p -e -t play | grep -qF $'\e[97m' || fail "no bright white with 256 colours"
 
+echo "== each terminal type shows the same screen once play has scrolled"
+# Inside tmux the face erases in colour whatever TERM says, and uses what the
+# TERM value's description offers; without TMUX it writes every blank a
+# terminal of that TERM needs. Each must leave the same text.
+screen_after_turns() {  # into $work/shown: the screen after some turns, TERM=$1, environment $2
+  start_command 80 25 "env $2 TERM=$1 LANG=C.UTF-8 '$player' --seed 1 '$adventure'"
+  wait_for "What now ?" || fail "no prompt with TERM=$1 $2"
+  local k
+  for k in $(seq 8); do keys "look" Enter "inventory" Enter "score" Enter; done
+  keys "exits" Enter "drop nothing" Enter
+  wait_for "What now ? drop nothing" || fail "the last command is not shown with TERM=$1 $2"
+  sleep 0.5
+  screen_text >"$work/shown"
+}
+screen_after_turns screen "-u TMUX"
+mv "$work/shown" "$work/reference"
+for term in screen screen-256color tmux-256color xterm xterm-256color; do
+  screen_after_turns "$term" ""
+  cmp -s "$work/shown" "$work/reference" || fail "TERM=$term inside tmux shows another screen"
+done
+# What the face takes for granted there: tmux erases in the current background.
+start_command 40 6 "printf '\\033[44m\\033[2J\\033[3;1Hab\\033[K\\033[3;30H\\033[49mX'"
+sleep 0.5
+tmux -L "$socket" capture-pane -p -e -N -t play | grep -qF $'\e[44mab                           \e[49mX' ||
+  fail "tmux does not erase in the current background"
+
 echo "== terminals that cannot show the screen: plain mode, and the note says why"
 for case in "dumb|the terminal \"dumb\" cannot move its cursor" \
   "vt52|the terminal \"vt52\" does not take ANSI sequences" \

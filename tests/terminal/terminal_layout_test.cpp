@@ -102,14 +102,15 @@ TEST(LayOutNotice, NeverReachesOutsideTheTerminal) {
 // bright form.
 TEST(LookOf, MapsEachPcColourToTheTerminals) {
   struct Case {
-    int pc, terminal;
+    int pc;
+    std::int8_t terminal;
   };
   const Case cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pc);
+    const auto bright = static_cast<std::int8_t>(c.terminal + 8);
     EXPECT_EQ(LookOf(c.pc, c.pc, 8), (CellLook{c.terminal, c.terminal, false, false}));
-    EXPECT_EQ(LookOf(c.pc + 8, c.pc + 8, 256),
-              (CellLook{c.terminal + 8, c.terminal + 8, false, false}));
+    EXPECT_EQ(LookOf(c.pc + 8, c.pc + 8, 256), (CellLook{bright, bright, false, false}));
     EXPECT_EQ(LookOf(c.pc + 8, c.pc + 8, 8), (CellLook{c.terminal, c.terminal, true, false}));
   }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 
@@ -264,6 +266,149 @@ TEST(ScreenText, IsTheRowsTextWithoutTrailingBlanksOrEmptyRows) {
     ascii.glyphs[code] = TerminalGlyph(static_cast<unsigned char>(code), false);
   EXPECT_EQ(ScreenText(screen, ascii), "You won!\n\n??\n");
   EXPECT_EQ(ScreenText(VirtualScreen(), ascii), "");
+}
+
+}  // namespace
+}  // namespace fablemoor
+
+namespace fablemoor {
+namespace {
+
+bool SameCells(const Frame& a, int row_a, const Frame& b, int row_b) {
+  for (int column = 0; column < a.columns; ++column)
+    if (!(a.At(row_a, column) == b.At(row_b, column))) return false;
+  return true;
+}
+
+// Frame after frame, the composer's frames are the whole frames, and what it
+// says of them holds: a row not marked changed is the previous frame's row
+// `scrolled` lower in the band, or the same row outside it, and the row ends
+// it knows are blank runs of the row's last cell.
+TEST(FrameComposer, ComposesWhatComposeFrameDoesAndSaysWhatChanged) {
+  std::mt19937 random(7);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const Palette palette = TestPalette(16);
+  VirtualScreen screen;
+  FrameComposer composer;
+  ViewState view;
+  ViewState whole_view;
+  int rows = 25;
+  int columns = 80;
+  Frame previous;
+  int incremental = 0;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    switch (pick(0, 12)) {
+      case 0:
+        screen.SetColour(pick(0, 31), pick(0, 7), pick(0, 5) == 0 ? pick(0, 15) : screen.Border());
+        break;
+      case 1:
+        if (pick(0, 5) == 0) screen.Clear();
+        break;
+      case 2:
+        screen.MoveCursor(pick(1, 25), pick(1, 80));
+        break;
+      case 3:
+        for (int k = pick(1, 4); k > 0; --k) screen.NewLine();
+        break;
+      case 4:
+        screen.EraseBack();
+        break;
+      case 5:
+        if (pick(0, 10) == 0) {
+          rows = pick(22, 28);
+          columns = pick(79, 84);
+        }
+        break;
+      case 6:
+        if (pick(0, 3) == 0)
+          view.back =
+              PageBack(view, pick(0, 1) ? 1 : -1, 24, static_cast<int>(screen.History().size()));
+        break;
+      case 7:
+        view.back = 0;
+        break;
+      default: {
+        std::string text;
+        for (int k = pick(1, 30); k > 0; --k) text.push_back(static_cast<char>(pick(32, 126)));
+        screen.WriteItem(text);
+      }
+    }
+    whole_view.back = view.back;
+    const Frame wanted = ComposeFrame(screen, palette, rows, columns, whole_view);
+    const Frame& frame = composer.Compose(screen, palette, rows, columns, view);
+    ASSERT_EQ(view.top, whole_view.top);
+    ASSERT_EQ(view.back, whole_view.back);
+    ASSERT_EQ(frame.rows, wanted.rows);
+    ASSERT_EQ(frame.columns, wanted.columns);
+    for (int row = 0; row < frame.rows; ++row)
+      ASSERT_TRUE(SameCells(frame, row, wanted, row)) << row;
+    EXPECT_EQ(frame.cursor_shown, wanted.cursor_shown);
+    if (wanted.cursor_shown) {
+      EXPECT_EQ(frame.cursor_row, wanted.cursor_row);
+      EXPECT_EQ(frame.cursor_column, wanted.cursor_column);
+    }
+    EXPECT_EQ(frame.band_top, wanted.band_top);
+    EXPECT_EQ(frame.band_rows, wanted.band_rows);
+    if (!frame.whole) {
+      ++incremental;
+      ASSERT_EQ(frame.changed.size(), static_cast<std::size_t>(frame.rows));
+      ASSERT_LT(frame.scrolled, frame.band_rows);
+      for (int row = 0; row < frame.rows; ++row) {
+        if (frame.changed[row]) continue;
+        const bool in_band = row >= frame.band_top && row < frame.band_top + frame.band_rows;
+        ASSERT_TRUE(SameCells(frame, row, previous, in_band ? row + frame.scrolled : row)) << row;
+      }
+    }
+    for (std::size_t row = 0; row < frame.same_from.size(); ++row)
+      for (int column = frame.same_from[row]; column < frame.columns; ++column)
+        ASSERT_EQ(frame.At(static_cast<int>(row), column),
+                  frame.At(static_cast<int>(row), frame.columns - 1));
+    previous = frame;
+  }
+  EXPECT_GT(incremental, 1000);  // the play mostly made frames of changed rows
+}
+
+// A typed key changes one row; a reply scrolls and brings new rows in.
+TEST(FrameComposer, MarksTheRowsATurnChanges) {
+  VirtualScreen screen;
+  for (int k = 0; k < 30; ++k) {
+    screen.WriteItem("line " + std::to_string(k));
+    screen.NewLine();
+  }
+  screen.WriteItem("What now ? ");
+  FrameComposer composer;
+  ViewState view;
+  const auto changed_rows = [](const Frame& frame) {
+    std::vector<int> rows;
+    for (int row = 0; row < frame.rows; ++row)
+      if (frame.changed[row]) rows.push_back(row);
+    return rows;
+  };
+  EXPECT_TRUE(composer.Compose(screen, TestPalette(), 25, 80, view).whole);
+  screen.PutCharacter('L');
+  const Frame& typed = composer.Compose(screen, TestPalette(), 25, 80, view);
+  EXPECT_FALSE(typed.whole);
+  EXPECT_EQ(typed.scrolled, 0);
+  EXPECT_EQ(changed_rows(typed), (std::vector<int>{24}));
+  screen.NewLine();
+  screen.WriteItem("Dropped.");
+  screen.NewLine();
+  screen.NewLine();
+  screen.WriteItem("What now ? ");
+  const Frame& turn = composer.Compose(screen, TestPalette(), 25, 80, view);
+  EXPECT_EQ(turn.scrolled, 3);
+  EXPECT_EQ(changed_rows(turn), (std::vector<int>{22, 23, 24}));
+  EXPECT_TRUE(composer.Compose(screen, TestPalette(), 25, 80, view).changed ==
+              std::vector<char>(25, 0));
+  // A new border colour is drawn whole, around the screen.
+  composer.Compose(screen, TestPalette(), 27, 90, view);
+  screen.SetColour(15, std::nullopt, 2);
+  const Frame& bordered = composer.Compose(screen, TestPalette(), 27, 90, view);
+  EXPECT_TRUE(bordered.whole);
+  EXPECT_EQ(bordered.At(0, 0).look.background, 2);
 }
 
 }  // namespace
