@@ -30,6 +30,11 @@ Stage EnterStage(Game& game, Stage stage) {
   return Stage::kEnd;
 }
 
+Stage EnterStagesUpToInput(Game& game, Stage stage) {
+  while (stage == Stage::kFullDisplay || stage == Stage::kListing) stage = EnterStage(game, stage);
+  return stage;
+}
+
 // The general failure trap: once a SAVE or LOAD has armed it, a failure
 // abandons what is under way and play resumes at the turn start. A failure
 // that comes again before a new command was read would come back for ever (the

@@ -33,6 +33,11 @@ class PlayFlow final : public FlowLink {
 // Runs one stage and returns the stage it ends in.
 Stage EnterStage(Game& game, Stage stage);
 
+// Enters the stages that read nothing (the place display and its listing)
+// from `stage` on, and returns the first one that reads or ends: the turn
+// start, the death sequence, the new game or the end.
+Stage EnterStagesUpToInput(Game& game, Stage stage);
+
 // Runs stages from `first` until one ends the program; `flow` is the game's link.
 void RunStages(Game& game, const PlayFlow& flow, Stage first);
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -131,19 +132,18 @@ class EngineRunner {
 
   // Enters stages until the next turn start, the death sequence or the end.
   Outcome Follow(Stage stage) {
-    for (;;) {
-      switch (stage) {
-        case Stage::kTurnStart:
-          return Outcome::kTurn;
-        case Stage::kDeath:
-          return Outcome::kDied;
-        case Stage::kEnd:
-        case Stage::kNewGame:
-          return Outcome::kEnded;
-        default:
-          stage = EnterStage(game_, stage);
-      }
+    switch (EnterStagesUpToInput(game_, stage)) {
+      case Stage::kTurnStart:
+        return Outcome::kTurn;
+      case Stage::kDeath:
+        return Outcome::kDied;
+      case Stage::kEnd:
+      case Stage::kNewGame:
+      case Stage::kFullDisplay:  // not returned: both read nothing
+      case Stage::kListing:
+        return Outcome::kEnded;
     }
+    return Outcome::kEnded;
   }
 
   SilentConsole console_;
@@ -564,7 +564,8 @@ bool Used(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
+std::vector<std::string> SolverVocabulary(const Adventure& adventure,
+                                          std::span<const BuiltinWord> table) {
   std::vector<std::string> lines;
   std::vector<std::string> seen;
   const auto add = [&](std::string line) {
@@ -573,15 +574,47 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
     seen.push_back(std::move(upper));
     lines.push_back(std::move(line));
   };
-  for (int d = 1; d <= DirectionCount; ++d) add(LowerCase(DirectionName[d]));
   std::vector<std::string> nouns;
   for (int o = 1; o <= ObjectCount; ++o) {
     const std::string_view noun = adventure.Object(o, ObjectLine::kNoun);
     if (Used(noun) && std::find(nouns.begin(), nouns.end(), LowerCase(noun)) == nouns.end())
       nouns.push_back(LowerCase(noun));
   }
-  for (const char* verb : {"take", "drop", "eat"})
-    for (const std::string& noun : nouns) add(std::string(verb) + " " + noun);
+  // One typed word for each handler that can change the game: the first
+  // entry's. The moves come first, then the verbs of the objects.
+  std::vector<Stage (*)(Game&)> handlers;
+  std::vector<std::string> moves, object_verbs;
+  for (const BuiltinWord& entry : table) {
+    if (std::find(handlers.begin(), handlers.end(), entry.handler) != handlers.end()) continue;
+    handlers.push_back(entry.handler);
+    const std::string word = LowerCase(TypedWord(entry));
+    switch (entry.effect) {
+      case Effect::kMoves:
+      case Effect::kChangesObjects:
+        break;
+      case Effect::kShowsOnly:        // nothing a later turn depends on
+      case Effect::kChangesSettings:  // only how text is shown
+      case Effect::kGameStateFile:    // the search stays inside one game
+      case Effect::kEndsGame:         // never on the way to a win
+      case Effect::kDispatchesAgain:  // the same as its second word typed alone
+        continue;
+    }
+    switch (entry.noun) {
+      case NounUse::kNone:
+        moves.push_back(word);
+        break;
+      case NounUse::kObject:
+        object_verbs.push_back(word);
+        break;
+      case NounUse::kCommand:
+      case NounUse::kNumber:
+      case NounUse::kFileName:
+        throw std::logic_error("solver: no commands to try for the verb " + word);
+    }
+  }
+  for (const std::string& move : moves) add(move);
+  for (const std::string& verb : object_verbs)
+    for (const std::string& noun : nouns) add(verb + " " + noun);
   for (int r = 1; r <= RuleCount; ++r) {
     const auto& field = adventure.RuleField[r];
     for (const RuleAction* action : {&FirstAction, &SecondAction}) {

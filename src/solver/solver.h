@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "commands/dispatch.h"
 #include "model/adventure_model.h"
 
 namespace fablemoor::authoring {
@@ -78,10 +80,14 @@ struct SolveResult {
   std::vector<bool> rule_done;      // its flag left its new-game value
 };
 
-// The commands tried from every state: every direction word, TAKE, DROP and
-// EAT with every object noun, and the verb and noun of every action of every
-// rule; each line once. EXAMINE is left out: it only shows text.
-std::vector<std::string> SolverVocabulary(const Adventure& adventure);
+// The commands tried from every state, from the dispatch table: the word of
+// every handler that moves the player, then the word of every handler that
+// changes objects with every object noun (EAT, DROP, TAKE in the table's
+// order), then the verb and noun of every action of every rule; each line
+// once. Handlers that only show text (EXAMINE), change settings, use files,
+// end the game or dispatch again are left out.
+std::vector<std::string> SolverVocabulary(const Adventure& adventure,
+                                          std::span<const BuiltinWord> table = BuiltinWords());
 
 // Searches from a new game. Raises std::runtime_error when the adventure has
 // no place 1, or a state holds values the search cannot store.

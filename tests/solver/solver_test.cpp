@@ -359,9 +359,10 @@ TEST(Solver, AReplayWinsOnlyWithTheLastCommand) {
   }
 }
 
-// Every direction in small letters, then TAKE, DROP and EAT with every noun
-// once, then the commands of the rules' actions; each line once whatever its
-// letter case, and only actions with both a verb and a noun.
+// Every direction in small letters, then EAT, DROP and TAKE (the table's
+// order) with every noun once, then the commands of the rules' actions; each
+// line once whatever its letter case, and only actions with both a verb and a
+// noun.
 TEST(Solver, TheVocabularyInItsOrder) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
@@ -387,11 +388,44 @@ TEST(Solver, TheVocabularyInItsOrder) {
       .Field(RuleLine::kUndoNoun, "CROWN");
   adventure.Finale("1");
   const std::vector<std::string> expected = {
-      "north",     "northwest", "south",     "northeast",  "east",     "southwest", "west",
-      "southeast", "up",        "down",      "climb",      "jump",     "in",        "out",
-      "cross",     "take key",  "take lamp", "take crown", "drop key", "drop lamp", "drop crown",
-      "eat key",   "eat lamp",  "eat crown", "cut rope",   "tie rope", "ring bell", "wear crown"};
+      "north",     "northwest", "south",      "northeast", "east",     "southwest", "west",
+      "southeast", "up",        "down",       "climb",     "jump",     "in",        "out",
+      "cross",     "eat key",   "eat lamp",   "eat crown", "drop key", "drop lamp", "drop crown",
+      "take key",  "take lamp", "take crown", "cut rope",  "tie rope", "ring bell", "wear crown"};
   EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
+}
+
+// The vocabulary follows the dispatch table: a verb added to a copy of it is
+// tried with every noun, one that only shows text is not, and a new way to
+// move is tried alone. One word per handler: the first entry's.
+TEST(Solver, TheVocabularyFollowsTheDispatchTable) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Finale("1");
+  const auto loaded = adventure.Load();
+  std::vector<BuiltinWord> table(BuiltinWords().begin(), BuiltinWords().end());
+  const auto with = [&](const std::string& line) {
+    const std::vector<std::string> words = SolverVocabulary(*loaded, table);
+    return std::find(words.begin(), words.end(), line) != words.end();
+  };
+  EXPECT_TRUE(with("take key"));
+  EXPECT_TRUE(with("eat key"));
+  EXPECT_FALSE(with("get key"));  // TAKE's handler once
+  EXPECT_FALSE(with("examine key"));
+  EXPECT_FALSE(with("exam key"));
+  constexpr auto kHide = [](Game&) { return Stage::kTurnStart; };
+  constexpr auto kLeap = [](Game&) { return Stage::kFullDisplay; };
+  constexpr auto kRead = [](Game&) { return Stage::kListing; };
+  constexpr auto kWish = [](Game&) { return Stage::kEnd; };
+  table.push_back({"HIDE", WordTest::kWholeWord, kHide, NounUse::kObject, Effect::kChangesObjects});
+  table.push_back({"LEAP", WordTest::kWholeWord, kLeap, NounUse::kNone, Effect::kMoves});
+  table.push_back({"READ", WordTest::kWholeWord, kRead, NounUse::kObject, Effect::kShowsOnly});
+  EXPECT_TRUE(with("hide key"));
+  EXPECT_TRUE(with("leap"));
+  EXPECT_FALSE(with("read key"));
+  table.push_back({"WISH", WordTest::kWholeWord, kWish, NounUse::kNumber, Effect::kMoves});
+  EXPECT_THROW(SolverVocabulary(*loaded, table), std::logic_error);  // a new handler, cleared
 }
 
 // Nine rule flags take two bytes of the stored state, and every one of the
