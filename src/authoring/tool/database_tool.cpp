@@ -38,11 +38,13 @@ struct ToolArguments {
   std::optional<std::uint8_t> key;
   std::optional<std::uint64_t> max_states;   // solve
   std::optional<std::uint64_t> full_states;  // solve
+  std::optional<std::uint64_t> threads;      // solve
   std::optional<std::string> svg;            // map
 };
 
 // Beyond this the state numbers would not fit the solver's tables.
 constexpr std::uint64_t MaxStatesLimit = 4'000'000'000;
+constexpr std::uint64_t MaxThreads = 64;
 
 class UsageError : public std::runtime_error {
  public:
@@ -78,16 +80,20 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
         throw UsageError("--key needs a number from 0 to 255, or auto");
       parsed.key = static_cast<std::uint8_t>(number);
     } else if (argument == "--max-states" || argument.starts_with("--max-states=") ||
-               argument == "--full-states" || argument.starts_with("--full-states=")) {
+               argument == "--full-states" || argument.starts_with("--full-states=") ||
+               argument == "--threads" || argument.starts_with("--threads=")) {
       const std::string option = argument.substr(0, argument.find('='));
       const std::string text =
           argument == option ? value(argument) : argument.substr(option.size() + 1);
       std::uint64_t number = 0;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      const std::uint64_t limit = option == "--threads" ? MaxThreads : MaxStatesLimit;
       if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-          number == 0 || number > MaxStatesLimit)
-        throw UsageError(option + " needs a number from 1 to " + std::to_string(MaxStatesLimit));
-      (option == "--max-states" ? parsed.max_states : parsed.full_states) = number;
+          number == 0 || number > limit)
+        throw UsageError(option + " needs a number from 1 to " + std::to_string(limit));
+      (option == "--max-states"    ? parsed.max_states
+       : option == "--full-states" ? parsed.full_states
+                                   : parsed.threads) = number;
     } else if (argument == "--svg") {
       parsed.svg = value(argument);
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -105,6 +111,7 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
   if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
     throw UsageError("--max-states and --full-states are options of solve");
+  if (parsed.threads && parsed.command != "solve") throw UsageError("--threads is an option of solve");
   if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
   parsed.input = positional[1];
   return parsed;
@@ -311,6 +318,7 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   SolveOptions options;
   options.max_states = arguments.max_states.value_or(DefaultMaxStates);
   options.full_states = arguments.full_states.value_or(DefaultFullStates);
+  options.threads = static_cast<unsigned>(arguments.threads.value_or(0));
   options.progress = [&err](const SolveProgress& progress) {
     err << "fablemoor-db: solve" << (progress.without_drop ? " without DROP: " : ": ")
         << progress.states << " states found, " << progress.expanded << " explored, "
