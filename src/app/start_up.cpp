@@ -11,6 +11,7 @@
 #include "database/adventure_loader.h"
 #include "model/failure.h"
 #include "play/main_flow.h"
+#include "solver/solver.h"
 
 namespace fablemoor {
 
@@ -85,6 +86,9 @@ int RunAdventure(const StartOptions& options, Console& console) {
   title.UntilDone();
   if (options.on_loaded) options.on_loaded(path);
   PlayFlow flow(path);
+  flow.SetHints([](const Game& game) {
+    return authoring::HintText(authoring::FindHint(game.adventure, game.state));
+  });
   Game game(*adventure, console, options.game, flow);
   try {
     RunStages(game, flow, Stage::kNewGame);

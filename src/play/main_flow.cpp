@@ -54,7 +54,7 @@ void RunStages(Game& game, const PlayFlow& flow, Stage first) {
       history.KeepIfCommandRead(flow.CommandsRead());
       stage = next;
     } catch (const HotKeyPressed& pressed) {
-      stage = AnswerHotKey(game, pressed.Key(), history, stage);
+      stage = AnswerHotKey(game, pressed.Key(), history, stage, &flow.Hints());
     } catch (const Failure&) {
       history.KeepIfCommandRead(flow.CommandsRead());
       if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;

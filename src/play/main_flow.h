@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/game.h"
+#include "play/hot_key_actions.h"
 
 namespace fablemoor {
 
@@ -18,6 +19,10 @@ class PlayFlow final : public FlowLink {
   void CommandRead() override { ++commands_read_; }
   std::string_view AdventurePath() const override { return adventure_path_; }
 
+  // What the hint key shows; none unless set.
+  void SetHints(HintSource hints) { hints_ = std::move(hints); }
+  const HintSource& Hints() const { return hints_; }
+
   // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
   bool TrapArmed() const { return trap_armed_; }
   // Counts the command lines read, so that the trap can tell a failure that
@@ -26,6 +31,7 @@ class PlayFlow final : public FlowLink {
 
  private:
   std::string adventure_path_;
+  HintSource hints_;
   bool trap_armed_ = false;
   std::uint64_t commands_read_ = 0;
 };

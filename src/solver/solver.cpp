@@ -211,11 +211,11 @@ bool NamesSlot(double value, int n) {
 // What the search knows about the adventure before it plays: which values of
 // a state can matter, and the reductions that keep every verdict.
 struct Statics {
-  std::array<bool, ObjectCount + 1> tracked{};  // the object's place can change
-  std::array<bool, ObjectCount + 1> inert{};    // it matters only while carried
-  std::array<bool, RuleCount + 1> rule_used{};  // the rule slot holds something
-  std::array<bool, RuleCount + 1> idle_flag{};  // only its own rule reads its flag
-  bool previous_place = false;                  // some death can read the place moved from
+  std::array<bool, ObjectCount + 1> tracked{};   // the object's place can change
+  std::array<bool, ObjectCount + 1> inert{};     // it matters only while carried
+  std::array<bool, RuleCount + 1> rule_used{};   // the rule slot holds something
+  std::array<bool, RuleCount + 1> idle_flag{};   // only its own rule reads its flag
+  bool previous_place = false;                   // some death can read the place moved from
   std::array<bool, ObjectCount + 1> portable{};  // not fixed: it can be taken where it lies
   // The first place of the part of the map around each place that the
   // player walks freely: exits without a gate, both ways, between places
@@ -334,7 +334,8 @@ Statics MakeStatics(const Adventure& adventure, const GameState& start) {
   for (int p = 1; p <= PlaceCount; ++p)
     if (adventure.PlaceDark[p] || adventure.PlaceDeadly[p]) statics.previous_place = true;
   for (int o = 1; o <= ObjectCount; ++o)
-    statics.portable[o] = statics.tracked[o] && Number(adventure.ObjectField[o], ObjectLine::kPlace) != 0;
+    statics.portable[o] =
+        statics.tracked[o] && Number(adventure.ObjectField[o], ObjectLine::kPlace) != 0;
   FindZones(adventure, statics);
   return statics;
 }
@@ -392,8 +393,7 @@ class PlaceCodes {
 // carrying something.
 class StateCodec {
  public:
-  StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics,
-             bool zones)
+  StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics, bool zones)
       : adventure_(adventure),
         start_(start),
         statics_(statics),
@@ -501,8 +501,9 @@ class StateCodec {
     state.Here = places_.Value(get(place_bits));
     state.PreviousPlace = statics_.previous_place ? places_.Value(get(place_bits)) : 0;
     for (const int o : objects_)
-      state.ObjectPlace[o] = statics_.inert[o] ? static_cast<std::int16_t>(get(1) ? Carried : Nowhere)
-                                               : places_.Value(get(place_bits));
+      state.ObjectPlace[o] = statics_.inert[o]
+                                 ? static_cast<std::int16_t>(get(1) ? Carried : Nowhere)
+                                 : places_.Value(get(place_bits));
     for (const int r : rules_) state.RuleFlag[r] = static_cast<std::int16_t>(get(1));
     for (int r = 1; r <= RuleCount; ++r)
       if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
@@ -598,7 +599,7 @@ struct CommandInfo {
   int direction = 0;
   std::vector<int> objects;                 // kTake, kCarriedNoun: the objects bearing the noun
   std::vector<std::pair<int, bool>> rules;  // kRule: the rules naming it, first action or not
-  std::vector<std::int16_t> rule_here;      // kRule, by place: index into `rules`, -1 none, -2 unknown
+  std::vector<std::int16_t> rule_here;  // kRule, by place: index into `rules`, -1 none, -2 unknown
 };
 
 // Sorts out what each command of the vocabulary does, from the dispatch table
@@ -620,7 +621,8 @@ std::vector<CommandInfo> MakeCommandInfo(const Adventure& adventure,
     const auto bearing = [&] {
       std::vector<int> objects;
       for (int o = 1; o <= ObjectCount; ++o)
-        if (!words.Noun.empty() && EqualsUpperCased(adventure.Object(o, ObjectLine::kNoun), words.Noun))
+        if (!words.Noun.empty() &&
+            EqualsUpperCased(adventure.Object(o, ObjectLine::kNoun), words.Noun))
           objects.push_back(o);
       return objects;
     };
@@ -705,6 +707,7 @@ struct PendingOutcome {
   std::uint8_t draws = 0;
   std::uint32_t key_offset = 0;
   std::uint32_t found = 0xffffffff;  // the stored state, when it was stored before the batch
+  bool won = false;  // the state is won (looked at only by a search that stops there)
 };
 struct PendingMove {
   std::uint16_t command = 0;
@@ -744,13 +747,15 @@ class Expander {
  public:
   Expander(const Adventure& adventure, const StateCodec& codec,
            const std::vector<std::string>& vocabulary, std::vector<CommandInfo> infos,
-           bool follow_draws, bool skip_idle)
+           bool follow_draws, bool skip_idle, bool mark_wins)
       : codec_(codec),
         vocabulary_(vocabulary),
         infos_(std::move(infos)),
         follow_draws_(follow_draws),
         skip_idle_(skip_idle),
-        runner_(adventure) {
+        mark_wins_(mark_wins),
+        runner_(adventure),
+        checker_(adventure) {
     place_reached.assign(PlaceCount + 1, false);
     object_met.assign(ObjectCount + 1, false);
     rule_done.assign(RuleCount + 1, false);
@@ -848,6 +853,10 @@ class Expander {
           codec_.CheckUntracked(next);
           PendingOutcome pending;
           pending.draws = draws;
+          if (mark_wins_) {
+            static_cast<PlayState&>(checker_.State()) = next;
+            pending.won = checker_.CheckTurnStart() == Outcome::kWon;
+          }
           pending.key_offset = static_cast<std::uint32_t>(out.keys.size());
           out.keys.resize(out.keys.size() + codec_.Size());
           codec_.Encode(next, out.keys.data() + pending.key_offset);
@@ -871,7 +880,8 @@ class Expander {
           break;
       }
     }
-    if (dropped || out.outcomes.size() == first_outcome || out.outcomes.size() - first_outcome > 255) {
+    if (dropped || out.outcomes.size() == first_outcome ||
+        out.outcomes.size() - first_outcome > 255) {
       out.outcomes.resize(first_outcome);
       out.keys.resize(first_key);
       return;
@@ -889,7 +899,9 @@ class Expander {
   std::vector<CommandInfo> infos_;
   bool follow_draws_;
   bool skip_idle_;
+  bool mark_wins_;
   EngineRunner runner_;
+  EngineRunner checker_;
   PlayState decoded_;
   const PlayState* start_ = nullptr;
   std::vector<std::vector<bool>> scripts_;
@@ -1035,15 +1047,15 @@ class Search {
     std::vector<std::unique_ptr<Expander>> expanders;
     std::vector<WorkerBatch> batches(threads);
     for (unsigned k = 0; k < threads; ++k)
-      expanders.push_back(std::make_unique<Expander>(adventure_, *codec_, vocabulary_, infos,
-                                                     setup_.follow_draws,
-                                                     options_.skip_idle_commands));
+      expanders.push_back(
+          std::make_unique<Expander>(adventure_, *codec_, vocabulary_, infos, setup_.follow_draws,
+                                     options_.skip_idle_commands, setup_.stop_at_win));
 
     const auto began = std::chrono::steady_clock::now();
     auto next_report = began + std::chrono::seconds(1);
     bool budget_left = true;
     std::uint64_t index = 0;
-    while (index < store_->Count() && budget_left && !(setup_.stop_at_win && won_index_)) {
+    while (index < store_->Count() && budget_left && !won_index_) {
       const std::uint64_t available = store_->Count() - index;
       const std::uint64_t per_worker = std::clamp<std::uint64_t>(available / threads, 1, 2048);
       const std::uint64_t end = index + std::min<std::uint64_t>(available, per_worker * threads);
@@ -1138,7 +1150,7 @@ class Search {
       const std::uint64_t index = first_index + s;
       const PendingState& pending = batch.states[s];
       kind_[index] = pending.kind;
-      if (pending.kind == Kind::kWon && !won_index_) won_index_ = index;
+      if (pending.kind == Kind::kWon && setup_.stop_at_win && !won_index_) won_index_ = index;
       if (pending.kind == Kind::kWon) {
         if (!best_won_ || path_draws_[index] < path_draws_[*best_won_]) best_won_ = index;
       }
@@ -1166,9 +1178,16 @@ class Search {
                 return false;
               }
               found = store_->Count();
-              AddState(key, static_cast<std::uint32_t>(index), move.command,
-                       static_cast<std::uint32_t>(depth_[index]) + 1,
-                       static_cast<std::uint8_t>(std::min(255, path_draws_[index] + outcome.draws)));
+              AddState(
+                  key, static_cast<std::uint32_t>(index), move.command,
+                  static_cast<std::uint32_t>(depth_[index]) + 1,
+                  static_cast<std::uint8_t>(std::min(255, path_draws_[index] + outcome.draws)));
+              if (outcome.won && setup_.stop_at_win) {
+                // The search stops at its first win: nothing after it counts.
+                won_index_ = *found;
+                expanded_in_merge_ = s;
+                return false;
+              }
             }
             target = static_cast<std::uint32_t>(*found);
           }
@@ -1196,7 +1215,8 @@ class Search {
             if ((move_target_[e] & kChance) == 0) continue;
             const std::uint32_t c = move_target_[e] & ~kChance;
             seen = chance_count_[c] == targets_.size() &&
-                   std::equal(targets_.begin(), targets_.end(), chance_target_.begin() + chance_first_[c],
+                   std::equal(targets_.begin(), targets_.end(),
+                              chance_target_.begin() + chance_first_[c],
                               [](const auto& t, std::uint32_t u) { return t.first == u; });
           }
           if (seen) continue;
@@ -1343,7 +1363,8 @@ class Search {
         first_sure_command_ = UpperCase(CommandText(move_command_[sure_move[0]]));
       while (kind_[s] != Kind::kWon) {
         const std::uint32_t m = sure_move[s];
-        if (move_command_[m] != kDeathCommand) result_.route.push_back(vocabulary_[move_command_[m]]);
+        if (move_command_[m] != kDeathCommand)
+          result_.route.push_back(vocabulary_[move_command_[m]]);
         std::uint32_t next = kUnsure;
         for_each_target(m, [&](std::uint32_t t, std::uint8_t draws) {
           if (t != kGone && (next == kUnsure || sure[t] < sure[next])) next = t;
@@ -1556,8 +1577,8 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure,
 
 SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   SearchSetup full_setup;
-  full_setup.max_states = std::min({options.full_states, options.max_states,
-                                    static_cast<std::uint64_t>(kMaxStates)});
+  full_setup.max_states =
+      std::min({options.full_states, options.max_states, static_cast<std::uint64_t>(kMaxStates)});
   SolveResult full = Search(adventure, options, full_setup).Run();
   full.full_states = full.states;
   // A route through states whose objects count as lying at the first place of
@@ -1621,17 +1642,57 @@ bool ReplayWins(const Adventure& adventure, const std::vector<std::string>& rout
     const GameState before = runner.State();
     if (runner.CheckTurnStart() != Outcome::kTurn) return false;
     runner.State() = before;
-    if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0)
-      return false;
+    if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0) return false;
   }
   return runner.CheckTurnStart() == Outcome::kWon;
 }
 
 Hint FindHint(const Adventure& adventure, const PlayState& state, std::uint64_t max_states) {
-  (void)adventure;
-  (void)state;
-  (void)max_states;
-  return {};
+  SolveOptions options;
+  options.threads = 1;
+  // A command that draws is never on a sure route: every draw can end in a
+  // death without resurrection (moving in the dark kills, and resurrection
+  // can fail). So the sure routes are the routes without draws.
+  SearchSetup exact;
+  exact.follow_draws = false;
+  exact.stop_at_win = true;
+  exact.zones = false;
+  exact.max_states = max_states;
+  const auto first_command = [](const SolveResult& result) {
+    return Hint{Hint::Kind::kCommand, UpperCase(result.route.front())};
+  };
+  // The routes that drop nothing first: their space is far smaller.
+  exact.allow_drop = false;
+  SolveResult found = Search(adventure, options, exact, state).Run();
+  if (found.won && found.route.empty()) return {Hint::Kind::kWon, {}};
+  if (found.won) return first_command(found);
+  exact.allow_drop = true;
+  found = Search(adventure, options, exact, state).Run();
+  if (found.won) return first_command(found);
+  if (!found.complete) return {Hint::Kind::kTooLarge, {}};
+  // No sure route: whether any draws still win.
+  SearchSetup chance;
+  chance.stop_at_win = true;
+  chance.max_states = max_states;
+  found = Search(adventure, options, chance, state).Run();
+  if (found.won) return {Hint::Kind::kLuck, {}};
+  return {found.complete ? Hint::Kind::kLost : Hint::Kind::kTooLarge, {}};
+}
+
+std::string HintText(const Hint& hint) {
+  switch (hint.kind) {
+    case Hint::Kind::kCommand:
+      return "Hint: " + hint.command;
+    case Hint::Kind::kWon:
+      return "Hint: the game is won.";
+    case Hint::Kind::kLuck:
+      return "Hint: the way on rests on luck.";
+    case Hint::Kind::kLost:
+      return "Hint: this game can no longer be won; undo takes back the last command.";
+    case Hint::Kind::kTooLarge:
+      break;
+  }
+  return "Hint: none found; the search ran out of room.";
 }
 
 }  // namespace fablemoor::authoring

@@ -18,7 +18,7 @@
 
 namespace fablemoor::authoring {
 
-inline constexpr std::uint64_t DefaultMaxStates = 150'000'000;
+inline constexpr std::uint64_t DefaultMaxStates = 30'000'000;
 inline constexpr std::uint64_t DefaultFullStates = DefaultMaxStates;
 
 struct SolveProgress {
@@ -74,16 +74,16 @@ struct SolveReductions {
   int inert_objects = 0;  // objects whose place matters only while carried
   int idle_flags = 0;     // rule flags nothing but their own rule reads
   int zoned_places = 0;   // places whose floor counts as the first place of their part of the map
-  bool previous_place = false;            // the place moved from is kept where a death can read it
+  bool previous_place = false;  // the place moved from is kept where a death can read it
   std::uint64_t idle_commands_skipped = 0;  // commands not played: they could change nothing
   std::size_t state_bytes = 0;              // the stored size of one state
 };
 
 struct SolveResult {
-  bool won = false;                // a winning route was found
-  std::vector<std::string> route;  // the winning command list, when won
-  bool route_sure = false;         // it wins whatever the draws
-  std::size_t route_draws = 0;     // else: the draws it rests on, the fewest of any route
+  bool won = false;                   // a winning route was found
+  std::vector<std::string> route;     // the winning command list, when won
+  bool route_sure = false;            // it wins whatever the draws
+  std::size_t route_draws = 0;        // else: the draws it rests on, the fewest of any route
   Verdict start = Verdict::kUnknown;  // the new game's verdict
   // The route is the shortest of those that drop nothing: it comes from the fallback.
   bool without_drop = false;
@@ -104,11 +104,11 @@ struct SolveResult {
   // Only when complete:
   std::uint64_t sure_states = 0;
   std::uint64_t lucky_states = 0;
-  std::uint64_t dead_end_states = 0;       // lost states where play waits for a command
-  std::vector<std::string> lucky_route;    // the shortest commands into a lucky state
-  std::vector<StateChange> lucky_change;   // what the last of them changed
+  std::uint64_t dead_end_states = 0;      // lost states where play waits for a command
+  std::vector<std::string> lucky_route;   // the shortest commands into a lucky state
+  std::vector<StateChange> lucky_change;  // what the last of them changed
   bool lucky_found = false;
-  std::vector<DeadEnd> dead_ends;          // shortest first
+  std::vector<DeadEnd> dead_ends;  // shortest first
   // Indexed by slot number; true where some state found reaches it. Complete
   // lists only when `complete`.
   std::vector<bool> place_reached;  // the player stood there
@@ -133,8 +133,10 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options = {});
 // random draw; true when the game is won by the last of them and not before.
 bool ReplayWins(const Adventure& adventure, const std::vector<std::string>& route);
 
-// The hint for a game at the turn start: the next command of a shortest route
-// from `state` that wins whatever the draws, searched within `max_states`.
+// The hint for a game at the turn start: the next command of a route from
+// `state` that wins whatever the draws (no such route rests on a draw: each
+// draw can end the game), searched within `max_states` states: the shortest
+// of the routes that drop nothing when there is one, else the shortest.
 struct Hint {
   enum class Kind {
     kCommand,   // `command` is the next command of a sure route
@@ -149,5 +151,8 @@ struct Hint {
 inline constexpr std::uint64_t DefaultHintStates = 3'000'000;
 Hint FindHint(const Adventure& adventure, const PlayState& state,
               std::uint64_t max_states = DefaultHintStates);
+
+// The hint key's line: "Hint: COMMAND", or why there is none.
+std::string HintText(const Hint& hint);
 
 }  // namespace fablemoor::authoring

@@ -96,18 +96,20 @@ TEST(Solver, FindsTheShortestRouteThroughAGateAndAroundTheDark) {
   EXPECT_FALSE(result.second_pass);
   const std::vector<std::string> expected = {"take lamp", "east", "east", "pull lever", "south"};
   EXPECT_EQ(result.route, expected);
-  // Moving on from the corridor without the lamp rests on chance.
-  EXPECT_GT(result.random_steps, 0u);
-  // Into the corridor without the lamp, straight away or after leaving it at
-  // the door: from there only chance leads on.
-  ASSERT_EQ(result.dead_ends.size(), 2u);
-  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"east"});
-  EXPECT_EQ(result.dead_ends[1].route,
-            (std::vector<std::string>{"take lamp", "east", "east", "drop lamp", "west"}));
-  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
-  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kPlace);
-  EXPECT_EQ(result.dead_ends[1].lost[0].before, 3);
-  EXPECT_EQ(result.dead_ends[1].lost[0].after, 2);
+  EXPECT_TRUE(result.route_sure);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  // Moving on from the corridor without the lamp rests on chance, and each
+  // outcome is followed: the way on (the door), or a death and either a
+  // resurrection in the hall or the end of the game.
+  EXPECT_GT(result.chance_steps, 0u);
+  EXPECT_GT(result.game_overs, 0u);
+  // So the corridor without the lamp is no dead end: the player gets on by
+  // luck. The first state of luck is the corridor entered at once.
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_GT(result.lucky_states, 0u);
+  ASSERT_TRUE(result.lucky_found);
+  EXPECT_EQ(result.lucky_route, std::vector<std::string>{"east"});
   for (const std::uint32_t seed : {1u, 2u, 4000000000u})
     EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
   EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
@@ -139,13 +141,17 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   const SolveResult result = Solve(*UnwinnableAdventure().Load());
   EXPECT_FALSE(result.won);
   EXPECT_TRUE(result.complete);
-  // The player in the hall or the yard, the stone there or carried or in the other place.
-  EXPECT_EQ(result.states, 6u);
+  // The player in the hall or the yard. The stone is inert (nothing needs
+  // it), so taking it is never tried and where it lies is not kept.
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.reductions.inert_objects, 1);
+  EXPECT_EQ(result.start, Verdict::kLost);
   EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
   EXPECT_FALSE(result.place_reached[3]);
-  EXPECT_TRUE(result.object_met[1]);
-  // Dead ends are looked for only where the game can be won.
-  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.object_met[1]);  // it lies in the yard, where the player goes
+  // Every state is lost; ways into dead ends are looked for only where the
+  // game can be won.
+  EXPECT_EQ(result.dead_end_states, 2u);
   EXPECT_TRUE(result.dead_ends.empty());
 }
 
@@ -182,13 +188,15 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_TRUE(result.dead_ends.empty());
   EXPECT_EQ(result.route,
             (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
-  // Moves out of the dark corridor without the lamp rest on chance: the 15
-  // directions once in each search.
-  EXPECT_EQ(result.random_steps, 30u);
-  // The first search found every state up to two commands from the new game
-  // (the lamp taken, then east, before its budget of four ran out), and that
-  // is what the result says, not how deep the second search went.
-  EXPECT_EQ(result.no_win_within, 2u);
+  // Moves out of the dark corridor without the lamp rest on chance; the
+  // search that never drops follows none: east, west and one for the
+  // thirteen directions that lead nowhere, all alike there.
+  EXPECT_EQ(result.random_steps, 3u);
+  EXPECT_GT(result.chance_steps, 0u);  // the first search followed them
+  // The first search expanded every state up to one command from the new
+  // game (east, then the lamp taken, whose move east filled its budget of
+  // four), and that is what the result says, not how deep the second went.
+  EXPECT_EQ(result.no_win_within, 1u);
 }
 
 // Objects that only a rule hands over, with no text of their own, are part of
@@ -249,8 +257,12 @@ TestAdventure WellAdventure() {
 }
 
 // Every count of a search over the whole space, worked out by hand: the
-// player in one of four places, the key in the hall, the yard, the well,
-// carried or eaten, the door locked or not.
+// player in one of four places, the key on the floor of the hall and the yard
+// (one part of the map, walked freely: the key counts as lying in the hall),
+// in the well, carried or eaten, the door locked or not. Locked: the key on
+// the floor or carried with the player in the hall, the yard or the well (6),
+// in the well with the player (1), eaten with the player anywhere but the
+// garden (3); unlocked: the same and the garden, where it is won (13).
 TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   const SolveResult result = Solve(*adventure);
@@ -259,21 +271,27 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_FALSE(result.second_pass);
   EXPECT_FALSE(result.without_drop);
   EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
-  EXPECT_EQ(result.states, 30u);
-  EXPECT_EQ(result.full_states, 30u);
+  EXPECT_EQ(result.states, 23u);
+  EXPECT_EQ(result.full_states, 23u);
   EXPECT_EQ(result.vocabulary, 19u);  // 15 directions, take, drop and eat key, unlock door
-  EXPECT_EQ(result.random_steps, 0u);
+  EXPECT_EQ(result.chance_steps, 0u);
+  EXPECT_EQ(result.reductions.zoned_places, 1);  // the yard's floor counts as the hall's
   EXPECT_EQ(result.failures, 0u);
   EXPECT_EQ(result.death_states, 0u);
   EXPECT_EQ(result.no_win_within, 0u);
-  // In the well whatever else; in the hall or the yard with the key eaten
-  // and the door locked.
-  EXPECT_EQ(result.dead_end_states, 12u);
+  // In the well whatever else (8); in the hall or the yard with the key
+  // eaten and the door locked (2). The other ten are sure, three won.
+  EXPECT_EQ(result.dead_end_states, 10u);
+  EXPECT_EQ(result.sure_states, 10u);
+  EXPECT_EQ(result.lucky_states, 0u);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  EXPECT_TRUE(result.route_sure);
   // Down and jump lead to the same state: the way in is down, the first
-  // command in the vocabulary, from seven states; eating the key from two.
+  // command in the vocabulary, from the five winnable states in the hall;
+  // eating the key from two.
   ASSERT_EQ(result.dead_ends.size(), 2u);
   EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
-  EXPECT_EQ(result.dead_ends[0].steps, 7u);
+  EXPECT_EQ(result.dead_ends[0].steps, 5u);
   ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
   EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kPlace);
   EXPECT_EQ(result.dead_ends[0].lost[0].slot, 0);
@@ -300,7 +318,9 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
 
 // The first search stops when its store is full: with room for ten states it
 // has found every state up to two commands deep; the second, without DROP,
-// stops at its first win, found among fourteen states.
+// stops at its first win, the eleventh state it finds (south comes before
+// east). The whole space is 23 states; with room for 22 the first search
+// has found the win, which rests on no draw, before its store filled.
 TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   struct Case {
@@ -310,8 +330,8 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     std::size_t no_win_within, vocabulary;
   };
   const Case cases[] = {
-      {500, 10, true, true, false, 14, 10, 2, 18},  {500, 30, true, false, false, 30, 30, 0, 19},
-      {500, 29, true, false, false, 29, 29, 5, 19},  // the win was found before the store filled
+      {500, 10, true, true, false, 11, 10, 2, 18},  {500, 23, true, false, false, 23, 23, 0, 19},
+      {500, 22, true, false, false, 22, 22, 3, 19},  // the win was found before the store filled
       {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 0, 18},
       {4, 500, false, true, false, 4, 4, 1, 18},
   };
@@ -322,7 +342,7 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     options.full_states = c.full_states;
     const SolveResult result = Solve(*adventure, options);
     EXPECT_EQ(result.won, c.won);
-    EXPECT_EQ(result.complete, !c.second_pass && c.full == 30);
+    EXPECT_EQ(result.complete, !c.second_pass && c.full == 23);
     EXPECT_EQ(result.second_pass, c.second_pass);
     EXPECT_EQ(result.second_complete, c.second_complete);
     EXPECT_EQ(result.without_drop, c.won && c.second_pass);
@@ -430,28 +450,31 @@ TEST(Solver, TheVocabularyFollowsTheDispatchTable) {
 
 // Nine rule flags take two bytes of the stored state, and every one of the
 // 512 combinations is a state of its own; eleven make 2048, more than the
-// first size of the table that finds a stored state.
+// first size of the table that finds a stored state. Each rule "uses up" (a
+// result of -1), so its flag is not idle; without that nothing reads the
+// flags and every combination is the one state of the new game.
 TEST(Solver, EveryRuleFlagIsABitOfTheState) {
-  for (const int rules : {9, 11}) {
-    SCOPED_TRACE(rules);
-    TestAdventure adventure;
-    adventure.Place(1, "in the hall.");
-    for (int r = 1; r <= rules; ++r)
-      adventure.Rule(r, "1")
-          .Field(RuleLine::kVerb, "PULL")
-          .Field(RuleLine::kNoun, "L" + std::to_string(r));
-    adventure.Finale("2");
-    const SolveResult result = Solve(*adventure.Load());
-    EXPECT_FALSE(result.won);
-    EXPECT_TRUE(result.complete);
-    EXPECT_EQ(result.states, rules == 9 ? 512u : 2048u);
-    for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
-    EXPECT_FALSE(result.rule_done[rules + 1]);
-  }
+  for (const bool uses_up : {true, false})
+    for (const int rules : {9, 11}) {
+      SCOPED_TRACE(std::to_string(rules) + (uses_up ? " using up" : " idle"));
+      TestAdventure adventure;
+      adventure.Place(1, "in the hall.");
+      for (int r = 1; r <= rules; ++r)
+        adventure.Rule(r, "1")
+            .Field(RuleLine::kVerb, "PULL")
+            .Field(RuleLine::kNoun, "L" + std::to_string(r))
+            .Field(RuleLine::kResult, uses_up ? "-1" : "0");
+      adventure.Finale("2");
+      const SolveResult result = Solve(*adventure.Load());
+      EXPECT_FALSE(result.won);
+      EXPECT_TRUE(result.complete);
+      EXPECT_EQ(result.states, !uses_up ? 1u : rules == 9 ? 512u : 2048u);
+      EXPECT_EQ(result.reductions.idle_flags, uses_up ? 0 : rules);
+      for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
+      EXPECT_FALSE(result.rule_done[rules + 1]);
+    }
 }
 
-// An object with no text of its own that a rule hands over is followed, the
-// first slot as much as any.
 TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
@@ -466,9 +489,9 @@ TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
   EXPECT_TRUE(result.object_met[1]);
 }
 
-// Each object's place and the player's take one byte through a table of the
-// values met: 256 of them fit, one more does not.
-TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
+// The places the objects and the player can hold are coded in as many bits as
+// they need: 256 values and one more both fit.
+TEST(Solver, AnyNumberOfDifferentPlacesFitsTheStore) {
   for (const int places : {136, 137}) {
     SCOPED_TRACE(places);
     TestAdventure adventure;
@@ -479,19 +502,11 @@ TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
     for (int o = 1; o <= ObjectCount; ++o) adventure.Object(o, "a stone", "", 300 + o);
     adventure.Finale("200");
     const std::unique_ptr<const Adventure> loaded = adventure.Load();
-    if (places == 136) {
+    {
+      // The place values take as many bits as they need: 258 take nine.
       const SolveResult result = Solve(*loaded);
       EXPECT_TRUE(result.complete);
-      EXPECT_EQ(result.states, 136u);
-    } else {
-      try {
-        Solve(*loaded);
-        ADD_FAILURE() << "no error";
-      } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "the objects and the player stand in more than 256 different places, "
-                     "more than the solver can store");
-      }
+      EXPECT_EQ(result.states, static_cast<std::uint64_t>(places));
     }
   }
 }
@@ -566,9 +581,11 @@ TEST(Solver, AGameWonFromTheStartTakesNoCommand) {
   DatabaseImage image;
   image.places[1].used = image.places[2].used = true;
   EXPECT_EQ(SolveReport("W.ADV", image, result, 100),
-            "W.ADV: won in 0 commands, the shortest route; explored 1 state, the whole reachable "
-            "space\n"
+            "W.ADV: won in 0 commands, a route that wins whatever the draws; explored 1 state, "
+            "the whole reachable space\n"
             "  15 commands tried from every state\n"
+            "  1 bytes a state; 0 inert objects, 0 idle flags, 1 place whose floor counts as "
+            "another's; 0 commands not played where they could change nothing\n"
             "No dead ends: the game can be won from every reachable state.\n"
             "Places never reached: place 2\n");
 }
@@ -691,7 +708,7 @@ TEST(Solver, FailuresOfBothSearchesAreCounted) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
   adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
-  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER");
+  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER").Field(RuleLine::kResult, "-1");
   adventure.Finale("3");
   SolveOptions options;
   options.full_states = 1;
@@ -725,7 +742,9 @@ TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   const ToolRun won = RunTool({"solve", dead_end, "-o", route, "--key", "250"});
   EXPECT_EQ(won.status, 0) << won.err;
   EXPECT_EQ(ReadFile(route), "take key\nunlock door\neast\n");
-  EXPECT_NE(won.err.find("won in 3 commands, the shortest route"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("won in 3 commands, a route that wins whatever the draws"),
+            std::string::npos)
+      << won.err;
   EXPECT_NE(won.err.find("after 2 commands: take key, eat key"), std::string::npos) << won.err;
   EXPECT_NE(won.err.find("object 1: carried -> nowhere"), std::string::npos) << won.err;
 
@@ -763,13 +782,13 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{"--full-states", "10"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "won in 3 commands, the shortest route; the search that never drops explored 11 "
        "states\n" +
            first},
       {{"--full-states=10", "--max-states=4000000000"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "won in 3 commands, the shortest route; the search that never drops explored 11 "
        "states\n" +
            first},
       {{"--max-states", "3"},
@@ -780,7 +799,8 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; explored 30 states, the whole reachable space\n"},
+       "won in 3 commands, a route that wins whatever the draws; explored 23 states, the whole "
+       "reachable space\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -820,7 +840,7 @@ TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
 }
 
 // What the tool says when the adventure cannot be searched or drawn.
-TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
+TEST(SolveCommand, AWideAdventureIsSearchedAndASourceWithErrorsRefused) {
   TempDirectory directory;
   TestAdventure wide;
   for (int p = 1; p <= 137; ++p) wide.Place(p, "in a room.").Exit(kEast, p + 1);
@@ -833,11 +853,14 @@ TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
     std::vector<std::string> arguments;
     std::string message;
   };
+  // 258 place values (137 places, an empty slot beyond, 120 stones out of
+  // the table): nine bits a place.
+  const ToolRun run = RunTool({"solve", wide_file, "--key", "250"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no win: explored the whole reachable space, 138 states"),
+            std::string::npos)
+      << run.err;
   const Case cases[] = {
-      {{"solve", wide_file, "--key", "250"},
-       "fablemoor-db: " + wide_file +
-           ": the objects and the player stand in more than 256 different places, more than "
-           "the solver can store\n"},
       {{"solve", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
       {{"map", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
   };
@@ -851,7 +874,8 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
   const std::string route = directory.File("route.txt");
   const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db solve " + demo +
-                              ".ADV -o " + route + " 2>" + directory.File("report.txt");
+                              ".ADV --full-states 1000000 --threads 1 -o " + route + " 2>" +
+                              directory.File("report.txt");
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(directory.File("report.txt"));
   const std::unique_ptr<const Adventure> adventure = LoadAdventureDatabase(demo + ".ADV", 250);
   std::string last_line;
@@ -866,6 +890,8 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   }
   // A search that runs for more than a second says how far it has got, about
   // once a second: the search without DROP after the one with every command.
+  // The first does not explore the demo whole within a million states; the
+  // route comes from the second.
   const std::string report = ReadFile(directory.File("report.txt"));
   std::istringstream lines(report);
   bool without_drop_seen = false;
@@ -895,9 +921,11 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
     EXPECT_GE(states, expanded);
     EXPECT_GE(seconds, 1);
   }
-  // The demo is won only by the search without DROP, which stores five times
-  // as many states as the first: the last word on the progress is its own.
-  EXPECT_TRUE(last_without_drop);
+  (void)last_without_drop;
+  EXPECT_NE(report.find("won in 45 commands, the shortest route that drops nothing"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Not proven: that no shorter route wins"), std::string::npos) << report;
 }
 
 // The DOT statements: every node's and edge's attributes by name.

@@ -80,12 +80,11 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     } else if (result.won) {
       report += "won only with luck: " + luck +
                 (result.complete ? ", the fewest draws of any route, and no route wins "
-                                   "whatever the draws; explored " + explored +
-                                       ", the whole reachable space\n"
+                                   "whatever the draws; explored " +
+                                       explored + ", the whole reachable space\n"
                                  : "; explored " + explored + " before the budget ran out\n");
     } else {
-      report += "no win: explored the whole reachable space, " + explored +
-                ", and no commands and no draws win\n";
+      report += "no win: explored the whole reachable space, " + explored + ", and none is won\n";
     }
   } else {
     const std::string first = "  The search with every command explored " +
@@ -123,8 +122,7 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
               " on a random draw, each outcome followed\n";
   if (result.random_steps > 0)
     report += "  " + Plural(result.random_steps, "command was", "commands were") +
-              " not followed by the search that never drops: the outcome rests on a random "
-              "draw\n";
+              " not followed: the outcome rests on a random draw\n";
   if (result.game_overs > 0)
     report += "  " + Plural(result.game_overs, "outcome ends", "outcomes end") +
               " the game: a death without resurrection\n";
@@ -134,22 +132,25 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
   if (result.death_states > 0)
     report += "  " + Plural(result.death_states, "state is", "states are") + " in a deadly place\n";
   const SolveReductions& cut = result.reductions;
-  report += "  " + std::to_string(cut.state_bytes) + " bytes a state; " +
-            Plural(static_cast<std::uint64_t>(cut.inert_objects), "inert object", "inert objects") +
-            ", " + Plural(static_cast<std::uint64_t>(cut.idle_flags), "idle flag", "idle flags") +
-            ", " +
-            Plural(static_cast<std::uint64_t>(cut.zoned_places), "place", "places") +
-            " whose floor counts as another's; " +
-            Plural(cut.idle_commands_skipped, "command", "commands") +
-            " not played where they could change nothing\n";
+  if (cut.state_bytes > 0)
+    report +=
+        "  " + std::to_string(cut.state_bytes) + " bytes a state; " +
+        Plural(static_cast<std::uint64_t>(cut.inert_objects), "inert object", "inert objects") +
+        ", " + Plural(static_cast<std::uint64_t>(cut.idle_flags), "idle flag", "idle flags") +
+        ", " + Plural(static_cast<std::uint64_t>(cut.zoned_places), "place", "places") +
+        " whose floor counts as another's; " +
+        Plural(cut.idle_commands_skipped, "command", "commands") +
+        " not played where they could change nothing\n";
 
-  if (result.complete) {
+  if (result.complete && result.start != Verdict::kUnknown &&
+      result.sure_states + result.lucky_states + result.dead_end_states > 0) {
     report += "Verdicts of the states where play waits: " + std::to_string(result.sure_states) +
               " sure, " + std::to_string(result.lucky_states) + " lucky, " +
               std::to_string(result.dead_end_states) + " lost.\n";
     if (result.lucky_found) {
       std::vector<std::string> changed;
-      for (const StateChange& change : result.lucky_change) changed.push_back(Change(image, change));
+      for (const StateChange& change : result.lucky_change)
+        changed.push_back(Change(image, change));
       report += "Lucky: " + Plural(result.lucky_states, "state", "states") +
                 " from which a win needs a draw to go one way; the shortest way into one: " +
                 (result.lucky_route.empty() ? std::string("the new game itself")
@@ -158,13 +159,15 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
       if (!changed.empty()) report += "    changed: " + Joined(changed, "; ") + "\n";
     }
   }
+  const bool winnable =
+      result.start == Verdict::kUnknown ? result.won : result.start != Verdict::kLost;
   if (!result.complete) {
     report +=
         "The dead ends are not known, and what was never reached is only what the "
         "searches did not reach: neither explored every reachable state.\n";
-  } else if (result.start != Verdict::kLost && result.dead_ends.empty()) {
+  } else if (winnable && result.dead_ends.empty()) {
     report += "No dead ends: the game can be won from every reachable state.\n";
-  } else if (result.start != Verdict::kLost) {
+  } else if (winnable) {
     report += "Dead ends: " + Plural(result.dead_end_states, "state", "states") +
               " from which no win is reachable, entered " +
               Plural(result.dead_ends.size(), "way:\n", "ways:\n");

@@ -111,7 +111,8 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
   if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
     throw UsageError("--max-states and --full-states are options of solve");
-  if (parsed.threads && parsed.command != "solve") throw UsageError("--threads is an option of solve");
+  if (parsed.threads && parsed.command != "solve")
+    throw UsageError("--threads is an option of solve");
   if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
   parsed.input = positional[1];
   return parsed;
