@@ -388,9 +388,10 @@ class PlaceCodes {
 // the player's place, the place moved from where a death can read it, every
 // tracked object's place (one bit, carried or not, for an inert object), and
 // every flag that is not idle. A state is made canonical first: inert objects
-// not carried are out of play, idle flags hold their new-game value, and the
-// place moved from is 0 unless the player stands in a dark or deadly place
-// carrying something.
+// not carried are out of play, idle flags hold their new-game value, objects
+// lying in a part of the map walked freely lie at its first place, and the
+// place moved from is 0 unless the player stands in a dark place, or in a
+// deadly one carrying something.
 class StateCodec {
  public:
   StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics, bool zones)
@@ -429,9 +430,12 @@ class StateCodec {
     }
     for (int r = 1; r <= RuleCount; ++r)
       if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
+    // A death leaves what is carried where the player came from: in a dark
+    // place a draw can kill after something was taken there, in a deadly one
+    // the turn start kills at once.
     const int here = PlaceIndex(state.Here);
-    if (!statics_.previous_place || !carrying ||
-        !(adventure_.PlaceDark[here] || adventure_.PlaceDeadly[here]))
+    if (!statics_.previous_place ||
+        !(adventure_.PlaceDark[here] || (carrying && adventure_.PlaceDeadly[here])))
       state.PreviousPlace = 0;
   }
 
@@ -1645,6 +1649,16 @@ bool ReplayWins(const Adventure& adventure, const std::vector<std::string>& rout
     if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0) return false;
   }
   return runner.CheckTurnStart() == Outcome::kWon;
+}
+
+std::optional<PlayState> StateAfter(const Adventure& adventure,
+                                    const std::vector<std::string>& commands) {
+  EngineRunner runner(adventure);
+  if (runner.StartNewGame() != Outcome::kTurn) return std::nullopt;
+  for (const std::string& command : commands)
+    if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0)
+      return std::nullopt;
+  return static_cast<PlayState>(runner.State());
 }
 
 Hint FindHint(const Adventure& adventure, const PlayState& state, std::uint64_t max_states) {

@@ -133,6 +133,12 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options = {});
 // random draw; true when the game is won by the last of them and not before.
 bool ReplayWins(const Adventure& adventure, const std::vector<std::string>& route);
 
+// The state after the commands from a new game, played on a silent console
+// with every draw refused; nothing when one of them does not end at a turn
+// start or rests on a draw.
+std::optional<PlayState> StateAfter(const Adventure& adventure,
+                                    const std::vector<std::string>& commands);
+
 // The hint for a game at the turn start: the next command of a route from
 // `state` that wins whatever the draws (no such route rests on a draw: each
 // draw can end the game), searched within `max_states` states: the shortest

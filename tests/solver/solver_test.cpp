@@ -721,6 +721,174 @@ TEST(Solver, FailuresOfBothSearchesAreCounted) {
   EXPECT_EQ(result.failures, 3u);
 }
 
+// Small games whose whole space is worked out by hand, with draws: hall (1),
+// east to the yard (2) where the game is won; down from the hall a cave (3)
+// with no way out; in some a lamp in the hall.
+TestAdventure CaveAdventure(bool dark, bool lamp) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kDown, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  auto& cave = adventure.Place(3, "in a cave.");
+  if (dark) cave.Dark();
+  if (lamp) adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Finale("2", "0", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1), down to a dark cave (2), east out of it to the finale's place (3):
+// every route goes through the dark, and wins only when the draw lets the
+// player move on.
+TestAdventure DarkPassageAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kDown, 2);
+  adventure.Place(2, "in a dark cave.").Exit(kEast, 3).Exit(kNorth, 1).Dark();
+  adventure.Place(3, "outside.");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+TEST(Solver, DrawsAreFollowedAndEveryStateGetsItsVerdict) {
+  struct Case {
+    const char* name;
+    TestAdventure adventure;
+    Verdict start;
+    std::vector<std::string> route;
+    bool route_sure;
+    std::size_t route_draws;
+    std::uint64_t sure, lucky, lost, dead_end_ways;
+    std::vector<std::string> dead_end;  // the shortest way into the first
+  };
+  const Case cases[] = {
+      // A cave with no way out is lost when it is lit: the player stays there.
+      {"lit cave",
+       CaveAdventure(false, false),
+       Verdict::kSure,
+       {"east"},
+       true,
+       0,
+       1,
+       0,
+       1,
+       1,
+       {"down"}},
+      // Dark, it is not: a move there kills or not; the dead are resurrected in
+      // the hall (or the game ends). Lucky, not lost.
+      {"dark cave", CaveAdventure(true, false), Verdict::kSure, {"east"}, true, 0, 1, 1, 0, 0, {}},
+      // With the lamp carried the dark cave is lit, but the lamp can be
+      // dropped there and the cave is dark again: nothing is lost. Sure: the
+      // hall with the lamp there, carried or left in the cave; lucky: the cave
+      // with the lamp in the hall, carried or dropped there.
+      {"dark cave and lamp",
+       CaveAdventure(true, true),
+       Verdict::kSure,
+       {"east"},
+       true,
+       0,
+       3,
+       3,
+       0,
+       0,
+       {}},
+      // Only a draw that lets the player move on out of the dark wins.
+      {"dark passage",
+       DarkPassageAdventure(),
+       Verdict::kLucky,
+       {"down", "east"},
+       false,
+       1,
+       0,
+       2,
+       0,
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
+    for (const bool skip_idle : {true, false})
+      for (const unsigned threads : {1u, 3u}) {
+        SolveOptions options;
+        options.skip_idle_commands = skip_idle;
+        options.threads = threads;
+        const SolveResult result = Solve(*adventure, options);
+        ASSERT_TRUE(result.complete);
+        EXPECT_EQ(result.start, c.start);
+        EXPECT_TRUE(result.won);
+        EXPECT_EQ(result.route, c.route);
+        EXPECT_EQ(result.route_sure, c.route_sure);
+        EXPECT_EQ(result.route_draws, c.route_draws);
+        EXPECT_EQ(result.sure_states, c.sure);
+        EXPECT_EQ(result.lucky_states, c.lucky);
+        EXPECT_EQ(result.dead_end_states, c.lost);
+        ASSERT_EQ(result.dead_ends.size(), c.dead_end_ways);
+        if (!c.dead_end.empty()) {
+          EXPECT_EQ(result.dead_ends[0].route, c.dead_end);
+        }
+        EXPECT_EQ(ReplayWins(*adventure, result.route), c.route_sure);
+        if (!skip_idle) {
+          EXPECT_EQ(result.reductions.idle_commands_skipped, 0u);
+        }
+      }
+  }
+}
+
+// The hints of small games: the next command of the route that wins whatever
+// the draws, or why there is none. A hint is looked for in the state given.
+TEST(Solver, HintsSayTheNextCommandOrWhyThereIsNone) {
+  const auto hint = [](const TestAdventure& adventure, const std::vector<std::string>& commands) {
+    const std::unique_ptr<const Adventure> loaded = adventure.Load();
+    const std::optional<PlayState> state = StateAfter(*loaded, commands);
+    if (!state) return std::string("no state");
+    return HintText(FindHint(*loaded, *state));
+  };
+  EXPECT_EQ(hint(CaveAdventure(true, true), {}), "Hint: EAST");
+  EXPECT_EQ(hint(CaveAdventure(true, true), {"take lamp", "down"}),
+            "Hint: the way on rests on luck.");
+  EXPECT_EQ(hint(CaveAdventure(false, false), {"down"}),
+            "Hint: this game can no longer be won; undo takes back the last command.");
+  EXPECT_EQ(hint(DarkPassageAdventure(), {}), "Hint: the way on rests on luck.");
+  EXPECT_EQ(hint(GatedAdventure(), {}), "Hint: TAKE LAMP");
+  EXPECT_EQ(hint(GatedAdventure(), {"take lamp", "east", "east"}), "Hint: PULL LEVER");
+  EXPECT_EQ(hint(DeadEndAdventure(), {"take key", "eat key"}),
+            "Hint: this game can no longer be won; undo takes back the last command.");
+  // A hint from a search that runs out of room says so.
+  const std::unique_ptr<const Adventure> well = WellAdventure().Load();
+  EXPECT_EQ(HintText(FindHint(*well, *StateAfter(*well, {}), 2)),
+            "Hint: none found; the search ran out of room.");
+}
+
+// From every state of the demo's walkthrough the hint is a sure route's next
+// command, and following the hints from a new game wins.
+TEST(Solver, FollowingTheDemosHintsWins) {
+  const std::unique_ptr<const Adventure> demo =
+      LoadAdventureDatabase(std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO.ADV", 250);
+  std::vector<std::string> walkthrough;
+  {
+    std::istringstream lines(
+        ReadFile(std::string(FABLEMOOR_SOURCE_DIR) + "/adventures/demo.walkthrough"));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) walkthrough.push_back(line);
+  }
+  std::vector<std::string> played;
+  for (const std::string& command : walkthrough) {
+    const std::optional<PlayState> state = StateAfter(*demo, played);
+    ASSERT_TRUE(state.has_value()) << played.size();
+    const Hint hint = FindHint(*demo, *state);
+    EXPECT_EQ(hint.kind, Hint::Kind::kCommand) << played.size();
+    played.push_back(command);
+  }
+  std::vector<std::string> followed;
+  while (!ReplayWins(*demo, followed)) {
+    ASSERT_LT(followed.size(), 100u);
+    const std::optional<PlayState> state = StateAfter(*demo, followed);
+    ASSERT_TRUE(state.has_value());
+    const Hint hint = FindHint(*demo, *state);
+    ASSERT_EQ(hint.kind, Hint::Kind::kCommand) << followed.size();
+    followed.push_back(hint.command);
+  }
+  EXPECT_EQ(followed.size(), 45u);
+}
+
 using testing::RunTool;
 using testing::ToolRun;
 
