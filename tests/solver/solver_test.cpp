@@ -857,6 +857,25 @@ TEST(Solver, HintsSayTheNextCommandOrWhyThereIsNone) {
             "Hint: none found; the search ran out of room.");
 }
 
+// The hint key in the player, plain mode: one line, and neither the game nor
+// the undo history changes: after a hint there is still nothing to undo, and
+// after one command and a hint one undo takes the command back.
+TEST(Solver, TheHintKeyInThePlayerChangesNothing) {
+  const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
+  const auto outcome = RunPlayer("--plain --seed 1 " + demo, "\\t\n\\u\neast\n\\t\n\\u\n\\u\n");
+  EXPECT_EQ(outcome.status, 0);
+  const std::string& out = outcome.out;
+  const std::size_t first = out.find("What now ? \\t\nHint: NORTH\n");
+  ASSERT_NE(first, std::string::npos) << out;
+  const std::size_t nothing = out.find("What now ? \\u\nNothing to undo.\n", first);
+  ASSERT_NE(nothing, std::string::npos) << out;
+  const std::size_t second = out.find("What now ? \\t\nHint: NORTH\n", nothing);
+  ASSERT_NE(second, std::string::npos) << out;
+  const std::size_t undone = out.find("What now ? \\u\nUndone.\n", second);
+  ASSERT_NE(undone, std::string::npos) << out;
+  EXPECT_NE(out.find("What now ? \\u\nNothing to undo.\n", undone), std::string::npos) << out;
+}
+
 // From every state of the demo's walkthrough the hint is a sure route's next
 // command, and following the hints from a new game wins.
 TEST(Solver, FollowingTheDemosHintsWins) {
