@@ -49,11 +49,13 @@ std::string UsageText() {
          "      --key K          the scramble constant of the database, 0..255 or auto\n"
          "                       (default 250)\n"
          "      --transcript F   also write everything shown, as plain text, to F\n"
+         "      --warn-dead-ends warn after a command that leaves the game lost\n"
          "\n"
          "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
          "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
-         "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
-         "or \\h as a line (\\\\ at the start passes one backslash to the game).\n";
+         "game, Alt-X ends, Alt-H lists these keys, Alt-T shows a hint. In plain mode\n"
+         "type \\u, \\n, \\x, \\h or \\t as a line (\\\\ at the start passes one\n"
+         "backslash to the game).\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -88,6 +90,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.action = CommandLine::Action::kVersion;
     } else if (name == "--plain") {
       line.plain = true;
+    } else if (name == "--warn-dead-ends") {
+      line.start.warn_dead_ends = true;
     } else if (name == "-s" || name == "--seed") {
       const auto text = take_value();
       std::uint32_t seed = 0;
@@ -112,7 +116,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       return UsageError("fablemoor: unknown option '" + argument + "' (try --help)");
     }
-    if (value && (name == "-h" || name == "--help" || name == "--version" || name == "--plain"))
+    if (value && (name == "-h" || name == "--help" || name == "--version" || name == "--plain" ||
+                  name == "--warn-dead-ends"))
       return UsageError("fablemoor: option '" + name + "' takes no value");
   }
   if (names.empty() && line.action == CommandLine::Action::kPlay)

@@ -17,6 +17,13 @@ namespace fablemoor {
 
 namespace {
 
+// The states the search behind the dead-end warning may store after a command.
+constexpr std::uint64_t kDeadEndCheckStates = 300'000;
+
+}  // namespace
+
+namespace {
+
 int ReportLoadFailure(Console& console, FailureCode code) {
   try {
     console.WriteLine("ERROR DURING LOAD!");
@@ -86,9 +93,24 @@ int RunAdventure(const StartOptions& options, Console& console) {
   title.UntilDone();
   if (options.on_loaded) options.on_loaded(path);
   PlayFlow flow(path);
+  // A search that cannot store the game's states gives no hint and no warning.
   flow.SetHints([](const Game& game) {
-    return authoring::HintText(authoring::FindHint(game.adventure, game.state));
+    try {
+      return authoring::HintText(authoring::FindHint(game.adventure, game.state));
+    } catch (const std::exception&) {
+      return authoring::HintText({});
+    }
   });
+  if (options.warn_dead_ends)
+    flow.SetDeadEndCheck([](const Game& game) {
+      // Only a search that ends proves the game lost: within its budget, or no warning.
+      try {
+        return authoring::FindHint(game.adventure, game.state, kDeadEndCheckStates).kind ==
+               authoring::Hint::Kind::kLost;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
   Game game(*adventure, console, options.game, flow);
   try {
     RunStages(game, flow, Stage::kNewGame);

@@ -18,6 +18,8 @@ struct StartOptions {
   std::string command_tail;  // the adventure's name as given; leading blanks are skipped
   std::uint8_t key = DefaultScrambleKey;
   bool show_title = true;
+  // After a command that leaves the game lost, a warning naming the undo key.
+  bool warn_dead_ends = false;
   // How long the title screen stays at least, from when it appears, unless a
   // key is pressed (the key goes no further). Nothing is waited for at 0.
   std::chrono::milliseconds title_hold{0};

@@ -1,6 +1,7 @@
 #include "play/main_flow.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "commands/turn_start.h"
@@ -46,8 +47,25 @@ Stage EnterStagesUpToInput(Game& game, Stage stage) {
 void RunStages(Game& game, const PlayFlow& flow, Stage first) {
   std::optional<std::uint64_t> resumed_after;  // the commands read at the last resume
   UndoHistory history;
+  // The dead-end warning: the state last looked at, whether it was lost, and
+  // the commands read then. A warning comes when a command leaves the game
+  // lost; an undo only looks again.
+  std::optional<PlayState> checked;
+  bool checked_lost = false;
+  std::uint64_t checked_at = flow.CommandsRead();
   for (Stage stage = first; stage != Stage::kEnd;) {
     if (stage == Stage::kNewGame) history.Clear();
+    if (stage == Stage::kTurnStart && flow.DeadEndCheck() &&
+        (!checked || std::memcmp(&*checked, &static_cast<const PlayState&>(game.state),
+                                 sizeof(PlayState)) != 0)) {
+      const bool lost = flow.DeadEndCheck()(game);
+      if (lost && !checked_lost && flow.CommandsRead() != checked_at)
+        game.console.WriteLine(
+            "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.");
+      checked = game.state;
+      checked_lost = lost;
+      checked_at = flow.CommandsRead();
+    }
     if (stage == Stage::kTurnStart) history.Mark(game, flow.CommandsRead());
     try {
       const Stage next = EnterStage(game, stage);

@@ -19,6 +19,11 @@ class PlayFlow final : public FlowLink {
   void CommandRead() override { ++commands_read_; }
   std::string_view AdventurePath() const override { return adventure_path_; }
 
+  // Whether a game at the turn start can no longer be won; when set, a
+  // warning follows every command that leaves the game so.
+  void SetDeadEndCheck(std::function<bool(const Game&)> check) { dead_end_ = std::move(check); }
+  const std::function<bool(const Game&)>& DeadEndCheck() const { return dead_end_; }
+
   // What the hint key shows; none unless set.
   void SetHints(HintSource hints) { hints_ = std::move(hints); }
   const HintSource& Hints() const { return hints_; }
@@ -32,6 +37,7 @@ class PlayFlow final : public FlowLink {
  private:
   std::string adventure_path_;
   HintSource hints_;
+  std::function<bool(const Game&)> dead_end_;
   bool trap_armed_ = false;
   std::uint64_t commands_read_ = 0;
 };

@@ -876,6 +876,30 @@ TEST(Solver, TheHintKeyInThePlayerChangesNothing) {
   EXPECT_NE(out.find("What now ? \\u\nNothing to undo.\n", undone), std::string::npos) << out;
 }
 
+// --warn-dead-ends: after the command that leaves the game lost (down into
+// the lit cave), one warning naming the undo key, and none after the next
+// command there; after two undos and the same command, again. Without the
+// option nothing is said.
+TEST(Solver, TheDeadEndWarningComesOnlyWithItsOption) {
+  TempDirectory directory;
+  const std::string cave = CaveAdventure(false, false).Write(directory.Path(), "CAVE");
+  const std::string warning =
+      "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.";
+  const std::string input = "down\nnorth\n\\u\n\\u\ndown\n";
+  const auto warned = RunPlayer("--plain --warn-dead-ends " + cave, input);
+  EXPECT_EQ(warned.status, 0);
+  std::size_t count = 0;
+  for (std::size_t at = warned.out.find(warning); at != std::string::npos;
+       at = warned.out.find(warning, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << warned.out;
+  const std::size_t down = warned.out.find("What now ? down\n");
+  ASSERT_NE(down, std::string::npos);
+  EXPECT_LT(down, warned.out.find(warning));
+  const auto quiet = RunPlayer("--plain " + cave, input);
+  EXPECT_EQ(quiet.out.find("Warning"), std::string::npos) << quiet.out;
+}
+
 // From every state of the demo's walkthrough the hint is a sure route's next
 // command, and following the hints from a new game wins.
 TEST(Solver, FollowingTheDemosHintsWins) {
