@@ -136,11 +136,13 @@ TEST(CommandLine, TheUsageNamesEveryOptionAndKey) {
             "      --key K          the scramble constant of the database, 0..255 or auto\n"
             "                       (default 250)\n"
             "      --transcript F   also write everything shown, as plain text, to F\n"
+            "      --warn-dead-ends warn after a command that leaves the game lost\n"
             "\n"
             "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
             "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
-            "game, Alt-X ends, Alt-H lists these keys. In plain mode type \\u, \\n, \\x\n"
-            "or \\h as a line (\\\\ at the start passes one backslash to the game).\n");
+            "game, Alt-X ends, Alt-H lists these keys, Alt-T shows a hint. In plain mode\n"
+            "type \\u, \\n, \\x, \\h or \\t as a line (\\\\ at the start passes one\n"
+            "backslash to the game).\n");
 }
 
 // --key auto reads the constant from the adventure's file; the given one
