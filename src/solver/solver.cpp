@@ -1597,13 +1597,14 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
     exact.zones = false;
     exact.max_states = std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates));
     SolveResult route = Search(adventure, options, exact).Run();
+    full.without_drop = false;
     if (!route.won) {
       exact.allow_drop = false;
       route = Search(adventure, options, exact).Run();
+      full.without_drop = route.won;
     }
     full.route = route.route;
     full.won = route.won;
-    full.without_drop = route.won && route.states > 0 && !route.complete;
     return full;
   }
   SearchSetup light_setup;

@@ -316,6 +316,23 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_TRUE(result.rule_done[1]);
 }
 
+// The key starts in the yard, which is walked freely from the hall: the
+// search counts it as lying in the hall, so its route would take it there.
+// That route does not replay, and the exact search finds the real one.
+TEST(Solver, ARouteThatTakesAnObjectWhereItDoesNotLieIsReplacedByTheExactOne) {
+  TestAdventure adventure = WellAdventure();
+  adventure.Object(1, "a sugar key", "KEY", 2).Field(ObjectLine::kKind, "A");
+  const std::unique_ptr<const Adventure> loaded = adventure.Load();
+  const SolveResult result = Solve(*loaded);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  EXPECT_TRUE(result.route_sure);
+  EXPECT_FALSE(result.without_drop);
+  EXPECT_EQ(result.route,
+            (std::vector<std::string>{"east", "take key", "west", "unlock door", "south"}));
+  EXPECT_TRUE(ReplayWins(*loaded, result.route));
+}
+
 // The first search stops when its store is full: with room for ten states it
 // has found every state up to two commands deep; the second, without DROP,
 // stops at its first win, the eleventh state it finds (south comes before
