@@ -1630,7 +1630,10 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   light.game_overs = full.game_overs;
   light.failures += full.failures;
   light.death_states = std::max(light.death_states, full.death_states);
-  light.reductions.idle_commands_skipped += full.reductions.idle_commands_skipped;
+  // The reductions the report names are the first search's, the one that explores.
+  const std::uint64_t idle = light.reductions.idle_commands_skipped;
+  light.reductions = full.reductions;
+  light.reductions.idle_commands_skipped += idle;
   for (std::size_t i = 0; i < light.place_reached.size(); ++i)
     light.place_reached[i] = light.place_reached[i] || full.place_reached[i];
   for (std::size_t i = 0; i < light.object_met.size(); ++i)
