@@ -1398,7 +1398,8 @@ class Search {
     queue.emplace(0, 0);
     std::optional<std::uint32_t> reached;
     while (!queue.empty()) {
-      const auto [c, s] = queue.top();
+      const std::uint64_t c = queue.top().first;
+      const std::uint32_t s = queue.top().second;
       queue.pop();
       if (c != cost[s]) continue;
       if (kind_[s] == Kind::kWon) {
