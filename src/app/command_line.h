@@ -18,6 +18,8 @@ struct StartOptions {
   std::string command_tail;  // the adventure's name as given; leading blanks are skipped
   std::uint8_t key = DefaultScrambleKey;
   GameOptions game;
+  // After a command that leaves the game lost, a warning naming the undo key.
+  bool warn_dead_ends = false;
   // The autosave: kept when `autosave` is set (the program entry decides for
   // its face), in `autosave_directory` ($XDG_STATE_HOME/fablemoor when empty),
   // resumed or not as `resume` says.

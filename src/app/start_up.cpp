@@ -23,9 +23,17 @@
 #include "play/autosave.h"
 #include "play/autosaved_play.h"
 #include "play/main_flow.h"
+#include "solver/solver.h"
 #include "state/autosave_format.h"
 
 namespace fablemoor {
+
+namespace {
+
+// The states the search behind the dead-end warning may store after a command.
+constexpr std::uint64_t kDeadEndCheckStates = 300'000;
+
+}  // namespace
 
 namespace {
 
@@ -173,6 +181,24 @@ int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcri
   title.UntilDone();
   if (transcript) transcript->Open(path);
   PlayFlow flow(path);
+  // A search that cannot store the game's states gives no hint and no warning.
+  flow.SetHints([](const Game& game) {
+    try {
+      return authoring::HintText(authoring::FindHint(game.adventure, game.state));
+    } catch (const std::exception&) {
+      return authoring::HintText({});
+    }
+  });
+  if (options.warn_dead_ends)
+    flow.SetDeadEndCheck([](const Game& game) {
+      // Only a search that ends proves the game lost: within its budget, or no warning.
+      try {
+        return authoring::FindHint(game.adventure, game.state, kDeadEndCheckStates).kind ==
+               authoring::Hint::Kind::kLost;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
   Game game(*adventure, console, options.game, flow);
   try {
     PlayWithAutosave(game, flow, AutosaveFor(options, path, face));

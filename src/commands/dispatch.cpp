@@ -1,5 +1,6 @@
 #include "commands/dispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -51,83 +52,128 @@ Stage Quit(Game&) {
 
 constexpr WordTest kWhole = WordTest::kWholeWord;
 constexpr WordTest kPrefix = WordTest::kPrefix;
+using enum NounUse;
+using enum Effect;
 
 // The whole command vocabulary, in order; the first match wins. The direction
 // words come first, in direction order, each followed by its first letter for
 // the first ten directions where no earlier direction has taken that letter.
 constexpr BuiltinWord kBuiltinWords[] = {
     // The direction words.
-    {"NORTH", kWhole, Toward<1>},
-    {"N", kWhole, Toward<1>},
-    {"NORTHWEST", kWhole, Toward<2>},
-    {"SOUTH", kWhole, Toward<3>},
-    {"S", kWhole, Toward<3>},
-    {"NORTHEAST", kWhole, Toward<4>},
-    {"EAST", kWhole, Toward<5>},
-    {"E", kWhole, Toward<5>},
-    {"SOUTHWEST", kWhole, Toward<6>},
-    {"WEST", kWhole, Toward<7>},
-    {"W", kWhole, Toward<7>},
-    {"SOUTHEAST", kWhole, Toward<8>},
-    {"UP", kWhole, Toward<9>},
-    {"U", kWhole, Toward<9>},
-    {"DOWN", kWhole, Toward<10>},
-    {"D", kWhole, Toward<10>},
-    {"CLIMB", kWhole, Toward<11>},
-    {"JUMP", kWhole, Toward<12>},
-    {"IN", kWhole, Toward<13>},
-    {"OUT", kWhole, Toward<14>},
-    {"CROSS", kWhole, Toward<15>},
+    {"NORTH", kWhole, Toward<1>, kNone, kMoves, 1, "North"},
+    {"N", kWhole, Toward<1>, kNone, kMoves, 15, "N"},
+    {"NORTHWEST", kWhole, Toward<2>, kNone, kMoves, 6, "Northwest"},
+    {"SOUTH", kWhole, Toward<3>, kNone, kMoves, 2, "South"},
+    {"S", kWhole, Toward<3>, kNone, kMoves, 16, "S"},
+    {"NORTHEAST", kWhole, Toward<4>, kNone, kMoves, 5, "Northeast"},
+    {"EAST", kWhole, Toward<5>, kNone, kMoves, 3, "East"},
+    {"E", kWhole, Toward<5>, kNone, kMoves, 17, "E"},
+    {"SOUTHWEST", kWhole, Toward<6>, kNone, kMoves, 8, "Southwest"},
+    {"WEST", kWhole, Toward<7>, kNone, kMoves, 4, "West"},
+    {"W", kWhole, Toward<7>, kNone, kMoves, 18, "W"},
+    {"SOUTHEAST", kWhole, Toward<8>, kNone, kMoves, 7, "Southeast"},
+    {"UP", kWhole, Toward<9>, kNone, kMoves, 9, "Up"},
+    {"U", kWhole, Toward<9>, kNone, kMoves, 23, "U"},
+    {"DOWN", kWhole, Toward<10>, kNone, kMoves, 10, "Down"},
+    {"D", kWhole, Toward<10>, kNone, kMoves, 24, "D"},
+    {"CLIMB", kWhole, Toward<11>, kNone, kMoves, 13, "Climb"},
+    {"JUMP", kWhole, Toward<12>, kNone, kMoves, 14, "Jump"},
+    {"IN", kWhole, Toward<13>, kNone, kMoves, 11, "In"},
+    {"OUT", kWhole, Toward<14>, kNone, kMoves, 12, "Out"},
+    {"CROSS", kWhole, Toward<15>, kNone, kMoves},
     // Two-letter forms of the diagonals.
-    {"NW", kWhole, Toward<2>},
-    {"NE", kWhole, Toward<4>},
-    {"SW", kWhole, Toward<6>},
-    {"SE", kWhole, Toward<8>},
+    {"NW", kWhole, Toward<2>, kNone, kMoves, 20, "NW"},
+    {"NE", kWhole, Toward<4>, kNone, kMoves, 19, "NE"},
+    {"SW", kWhole, Toward<6>, kNone, kMoves, 22, "SW"},
+    {"SE", kWhole, Toward<8>, kNone, kMoves, 21, "SE"},
     // GO and a direction, or any other whole word, as if typed alone.
-    {"GO", kWhole, GoOn},
+    {"GO", kWhole, GoOn, kCommand, kDispatchesAgain},
     // The introduction, the score, the help screen and the settings.
-    {"INSTRUCTIONS", kWhole, IntroductionScreen},
-    {"INST", kPrefix, IntroductionScreen},
-    {"SCORE", kWhole, ShowScore},
-    {"SCOR", kPrefix, ShowScore},
-    {"COMM", kPrefix, HelpScreen},
-    {"*COL", kWhole, SetTextColour},
-    {"*COLOUR", kWhole, SetTextColour},
-    {"COMMANDS", kWhole, HelpScreen},
-    {"*TEXT", kWhole, SetDescriptionLength},
+    {"INSTRUCTIONS", kWhole, IntroductionScreen, kNone, kShowsOnly},
+    {"INST", kPrefix, IntroductionScreen, kNone, kShowsOnly},
+    {"SCORE", kWhole, ShowScore, kNone, kShowsOnly, 39, "Score"},
+    {"SCOR", kPrefix, ShowScore, kNone, kShowsOnly},
+    {"COMM", kPrefix, HelpScreen, kNone, kShowsOnly},
+    {"*COL", kWhole, SetTextColour, kNumber, kChangesSettings},
+    {"*COLOUR", kWhole, SetTextColour, kNumber, kChangesSettings},
+    {"COMMANDS", kWhole, HelpScreen, kNone, kShowsOnly},
+    {"*TEXT", kWhole, SetDescriptionLength, kNumber, kChangesSettings},
     // The game-state file.
-    {"LOAD", kWhole, Load},
-    {"SAVE", kWhole, Save},
+    {"LOAD", kWhole, Load, kFileName, kGameStateFile},
+    {"SAVE", kWhole, Save, kFileName, kGameStateFile},
     // The objects.
-    {"EAT", kWhole, Eat},
-    {"DROP", kPrefix, Drop},
-    {"THRO", kPrefix, Drop},
-    {"EXAM", kPrefix, Examine},
-    {"EXAMINE", kWhole, Examine},
+    {"EAT", kWhole, Eat, kObject, kChangesObjects, 25, "Eat"},
+    {"DROP", kPrefix, Drop, kObject, kChangesObjects, 26, "Drop"},
+    {"THRO", kPrefix, Drop, kObject, kChangesObjects, 27, "Throw"},
+    {"EXAM", kPrefix, Examine, kObject, kShowsOnly, 28, "Exam"},
+    {"EXAMINE", kWhole, Examine, kObject, kShowsOnly, 29, "Examine"},
     // Fixed replies.
-    {"SHIT", kPrefix, Say<kRelieved>},
-    {"PISS", kPrefix, Say<kRelief>},
-    {"FUCK", kPrefix, Say<kWashMouth>},
+    {"SHIT", kPrefix, Say<kRelieved>, kNone, kShowsOnly},
+    {"PISS", kPrefix, Say<kRelief>, kNone, kShowsOnly},
+    {"FUCK", kPrefix, Say<kWashMouth>, kNone, kShowsOnly},
     // The inventory.
-    {"INVE", kPrefix, Inventory},
-    {"INV", kWhole, Inventory},
-    {"LIST", kPrefix, Inventory},
-    {"I", kWhole, Inventory},
+    {"INVE", kPrefix, Inventory, kNone, kShowsOnly, 32, "Inventory"},
+    {"INV", kWhole, Inventory, kNone, kShowsOnly, 31, "Inv"},
+    {"LIST", kPrefix, Inventory, kNone, kShowsOnly, 33, "List"},
+    {"I", kWhole, Inventory, kNone, kShowsOnly, 30, "I"},
     // Taking; "GET " is GET itself.
-    {"TAKE", kPrefix, Take},
-    {"GET ", kPrefix, Take},
+    {"TAKE", kPrefix, Take, kObject, kChangesObjects, 34, "Take"},
+    {"GET ", kPrefix, Take, kObject, kChangesObjects, 35, "Get"},
     // The place, its exits and hints, and the end of the game.
-    {"LOOK", kWhole, Look},
-    {"EXIT", kPrefix, ListExits},
-    {"DESC", kPrefix, Describe},
-    {"HELP", kWhole, HintLines},
-    {"QUIT", kWhole, Quit},
+    {"LOOK", kWhole, Look, kNone, kShowsOnly, 36, "Look"},
+    {"EXIT", kPrefix, ListExits, kNone, kShowsOnly},
+    {"DESC", kPrefix, Describe, kNone, kShowsOnly, 37, "Desc,Describe"},
+    {"HELP", kWhole, HintLines, kNone, kShowsOnly, 38, "Help"},
+    {"QUIT", kWhole, Quit, kNone, kEndsGame},
 };
 
 }  // namespace
 
 std::span<const BuiltinWord> BuiltinWords() {
   return kBuiltinWords;
+}
+
+std::string_view TypedWord(const BuiltinWord& entry) {
+  std::string_view word = entry.word;
+  while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+  return word;
+}
+
+std::vector<std::string> HelpVerbLines(std::span<const BuiltinWord> table) {
+  constexpr std::size_t kWidth = 70;
+  std::vector<const BuiltinWord*> listed;
+  for (const BuiltinWord& entry : table)
+    if (entry.help_rank > 0) listed.push_back(&entry);
+  std::stable_sort(listed.begin(), listed.end(), [](const BuiltinWord* a, const BuiltinWord* b) {
+    return a->help_rank < b->help_rank;
+  });
+  std::vector<std::string_view> spellings;
+  for (const BuiltinWord* entry : listed)
+    for (std::size_t start = 0; start <= entry->help.size();) {
+      const std::size_t comma = std::min(entry->help.find(',', start), entry->help.size());
+      spellings.push_back(entry->help.substr(start, comma - start));
+      start = comma + 1;
+    }
+  // Each item is one spelling and its comma; the last two make one item.
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < spellings.size(); ++i) {
+    if (i + 2 == spellings.size()) {
+      items.push_back(std::string(spellings[i]) + " and " + std::string(spellings[i + 1]) + ".");
+      break;
+    }
+    items.push_back(std::string(spellings[i]) + (i + 1 == spellings.size() ? "." : ","));
+  }
+  std::vector<std::string> lines;
+  std::string line = "also, ";
+  for (const std::string& item : items) {
+    if (line.size() + item.size() > kWidth && line.find_first_not_of(' ') != std::string::npos) {
+      lines.push_back(std::move(line));
+      line = " ";
+    }
+    line += item;
+  }
+  lines.push_back(std::move(line));
+  return lines;
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "commands/info_commands.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "commands/dispatch.h"
 #include "console/console.h"
 #include "display/introduction.h"
 #include "lookup/place_index.h"
@@ -12,7 +15,8 @@ namespace fablemoor {
 
 namespace {
 
-constexpr std::string_view kHelpText[] = {
+// The help screen around its list of verbs, which comes from the dispatch table.
+constexpr std::string_view kHelpHead[] = {
     "Some of the more important commands are:",
     "",
     "      *TEXT <n> - change length of descriptions",
@@ -21,10 +25,8 @@ constexpr std::string_view kHelpText[] = {
     "           QUIT - exit from adventure",
     "        *COLOUR - change colour of descriptive text",
     "",
-    "also, North,South,East,West,Northeast,Northwest,Southeast,Southwest,",
-    " Up,Down,In,Out,Climb,Jump,N,S,E,W,NE,NW,SE,SW,U,D,Eat,Drop,Throw,",
-    " Exam,Examine,I,Inv,Inventory,List,Take,Get,Look,Desc,Describe,",
-    " Help and Score.",
+};
+constexpr std::string_view kHelpTail[] = {
     "",
     "(These are not the only commands)",
     "",
@@ -59,7 +61,10 @@ void WriteLines(Console& console, std::span<const std::string_view> lines) {
 }  // namespace
 
 Stage HelpScreen(Game& game) {
-  WriteLines(game.console, kHelpText);
+  static const std::vector<std::string> verbs = HelpVerbLines();
+  WriteLines(game.console, kHelpHead);
+  for (const std::string& line : verbs) game.console.WriteLine(line);
+  WriteLines(game.console, kHelpTail);
   return Stage::kTurnStart;
 }
 

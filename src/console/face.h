@@ -31,6 +31,7 @@ inline constexpr int kHotUndo = 0x180;     // Alt-U
 inline constexpr int kHotNewGame = 0x181;  // Alt-N
 inline constexpr int kHotExit = 0x182;     // Alt-X
 inline constexpr int kHotHelp = 0x183;     // Alt-H
+inline constexpr int kHotHint = 0x184;     // Alt-T
 inline constexpr int kOther = 0x200;       // any key the game ignores
 }  // namespace keys
 

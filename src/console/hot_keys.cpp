@@ -14,6 +14,8 @@ std::optional<HotKey> HotKeyOfKey(int key) {
       return HotKey::kExit;
     case keys::kHotHelp:
       return HotKey::kHelp;
+    case keys::kHotHint:
+      return HotKey::kHint;
     default:
       return std::nullopt;
   }
@@ -48,6 +50,9 @@ std::optional<HotKey> HotKeyOfLine(std::string_view line) {
       case 'x':
       case 'X':
         return HotKey::kExit;
+      case 't':
+      case 'T':
+        return HotKey::kHint;
       default:
         break;
     }

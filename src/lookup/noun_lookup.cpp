@@ -22,14 +22,14 @@ int FindObject(const Game& game) {
 
 // Whether a rule names the word as the noun of its first or second action, and
 // whether such a rule belongs to the current place.
-int FindRuleNoun(const Game& game) {
-  int result = NounNotFound;
-  for (int r = 1; r <= RuleCount && result != NounFixtureHere; ++r) {
+NounKind FindRuleNoun(const Game& game) {
+  NounKind result = NounKind::kUnknown;
+  for (int r = 1; r <= RuleCount && result != NounKind::kFixtureHere; ++r) {
     const RuleRecord& rule = game.adventure.RuleField[r];
     if (!EqualsUpperCased(Field(rule, FirstAction.noun), game.state.Noun) &&
         !EqualsUpperCased(Field(rule, SecondAction.noun), game.state.Noun))
       continue;
-    result = RuleNamesPlace(rule, game.state.Here) ? NounFixtureHere : NounElsewhere;
+    result = RuleNamesPlace(rule, game.state.Here) ? NounKind::kFixtureHere : NounKind::kElsewhere;
   }
   return result;
 }
@@ -40,13 +40,13 @@ bool NounMissing(const GameState& state) {
   return state.Noun.find_first_not_of(' ') == std::string::npos;
 }
 
-int NounLookup(Game& game) {
+NounFound NounLookup(Game& game) {
   if (NounMissing(game.state)) {
     WriteReply(game.console, {LowerCase(game.state.Verb), " what?"});
-    return NounNotFound;
+    return {NounKind::kMissing, 0};
   }
-  if (const int object = FindObject(game); object > 0) return object;
-  return FindRuleNoun(game);
+  if (const int object = FindObject(game); object > 0) return {NounKind::kObject, object};
+  return {FindRuleNoun(game), 0};
 }
 
 void SayNounUnknown(Game& game) {

@@ -1,11 +1,14 @@
 // The game's one generator of uniform numbers in [0, 1), shared by movement in
 // the dark and resurrection. The same seed gives the same draws everywhere.
-// The solver's games refuse every draw, so that no route it finds rests on chance.
+// Every use of a draw asks one question, whether it comes out above a
+// threshold, so each draw has two outcomes; the solver's games either refuse
+// every draw or take the outcomes from a script, to follow each of them.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <random>
+#include <vector>
 
 namespace fablemoor {
 
@@ -37,8 +40,25 @@ class RandomSource {
     ++position_.draws;
     return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
   }
+  // Whether a draw comes out above `threshold`: Draw() > threshold, or the
+  // next outcome of the script, false once the script has run out.
+  bool DrawAbove(double threshold) {
+    if (script_ != nullptr) {
+      const std::size_t k = script_position_++;
+      return k < script_->size() && (*script_)[k];
+    }
+    return Draw() > threshold;
+  }
   // From now on every draw raises DrawRefused instead of giving a number.
   void RefuseDraws() { refuse_draws_ = true; }
+  // From now on DrawAbove gives the outcomes of `script` in order, then false;
+  // nullptr ends the script. The script must outlive its use.
+  void Script(const std::vector<bool>* script) {
+    script_ = script;
+    script_position_ = 0;
+  }
+  // The draws asked for since the script was set, within it or past it.
+  std::size_t ScriptTaken() const { return script_position_; }
 
   const Position& Where() const { return position_; }
   // Seeds with the position's seed and skips its draws.
@@ -49,6 +69,8 @@ class RandomSource {
   }
 
  private:
+  const std::vector<bool>* script_ = nullptr;
+  std::size_t script_position_ = 0;
   std::mt19937 engine_;
   Position position_;
   bool refuse_draws_ = false;

@@ -107,13 +107,15 @@ void ListHotKeys(Console& console) {
   console.WriteLine("  Alt-N  \\n   start a new game");
   console.WriteLine("  Alt-X  \\x   end the program");
   console.WriteLine("  Alt-H  \\h   this list");
+  console.WriteLine("  Alt-T  \\t   a hint: the next command of a way to win");
   console.WriteLine("  Up, Down     earlier command lines");
   console.WriteLine("  PgUp, PgDn   text that scrolled away");
 }
 
 }  // namespace
 
-Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted) {
+Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted,
+                   const HintSource* hints) {
   Console& console = game.console;
   switch (key) {
     case HotKey::kUndo: {
@@ -131,6 +133,9 @@ Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupt
       return AskYesNo(console, "End the program (Y/N) ? ") ? Stage::kEnd : interrupted;
     case HotKey::kHelp:
       ListHotKeys(console);
+      return interrupted;
+    case HotKey::kHint:
+      console.WriteLine(hints != nullptr && *hints ? (*hints)(game) : "Hint: none in this player.");
       return interrupted;
   }
   return interrupted;

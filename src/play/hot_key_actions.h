@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,14 @@ Stage ShowPlaceAgain(Game& game);
 // With `insist`, any other answer asks again; without it, it is a no.
 bool AskYesNo(Console& console, std::string_view question, bool insist = false);
 
+// The hint key's line for a game at the turn start, from a search the player
+// links in (play itself does not search).
+using HintSource = std::function<std::string(const Game&)>;
+
 // Answers a hot key met in `interrupted` and names the stage play goes on
-// with: `interrupted` again when the key changed nothing.
-Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted);
+// with: `interrupted` again when the key changed nothing. The hint key shows
+// the line of `hints`; it changes neither the game nor the undo history.
+Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted,
+                   const HintSource* hints = nullptr);
 
 }  // namespace fablemoor

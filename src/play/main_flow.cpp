@@ -1,6 +1,7 @@
 #include "play/main_flow.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "commands/turn_start.h"
@@ -104,6 +105,11 @@ void ShowNotes(Console& console, std::vector<std::string>* notes) {
 
 }  // namespace
 
+Stage EnterStagesUpToInput(Game& game, Stage stage) {
+  while (stage == Stage::kFullDisplay || stage == Stage::kListing) stage = EnterStage(game, stage);
+  return stage;
+}
+
 // The general failure trap: once a SAVE or LOAD has armed it, a failure
 // abandons what is under way and play resumes at the turn start. A failure
 // that comes again before a new command was read would come back for ever (the
@@ -133,6 +139,11 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
     ~Unhook() { flow.OnCommandRead(nullptr); }
   } unhook{flow};
   bool ended_by_key = false;
+  // The dead-end warning: the state last looked at, whether it was lost, and
+  // the commands read then.
+  std::optional<PlayState> checked;
+  bool checked_lost = false;
+  std::uint64_t checked_at = flow.CommandsRead();
   while (stage != Stage::kEnd) {
     if (stage == Stage::kNewGame) {
       history.Clear();
@@ -144,6 +155,18 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
       autosave.AtTurnStart(game, flow, history, turns);
       ShowNotes(game.console, continuity.notes);
     }
+    // The dead-end warning: a command that left the game lost is told at once;
+    // an undo only looks again.
+    if (stage == Stage::kTurnStart && flow.DeadEndCheck() &&
+        (!checked || !SamePlayState(*checked, game.state))) {
+      const bool lost = flow.DeadEndCheck()(game);
+      if (lost && !checked_lost && flow.CommandsRead() != checked_at)
+        game.console.WriteLine(
+            "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.");
+      checked = game.state;
+      checked_lost = lost;
+      checked_at = flow.CommandsRead();
+    }
     try {
       const Stage entered = stage;
       stage = EnterStage(game, stage);
@@ -152,7 +175,7 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
       // At a question inside a turn, the command that led there is a step.
       history.KeepIfChanged(game, flow.CommandsRead(), stage != Stage::kTurnStart);
       if (pressed.Key() == HotKey::kUndo) autosave.Changed();
-      stage = AnswerHotKey(game, pressed.Key(), history, stage);
+      stage = AnswerHotKey(game, pressed.Key(), history, stage, &flow.Hints());
       ended_by_key = stage == Stage::kEnd;
     } catch (const Failure&) {
       if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;

@@ -9,6 +9,7 @@
 
 #include "model/game.h"
 #include "play/autosave.h"
+#include "play/hot_key_actions.h"
 
 namespace fablemoor {
 
@@ -24,6 +25,15 @@ class PlayFlow final : public FlowLink {
   }
   std::string_view AdventurePath() const override { return adventure_path_; }
 
+  // Whether a game at the turn start can no longer be won; when set, a
+  // warning follows every command that leaves the game so.
+  void SetDeadEndCheck(std::function<bool(const Game&)> check) { dead_end_ = std::move(check); }
+  const std::function<bool(const Game&)>& DeadEndCheck() const { return dead_end_; }
+
+  // What the hint key shows; none unless set.
+  void SetHints(HintSource hints) { hints_ = std::move(hints); }
+  const HintSource& Hints() const { return hints_; }
+
   // Set by the first SAVE or LOAD: from then on a failure resumes at the turn start.
   bool TrapArmed() const { return trap_armed_; }
   // Counts the command lines read, so that the trap can tell a failure that
@@ -35,6 +45,8 @@ class PlayFlow final : public FlowLink {
 
  private:
   std::string adventure_path_;
+  HintSource hints_;
+  std::function<bool(const Game&)> dead_end_;
   bool trap_armed_ = false;
   std::uint64_t commands_read_ = 0;
   std::function<void()> on_command_read_;
@@ -57,6 +69,11 @@ struct Continuity {
   // prompt, where the screen keeps them in view.
   std::vector<std::string>* notes = nullptr;
 };
+
+// Enters the stages that read nothing (the place display and its listing)
+// from `stage` on, and returns the first one that reads or ends: the turn
+// start, the death sequence, the new game or the end.
+Stage EnterStagesUpToInput(Game& game, Stage stage);
 
 // Runs stages from `first` until one ends the program; `flow` is the game's link.
 void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& continuity = {});

@@ -18,15 +18,23 @@ namespace {
 void AnswerFromNoun(Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
-  const int found = NounLookup(game);
-  if (found == NounNotFound) {
-    WriteReply(console, {"I don't know how to ", LowerCase(state.Verb + " " + state.Noun), "."});
-  } else if (found == NounElsewhere) {
-    console.WriteLine("I can't see it here.");
-  } else if (found == NounFixtureHere) {
-    WriteReply(console, {"You can't do that with the ", LowerCase(state.Noun)});
-  } else if (const ObjectRecord& object = game.adventure.ObjectField[found];
-             state.ObjectPlace[found] != Carried) {
+  const NounFound found = NounLookup(game);
+  switch (found.kind) {
+    case NounKind::kMissing:  // the dispatcher sends only commands with a noun
+    case NounKind::kUnknown:
+      WriteReply(console, {"I don't know how to ", LowerCase(state.Verb + " " + state.Noun), "."});
+      return;
+    case NounKind::kElsewhere:
+      console.WriteLine("I can't see it here.");
+      return;
+    case NounKind::kFixtureHere:
+      WriteReply(console, {"You can't do that with the ", LowerCase(state.Noun)});
+      return;
+    case NounKind::kObject:
+      break;
+  }
+  const ObjectRecord& object = game.adventure.ObjectField[found.object];
+  if (state.ObjectPlace[found.object] != Carried) {
     WriteReply(console, {"You don't have the ", Field(object, ObjectLine::kNoun), "."});
   } else if (!EqualsUpperCased(Field(object, ObjectLine::kVerb), state.Verb)) {
     WriteReply(console, {"You can't do that with the ", Field(object, ObjectLine::kNoun), "!"});

@@ -1,254 +1,475 @@
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bitset>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <queue>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
-#include "commands/dispatch.h"
+#include "commands/finale_check.h"
 #include "commands/turn_start.h"
 #include "console/console.h"
+#include "console/silent_console.h"
+#include "display/place_display.h"
+#include "lookup/place_index.h"
 #include "model/conversions.h"
 #include "model/failure.h"
 #include "model/game.h"
 #include "play/main_flow.h"
 #include "play/new_game.h"
+#include "rules/rule_matcher.h"
+#include "verbs/examine_eat.h"
+#include "verbs/movement.h"
 #include "verbs/take_drop.h"
 
 namespace fablemoor::authoring {
 
 namespace {
 
-// Raised by the silent console when the game asks for a line it was not given.
-class MoreInputWanted : public std::exception {
- public:
-  const char* what() const noexcept override { return "the game waits for input"; }
-};
-
-// A console that shows nothing, hands over at most one prepared line, and
-// answers every wait for a key at once.
-class SilentConsole final : public Console {
- public:
-  void Give(std::string_view line) {
-    line_ = line;
-    pending_ = true;
-    reads_ = 0;
-  }
-  void GiveNothing() {
-    pending_ = false;
-    reads_ = 0;
-  }
-  int Reads() const { return reads_; }
-
-  void SetColour(int, std::optional<int>, std::optional<int>) override {}
-  void ClearScreen() override {}
-  void MoveCursor(int, int) override {}
-  void WriteItem(std::string_view) override {}
-  void EndLine() override {}
-  std::string ReadLine() override {
-    ++reads_;
-    if (!pending_) throw MoreInputWanted();
-    pending_ = false;
-    return std::string(line_);
-  }
-  std::optional<int> PollKey() override { return std::nullopt; }
-  int WaitKey() override { return ' '; }
-
- private:
-  std::string_view line_;
-  bool pending_ = false;
-  int reads_ = 0;
-};
-
 enum class Outcome {
   kTurn,        // the game waits at the next turn start
   kWon,         // the finale was shown
   kDied,        // the death sequence begins
+  kGone,        // a death without resurrection ended the game
   kEnded,       // the program ends without a win
-  kRandom,      // the outcome rests on a random draw
+  kDraw,        // the outcome rests on a draw that the script does not give
   kFailed,      // a failure stopped the game
   kWantsInput,  // the command asked for more input than its line
 };
 
-// One game played by the engine itself, every draw refused.
+// One game played by the engine itself; its draws come from a script.
 class EngineRunner {
  public:
   explicit EngineRunner(const Adventure& adventure) : game_(adventure, console_, GameOptions{0}) {
-    game_.random.RefuseDraws();
+    game_.random.Script(&no_draws_);
   }
 
+  Game& GameOf() { return game_; }
+  // The draws the last command or death asked for, within its script or past it.
+  std::size_t DrawsTaken() const { return game_.random.ScriptTaken(); }
   GameState& State() { return game_.state; }
 
   // A new game up to its first turn start.
   Outcome StartNewGame() {
     console_.GiveNothing();
     game_.state = GameState{};
-    return Guarded([&] {
-      Stage stage = EnterStage(game_, Stage::kNewGame);
-      return Follow(stage);
-    });
+    return Guarded(nullptr, [&] { return Follow(EnterStage(game_, Stage::kNewGame), false); });
   }
 
   // The checks at the head of the turn: whether the state is won, deadly, or
   // waits for a command.
   Outcome CheckTurnStart() {
     console_.GiveNothing();
-    return Guarded([&] {
-      const Stage stage = TurnStart(game_);
-      if (stage == Stage::kEnd && game_.state.GameWon == 1) return Outcome::kWon;
-      if (stage == Stage::kDeath) return Outcome::kDied;
-      return Outcome::kEnded;
+    // The turn start's own checks, before it reads: the light, the finale, a deadly place.
+    return Guarded(nullptr, [&] {
+      LightCheck(game_);
+      FinaleCheck(game_);
+      if (game_.state.GameWon == 1) return Outcome::kWon;
+      if (game_.adventure.PlaceDeadly[PlaceIndex(game_.state.Here)]) return Outcome::kDied;
+      return Outcome::kTurn;
     });
   }
 
-  // One command typed at the turn start, played until the next turn start.
-  Outcome Command(std::string_view line) {
+  // One command typed at the turn start, played until the next turn start,
+  // through a death and its resurrection; the draws are the script's.
+  Outcome Command(std::string_view line, const std::vector<bool>* script) {
     console_.Give(line);
-    return Guarded([&] {
+    return Guarded(script, [&] {
       const Stage stage = TurnStart(game_);
       if (console_.Reads() == 0) return Outcome::kEnded;  // the checks ended the turn
-      return Follow(stage);
+      return Follow(stage, true);
     });
+  }
+
+  // The death sequence of a state in a deadly place, resurrection asked for.
+  Outcome Death(const std::vector<bool>* script) {
+    console_.GiveNothing();
+    return Guarded(script, [&] { return Follow(Stage::kDeath, true); });
   }
 
  private:
   template <typename Body>
-  Outcome Guarded(Body body) {
+  Outcome Guarded(const std::vector<bool>* script, Body body) {
+    game_.random.Script(script != nullptr ? script : &no_draws_);
     try {
       return body();
     } catch (const MoreInputWanted&) {
       return Outcome::kWantsInput;
     } catch (const DrawRefused&) {
-      return Outcome::kRandom;
+      return Outcome::kDraw;
     } catch (const Failure&) {
       return Outcome::kFailed;
     }
   }
 
-  // Enters stages until the next turn start, the death sequence or the end.
-  Outcome Follow(Stage stage) {
+  // Enters stages until the next turn start or the end; a death is followed
+  // into its sequence only when `through_death`.
+  Outcome Follow(Stage stage, bool through_death) {
+    bool died = false;
     for (;;) {
-      switch (stage) {
+      switch (EnterStagesUpToInput(game_, stage)) {
         case Stage::kTurnStart:
           return Outcome::kTurn;
         case Stage::kDeath:
-          return Outcome::kDied;
+          if (!through_death) return Outcome::kDied;
+          died = true;
+          stage = EnterStage(game_, Stage::kDeath);
+          continue;
         case Stage::kEnd:
+          return died ? Outcome::kGone : Outcome::kEnded;
         case Stage::kNewGame:
+        case Stage::kFullDisplay:  // not returned: both read nothing
+        case Stage::kListing:
           return Outcome::kEnded;
-        default:
-          stage = EnterStage(game_, stage);
       }
+      return Outcome::kEnded;
     }
   }
 
-  SilentConsole console_;
+  const std::vector<bool> no_draws_;
+  SilentConsole console_{/*answers_death=*/true};
   Game game_;
 };
 
-// CheckTurnStart's answer for a state at the turn start, without the "waits".
-Outcome Classify(EngineRunner& runner) {
-  const Outcome outcome = runner.CheckTurnStart();
-  return outcome == Outcome::kWantsInput ? Outcome::kTurn : outcome;
+bool Used(std::string_view text) {
+  return !text.empty();
 }
 
-// The values of a state that can change a later outcome, packed: the player's
-// place and the place of every tracked object, one byte each through a table of
-// the distinct place values met, then one bit per tracked rule flag.
-class StateCodec {
- public:
-  StateCodec(const Adventure& adventure, const GameState& start) : start_(start) {
-    for (int o = 1; o <= ObjectCount; ++o) {
-      const auto& field = adventure.ObjectField[o];
-      const bool used = std::any_of(field.lines.begin() + 1, field.lines.end(),
-                                    [](std::string_view text) { return !text.empty(); });
-      object_tracked_[o] = used || start.ObjectPlace[o] != Nowhere;
-    }
-    for (int r = 1; r <= RuleCount; ++r) {
-      const auto& field = adventure.RuleField[r];
-      rule_tracked_[r] = std::any_of(field.lines.begin() + 1, field.lines.end(),
-                                     [](std::string_view text) { return !text.empty(); });
-      // Objects that a rule uses up or hands over are tracked, whatever their slot holds.
-      if (!rule_tracked_[r]) continue;
-      for (const RuleAction* action : {&FirstAction, &SecondAction}) {
-        for (const RuleLine k : {action->needs, action->needs2, action->result}) {
-          const auto number = ToIntegerInRange(NumericValue(Field(field, k)));
-          if (number && *number >= 1 && *number <= ObjectCount) object_tracked_[*number] = true;
-        }
+bool RecordUsed(const auto& field) {
+  return std::any_of(field.lines.begin() + 1, field.lines.end(), Used);
+}
+
+// A number line that names slot n of a table 1..count, as the engine reads it.
+bool NamesSlot(double value, int n) {
+  const auto number = ToIntegerInRange(value);
+  return number && *number == n;
+}
+
+// What the search knows about the adventure before it plays: which values of
+// a state can matter, and the reductions that keep every verdict.
+struct Statics {
+  std::array<bool, ObjectCount + 1> tracked{};   // the object's place can change
+  std::array<bool, ObjectCount + 1> inert{};     // it matters only while carried
+  std::array<bool, RuleCount + 1> rule_used{};   // the rule slot holds something
+  std::array<bool, RuleCount + 1> idle_flag{};   // only its own rule reads its flag
+  bool previous_place = false;                   // some death can read the place moved from
+  std::array<bool, ObjectCount + 1> portable{};  // not fixed: it can be taken where it lies
+  // The first place of the part of the map around each place that the
+  // player walks freely: exits without a gate, both ways, between places
+  // neither dark nor deadly. 0 for a place in no such part.
+  std::array<std::int16_t, PlaceCount + 1> zone{};
+  int zoned_places = 0;
+};
+
+// The parts of the map the player walks freely: places each reachable from
+// the other through exits without a gate between places that are neither dark
+// nor deadly, so no walk between them draws, dies or waits for a flag.
+void FindZones(const Adventure& adventure, Statics& statics) {
+  const auto safe = [&](int p) {
+    return p >= 1 && p <= PlaceCount && !adventure.Place(p, PlaceLine::kShort).empty() &&
+           !adventure.PlaceDark[p] && !adventure.PlaceDeadly[p];
+  };
+  std::array<std::bitset<PlaceCount + 1>, PlaceCount + 1> reach{};
+  for (int p = 1; p <= PlaceCount; ++p) {
+    if (!safe(p)) continue;
+    std::vector<int> queue = {p};
+    reach[p][p] = true;
+    while (!queue.empty()) {
+      const int q = queue.back();
+      queue.pop_back();
+      for (int d = 1; d <= DirectionCount; ++d) {
+        const int to = adventure.ExitTo[q][d];
+        if (!safe(to) || adventure.ExitRule[q][d] != 0 || reach[p][to]) continue;
+        reach[p][to] = true;
+        queue.push_back(to);
       }
     }
-    for (int o = 1; o <= ObjectCount; ++o)
-      if (object_tracked_[o]) objects_.push_back(o);
+  }
+  for (int p = 1; p <= PlaceCount; ++p) {
+    if (!safe(p)) continue;
+    for (int q = 1; q <= p && statics.zone[p] == 0; ++q)
+      if (reach[p][q] && reach[q][p]) statics.zone[p] = static_cast<std::int16_t>(q);
+  }
+  for (int p = 1; p <= PlaceCount; ++p) {
+    if (statics.zone[p] == 0) continue;
+    bool alone = true;
+    for (int q = 1; q <= PlaceCount && alone; ++q)
+      alone = q == p || statics.zone[q] != statics.zone[p];
+    if (alone) statics.zone[p] = 0;
+  }
+  for (int p = 1; p <= PlaceCount; ++p)
+    if (statics.zone[p] != 0 && statics.zone[p] != p) ++statics.zoned_places;
+}
+
+// An inert object: nothing but the carried count reads its place. It is not
+// the finale's object, not a light, needed, used up or handed over by no rule,
+// moved by no rule's link or appearance, and no other object bears its noun.
+// A state where it is not carried has the verdict and the shortest routes of
+// the same state with it out of play: taking it back never helps, as it only
+// fills a hand.
+bool Inert(const Adventure& adventure, int o) {
+  if (NamesSlot(adventure.FinaleNumber(FinaleField::kObject), o)) return false;
+  for (int k = 0; k < adventure.LightSourceCount; ++k)
+    if (adventure.LightSources[static_cast<std::size_t>(k)] == o) return false;
+  const ObjectRecord& object = adventure.ObjectField[o];
+  for (const ObjectLine line : {ObjectLine::kAppearRule, ObjectLine::kLinkRule}) {
+    const double rule = Number(object, line);
     for (int r = 1; r <= RuleCount; ++r)
-      if (rule_tracked_[r]) rules_.push_back(r);
+      if (rule == r) return false;
+  }
+  if (Number(object, ObjectLine::kPlace) == 0) return false;  // fixed: it never moves anyway
+  for (int r = 1; r <= RuleCount; ++r)
+    for (const RuleAction* action : {&FirstAction, &SecondAction})
+      for (const RuleLine line : {action->needs, action->needs2, action->result})
+        if (NamesSlot(Number(adventure.RuleField[r], line), o)) return false;
+  const std::string noun = UpperCase(Field(object, ObjectLine::kNoun));
+  for (int other = 1; other <= ObjectCount; ++other)
+    if (other != o && UpperCase(adventure.Object(other, ObjectLine::kNoun)) == noun) return false;
+  return true;
+}
+
+// An idle flag: no exit gate and not the finale read it, and its rule's
+// actions change nothing but the flag and the score (they use up and hand
+// over no object, and move none by a link or an appearance). Its value then
+// only decides whether that rule's actions are refused, which changes nothing
+// else either, so every value of it has the same verdicts and routes.
+bool IdleFlag(const Adventure& adventure, int r) {
+  if (NamesSlot(adventure.FinaleNumber(FinaleField::kRule), r)) return false;
+  for (int p = 0; p <= PlaceCount; ++p)
+    for (int d = 1; d <= DirectionCount; ++d)
+      if (adventure.ExitRule[p][d] == r) return false;
+  const RuleRecord& rule = adventure.RuleField[r];
+  for (const RuleAction* action : {&FirstAction, &SecondAction}) {
+    const double result = Number(rule, action->result);
+    if (result == -1 || result > 0) return false;
+  }
+  for (int o = 1; o <= ObjectCount; ++o) {
+    const ObjectRecord& object = adventure.ObjectField[o];
+    if (Number(object, ObjectLine::kAppearRule) == r || Number(object, ObjectLine::kLinkRule) == r)
+      return false;
+  }
+  return true;
+}
+
+Statics MakeStatics(const Adventure& adventure, const GameState& start) {
+  Statics statics;
+  for (int o = 1; o <= ObjectCount; ++o)
+    statics.tracked[o] = RecordUsed(adventure.ObjectField[o]) || start.ObjectPlace[o] != Nowhere;
+  for (int r = 1; r <= RuleCount; ++r) {
+    statics.rule_used[r] = RecordUsed(adventure.RuleField[r]);
+    if (!statics.rule_used[r]) continue;
+    // Objects that a rule uses up or hands over are tracked, whatever their slot holds.
+    for (const RuleAction* action : {&FirstAction, &SecondAction})
+      for (const RuleLine k : {action->needs, action->needs2, action->result}) {
+        const auto number = ToIntegerInRange(Number(adventure.RuleField[r], k));
+        if (number && *number >= 1 && *number <= ObjectCount) statics.tracked[*number] = true;
+      }
+    statics.idle_flag[r] = IdleFlag(adventure, r);
+  }
+  for (int o = 1; o <= ObjectCount; ++o)
+    statics.inert[o] = statics.tracked[o] && Inert(adventure, o);
+  for (int p = 1; p <= PlaceCount; ++p)
+    if (adventure.PlaceDark[p] || adventure.PlaceDeadly[p]) statics.previous_place = true;
+  for (int o = 1; o <= ObjectCount; ++o)
+    statics.portable[o] =
+        statics.tracked[o] && Number(adventure.ObjectField[o], ObjectLine::kPlace) != 0;
+  FindZones(adventure, statics);
+  return statics;
+}
+
+// The place values a state can hold, each with a small code.
+class PlaceCodes {
+ public:
+  PlaceCodes(const Adventure& adventure, const GameState& start) {
     code_of_.assign(65536, -1);
-    size_ = 1 + objects_.size() + (rules_.size() + 7) / 8;
+    Add(Carried);
+    Add(Nowhere);
+    Add(1);
+    Add(start.Here);
+    for (int p = 0; p <= PlaceCount; ++p)
+      for (int d = 1; d <= DirectionCount; ++d) {
+        const int to = adventure.ExitTo[p][d];
+        if (to >= 1 && to <= PlaceCount) Add(to);
+      }
+    for (int o = 1; o <= ObjectCount; ++o) {
+      Add(start.ObjectPlace[o]);
+      for (const ObjectLine line : {ObjectLine::kPlace, ObjectLine::kLinkPlace})
+        if (const auto value = ToIntegerInRange(Number(adventure.ObjectField[o], line)))
+          Add(*value);
+    }
+    while ((1u << bits_) < value_of_.size()) ++bits_;
+  }
+  int Bits() const { return bits_; }
+  std::uint32_t Code(std::int16_t value) const {
+    const int code = code_of_[static_cast<std::uint16_t>(value)];
+    if (code < 0)
+      throw std::runtime_error("a state holds the place value " + std::to_string(value) +
+                               ", which the solver did not expect");
+    return static_cast<std::uint32_t>(code);
+  }
+  std::int16_t Value(std::uint32_t code) const { return value_of_[code]; }
+
+ private:
+  void Add(std::int16_t value) {
+    int& code = code_of_[static_cast<std::uint16_t>(value)];
+    if (code >= 0) return;
+    code = static_cast<int>(value_of_.size());
+    value_of_.push_back(value);
+  }
+  std::vector<int> code_of_;
+  std::vector<std::int16_t> value_of_;
+  int bits_ = 0;
+};
+
+// The values of a state that can change a later outcome, packed into bits:
+// the player's place, the place moved from where a death can read it, every
+// tracked object's place (one bit, carried or not, for an inert object), and
+// every flag that is not idle. A state is made canonical first: inert objects
+// not carried are out of play, idle flags hold their new-game value, objects
+// lying in a part of the map walked freely lie at its first place, and the
+// place moved from is 0 unless the player stands in a dark place, or in a
+// deadly one carrying something.
+class StateCodec {
+ public:
+  StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics, bool zones)
+      : adventure_(adventure),
+        start_(start),
+        statics_(statics),
+        places_(adventure, start),
+        zones_(zones) {
+    const int place_bits = places_.Bits();
+    bits_ = place_bits;  // the player's place
+    if (statics.previous_place) bits_ += place_bits;
+    for (int o = 1; o <= ObjectCount; ++o) {
+      if (!statics.tracked[o]) continue;
+      objects_.push_back(o);
+      bits_ += statics.inert[o] ? 1 : place_bits;
+    }
+    for (int r = 1; r <= RuleCount; ++r)
+      if (statics.rule_used[r] && !statics.idle_flag[r]) rules_.push_back(r);
+    bits_ += static_cast<int>(rules_.size());
+    size_ = static_cast<std::size_t>((bits_ + 7) / 8);
   }
 
   std::size_t Size() const { return size_; }
   const std::vector<int>& Objects() const { return objects_; }
   const std::vector<int>& Rules() const { return rules_; }
 
+  void Canonical(PlayState& state) const {
+    bool carrying = false;
+    for (const int o : objects_) {
+      std::int16_t& place = state.ObjectPlace[o];
+      if (place == Carried) carrying = true;
+      if (statics_.inert[o] && place != Carried) place = Nowhere;
+      if (zones_ && statics_.portable[o] && place >= 1 && place <= PlaceCount &&
+          statics_.zone[place] != 0)
+        place = statics_.zone[place];
+    }
+    for (int r = 1; r <= RuleCount; ++r)
+      if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
+    // A death leaves what is carried where the player came from: in a dark
+    // place a draw can kill after something was taken there, in a deadly one
+    // the turn start kills at once.
+    const int here = PlaceIndex(state.Here);
+    if (!statics_.previous_place ||
+        !(adventure_.PlaceDark[here] || (carrying && adventure_.PlaceDeadly[here])))
+      state.PreviousPlace = 0;
+  }
+
   // Only the objects that a command names or a rule moves, and the rules that
   // a command can name, can change; a new state found is checked for that.
-  void CheckUntracked(const GameState& state) {
-    masked_objects_ = state.ObjectPlace;
-    for (const int o : objects_) masked_objects_[o] = start_.ObjectPlace[o];
-    masked_rules_ = state.RuleFlag;
-    for (const int r : rules_) masked_rules_[r] = start_.RuleFlag[r];
-    if (masked_objects_ != start_.ObjectPlace || masked_rules_ != start_.RuleFlag)
-      throw std::logic_error("solver: a value outside the stored state changed");
+  void CheckUntracked(const PlayState& state) const {
+    for (int o = 1; o <= ObjectCount; ++o)
+      if (!statics_.tracked[o] && state.ObjectPlace[o] != start_.ObjectPlace[o])
+        throw std::logic_error("solver: a value outside the stored state changed");
+    for (int r = 1; r <= RuleCount; ++r)
+      if (!statics_.rule_used[r] && state.RuleFlag[r] != start_.RuleFlag[r])
+        throw std::logic_error("solver: a value outside the stored state changed");
   }
 
-  void Encode(const GameState& state, std::uint8_t* out) {
+  // Encodes a canonical state.
+  void Encode(const PlayState& state, std::uint8_t* out) const {
     std::uint8_t* byte = out;
-    *byte++ = Code(state.Here);
-    for (const int o : objects_) *byte++ = Code(state.ObjectPlace[o]);
-    std::fill(byte, out + size_, 0);
-    for (std::size_t i = 0; i < rules_.size(); ++i) {
-      const std::int16_t flag = state.RuleFlag[rules_[i]];
-      if (flag != 0 && flag != 1)
-        throw std::runtime_error("rule " + std::to_string(rules_[i]) + " holds the flag " +
-                                 std::to_string(flag) + ", which the solver cannot store");
-      if (flag == 1) byte[i / 8] = static_cast<std::uint8_t>(byte[i / 8] | (1u << (i % 8)));
+    std::uint64_t held = 0;
+    int fill = 0;
+    const auto put = [&](std::uint32_t value, int width) {
+      held |= static_cast<std::uint64_t>(value) << fill;
+      fill += width;
+      while (fill >= 8) {
+        *byte++ = static_cast<std::uint8_t>(held);
+        held >>= 8;
+        fill -= 8;
+      }
+    };
+    const int place_bits = places_.Bits();
+    put(places_.Code(state.Here), place_bits);
+    if (statics_.previous_place) put(places_.Code(state.PreviousPlace), place_bits);
+    for (const int o : objects_) {
+      if (statics_.inert[o]) {
+        put(state.ObjectPlace[o] == Carried ? 1 : 0, 1);
+      } else {
+        put(places_.Code(state.ObjectPlace[o]), place_bits);
+      }
     }
+    for (const int r : rules_) {
+      const std::int16_t flag = state.RuleFlag[r];
+      if (flag != 0 && flag != 1)
+        throw std::runtime_error("rule " + std::to_string(r) + " holds the flag " +
+                                 std::to_string(flag) + ", which the solver cannot store");
+      put(static_cast<std::uint32_t>(flag), 1);
+    }
+    if (fill > 0) *byte++ = static_cast<std::uint8_t>(held);
+    std::fill(byte, out + size_, 0);
   }
 
-  void Decode(const std::uint8_t* in, GameState& state) const {
+  void Decode(const std::uint8_t* in, PlayState& state) const {
     state = start_;
     const std::uint8_t* byte = in;
-    state.Here = value_of_[*byte++];
-    for (const int o : objects_) state.ObjectPlace[o] = value_of_[*byte++];
-    for (std::size_t i = 0; i < rules_.size(); ++i)
-      state.RuleFlag[rules_[i]] = static_cast<std::int16_t>((byte[i / 8] >> (i % 8)) & 1);
+    const std::uint8_t* end = in + size_;
+    std::uint64_t held = 0;
+    int fill = 0;
+    const auto get = [&](int width) {
+      while (fill < width) {
+        held |= static_cast<std::uint64_t>(byte < end ? *byte++ : 0) << fill;
+        fill += 8;
+      }
+      const auto value = static_cast<std::uint32_t>(held & ((1ull << width) - 1));
+      held >>= width;
+      fill -= width;
+      return value;
+    };
+    const int place_bits = places_.Bits();
+    state.Here = places_.Value(get(place_bits));
+    state.PreviousPlace = statics_.previous_place ? places_.Value(get(place_bits)) : 0;
+    for (const int o : objects_)
+      state.ObjectPlace[o] = statics_.inert[o]
+                                 ? static_cast<std::int16_t>(get(1) ? Carried : Nowhere)
+                                 : places_.Value(get(place_bits));
+    for (const int r : rules_) state.RuleFlag[r] = static_cast<std::int16_t>(get(1));
+    for (int r = 1; r <= RuleCount; ++r)
+      if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
   }
 
  private:
-  std::uint8_t Code(std::int16_t value) {
-    int& code = code_of_[static_cast<std::uint16_t>(value)];
-    if (code < 0) {
-      if (value_of_.size() == 256)
-        throw std::runtime_error(
-            "the objects and the player stand in more than 256 different "
-            "places, more than the solver can store");
-      code = static_cast<int>(value_of_.size());
-      value_of_.push_back(value);
-    }
-    return static_cast<std::uint8_t>(code);
-  }
-
-  GameState start_;
-  std::array<std::int16_t, ObjectCount + 1> masked_objects_{};
-  std::array<std::int16_t, RuleCount + 1> masked_rules_{};
-  std::array<bool, ObjectCount + 1> object_tracked_{};
-  std::array<bool, RuleCount + 1> rule_tracked_{};
+  const Adventure& adventure_;
+  PlayState start_;
+  const Statics& statics_;
+  PlaceCodes places_;
+  bool zones_;
   std::vector<int> objects_, rules_;
-  std::vector<int> code_of_;
-  std::vector<std::int16_t> value_of_;
+  int bits_ = 0;
   std::size_t size_ = 0;
 };
 
@@ -278,7 +499,7 @@ class StateStore {
       chunks_.push_back(std::make_unique<std::uint8_t[]>(kChunkStates * key_size_));
     const std::uint64_t index = count_++;
     std::copy(key, key + key_size_, chunks_.back().get() + (index % kChunkStates) * key_size_);
-    if (count_ * 2 > table_.size())
+    if (count_ * 10 > table_.size() * 7)
       Grow();
     else
       Insert(index);
@@ -293,9 +514,19 @@ class StateStore {
   static constexpr std::size_t kChunkStates = 1 << 16;
 
   std::size_t Hash(const std::uint8_t* key) const {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < key_size_; ++i) hash = (hash ^ key[i]) * 0x100000001b3ull;
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
+    std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ key_size_;
+    std::size_t i = 0;
+    for (; i + 8 <= key_size_; i += 8) {
+      std::uint64_t word = 0;
+      for (int k = 0; k < 8; ++k) word |= static_cast<std::uint64_t>(key[i + k]) << (8 * k);
+      hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+      hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (int k = 0; i < key_size_; ++i, ++k) tail |= static_cast<std::uint64_t>(key[i]) << (8 * k);
+    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>(hash);
   }
   void Insert(std::uint64_t index) {
     std::size_t slot = Hash(Key(index)) & (table_.size() - 1);
@@ -313,215 +544,877 @@ class StateStore {
   std::uint64_t count_ = 0;
 };
 
-enum class Kind : std::uint8_t { kTurn, kWon, kDied };
+enum class Kind : std::uint8_t { kTurn, kWon, kDied, kUnexpanded };
 
-// Whether the dispatcher hands the command to DROP.
-bool Drops(const std::string& line) {
-  const std::string verb = UpperCase(line.substr(0, line.find(' ')));
-  const BuiltinWord* entry = BuiltinWordFor(verb, FourCharacterPrefix(verb));
-  return entry != nullptr && entry->handler == &Drop;
+// What a vocabulary command is, for the test of whether it can change a state.
+struct CommandInfo {
+  enum class Type { kAlways, kNever, kMove, kTake, kCarriedNoun, kRule } type = Type::kAlways;
+  int direction = 0;
+  std::vector<int> objects;                 // kTake, kCarriedNoun: the objects bearing the noun
+  std::vector<std::pair<int, bool>> rules;  // kRule: the rules naming it, first action or not
+  std::vector<std::int16_t> rule_here;  // kRule, by place: index into `rules`, -1 none, -2 unknown
+};
+
+// Sorts out what each command of the vocabulary does, from the dispatch table
+// and the rules, once.
+std::vector<CommandInfo> MakeCommandInfo(const Adventure& adventure,
+                                         const std::vector<std::string>& vocabulary) {
+  std::vector<CommandInfo> infos;
+  for (const std::string& line : vocabulary) {
+    CommandInfo info;
+    GameState words;
+    std::string upper = UpperCase(line);
+    upper.erase(upper.find_last_not_of(' ') + 1);
+    SplitCommand(words, upper);
+    if (words.Noun.find(' ') != std::string::npos) {
+      info.type = CommandInfo::Type::kNever;  // "Stick to simple one or two word commands"
+      infos.push_back(std::move(info));
+      continue;
+    }
+    const auto bearing = [&] {
+      std::vector<int> objects;
+      for (int o = 1; o <= ObjectCount; ++o)
+        if (!words.Noun.empty() &&
+            EqualsUpperCased(adventure.Object(o, ObjectLine::kNoun), words.Noun))
+          objects.push_back(o);
+      return objects;
+    };
+    if (const BuiltinWord* entry = BuiltinWordFor(words.Verb, words.VerbPrefix)) {
+      if (entry->effect == Effect::kMoves && words.Noun.empty()) {
+        for (int d = 1; d <= DirectionCount; ++d)
+          if (UpperCase(DirectionName[d]) == words.Verb) info.direction = d;
+        if (info.direction > 0) info.type = CommandInfo::Type::kMove;
+      } else if (entry->handler == &Take) {
+        info.type = CommandInfo::Type::kTake;
+        info.objects = bearing();
+      } else if (entry->handler == &Drop || entry->handler == &Eat) {
+        info.type = CommandInfo::Type::kCarriedNoun;
+        info.objects = bearing();
+      }
+    } else if (!words.Noun.empty()) {
+      info.type = CommandInfo::Type::kRule;
+      for (int r = 1; r <= RuleCount; ++r) {
+        const RuleRecord& rule = adventure.RuleField[r];
+        if (ActionNamed(rule, FirstAction, words.VerbPrefix, words.Noun))
+          info.rules.emplace_back(r, true);
+        else if (ActionNamed(rule, SecondAction, words.VerbPrefix, words.Noun))
+          info.rules.emplace_back(r, false);
+      }
+      info.rule_here.assign(PlaceCount + 1, -2);
+    }
+    infos.push_back(std::move(info));
+  }
+  return infos;
 }
+
+// Whether the command can change anything in the state (at its turn start,
+// its light worked out): a command that cannot is not played there. Each test
+// follows what its handler does: only the noted cases write the state.
+bool CanChange(CommandInfo& info, Game& game, bool& dark_stay_taken) {
+  const GameState& state = game.state;
+  switch (info.type) {
+    case CommandInfo::Type::kAlways:
+      return true;
+    case CommandInfo::Type::kNever:
+      return false;
+    case CommandInfo::Type::kMove: {
+      const int here = PlaceIndex(state.Here);
+      const int to = game.adventure.ExitTo[here][info.direction];
+      const bool leads = to >= 1 && to <= PlaceCount &&
+                         ExitGateOpen(state, game.adventure.ExitRule[here][info.direction],
+                                      game.adventure.ExitRuleValue[here][info.direction]);
+      if (!DarkWithoutLight(game)) return leads;
+      // In the dark it draws; every move that leads nowhere then does the same.
+      if (leads) return true;
+      if (dark_stay_taken) return false;
+      dark_stay_taken = true;
+      return true;
+    }
+    case CommandInfo::Type::kTake:  // only an object lying here is taken
+      return std::any_of(info.objects.begin(), info.objects.end(),
+                         [&](int o) { return state.ObjectPlace[o] == state.Here; });
+    case CommandInfo::Type::kCarriedNoun:  // only a carried object is dropped or eaten
+      return std::any_of(info.objects.begin(), info.objects.end(),
+                         [&](int o) { return state.ObjectPlace[o] == Carried; });
+    case CommandInfo::Type::kRule: {
+      const int here = PlaceIndex(state.Here);
+      if (here != state.Here) return true;
+      std::int16_t& taker = info.rule_here[static_cast<std::size_t>(here)];
+      if (taker == -2) {
+        taker = -1;
+        for (std::size_t k = 0; k < info.rules.size() && taker == -1; ++k)
+          if (RuleAppliesHere(game, info.rules[k].first)) taker = static_cast<std::int16_t>(k);
+      }
+      if (taker < 0) return false;  // no rule takes it here: only a reply
+      const auto [r, first] = info.rules[static_cast<std::size_t>(taker)];
+      return state.RuleFlag[r] != (first ? 1 : 0);  // else "already done" or "can't do that yet"
+    }
+  }
+  return true;
+}
+
+// One outcome of a command: the canonical state it leads to (its key), or the
+// end of the game; with the draws it rests on.
+struct PendingOutcome {
+  bool gone = false;
+  std::uint8_t draws = 0;
+  std::uint32_t key_offset = 0;
+  std::uint32_t found = 0xffffffff;  // the stored state, when it was stored before the batch
+  bool won = false;  // the state is won (looked at only by a search that stops there)
+};
+struct PendingMove {
+  std::uint16_t command = 0;
+  std::uint32_t first_outcome = 0;
+  std::uint8_t outcomes = 0;
+};
+struct PendingState {
+  Kind kind = Kind::kTurn;
+  std::uint32_t first_move = 0;
+  std::uint32_t moves = 0;
+};
+
+// What a worker finds from a run of states, merged in their order.
+struct WorkerBatch {
+  std::vector<PendingState> states;
+  std::vector<PendingMove> moves;
+  std::vector<PendingOutcome> outcomes;
+  std::vector<std::uint8_t> keys;
+  std::uint64_t chance_steps = 0, random_steps = 0, failures = 0, game_overs = 0, idle = 0;
+  void Clear() {
+    states.clear();
+    moves.clear();
+    outcomes.clear();
+    keys.clear();
+    chance_steps = random_steps = failures = game_overs = idle = 0;
+  }
+};
+
+inline constexpr std::uint16_t kDeathCommand = 0xffff;
+inline constexpr std::uint32_t kNoParent = 0xffffffff;
+inline constexpr std::uint32_t kGone = 0x7fffffff;
+inline constexpr std::uint32_t kChance = 0x80000000;
+inline constexpr std::uint32_t kMaxStates = 0x7ffffff0;
+
+// Plays the commands from decoded states on its own engine.
+class Expander {
+ public:
+  Expander(const Adventure& adventure, const StateCodec& codec,
+           const std::vector<std::string>& vocabulary, std::vector<CommandInfo> infos,
+           bool follow_draws, bool skip_idle, bool mark_wins)
+      : codec_(codec),
+        vocabulary_(vocabulary),
+        infos_(std::move(infos)),
+        follow_draws_(follow_draws),
+        skip_idle_(skip_idle),
+        mark_wins_(mark_wins),
+        runner_(adventure),
+        checker_(adventure) {
+    place_reached.assign(PlaceCount + 1, false);
+    object_met.assign(ObjectCount + 1, false);
+    rule_done.assign(RuleCount + 1, false);
+  }
+
+  void Expand(const std::uint8_t* key, const PlayState& start, WorkerBatch& out) {
+    PendingState pending;
+    pending.first_move = static_cast<std::uint32_t>(out.moves.size());
+    codec_.Decode(key, decoded_);
+    start_ = &start;
+    Mark(decoded_);
+    static_cast<PlayState&>(runner_.State()) = decoded_;
+    switch (runner_.CheckTurnStart()) {
+      case Outcome::kWon:
+        pending.kind = Kind::kWon;
+        break;
+      case Outcome::kDied:
+        pending.kind = Kind::kDied;
+        if (follow_draws_) AddMove(kDeathCommand, out);
+        break;
+      default:
+        pending.kind = Kind::kTurn;
+        // The state as the turn start leaves it, its light worked out.
+        static_cast<PlayState&>(runner_.State()) = decoded_;
+        LightCheck(runner_.GameOf());
+        can_change_.assign(vocabulary_.size(), true);
+        if (skip_idle_) {
+          bool dark_stay_taken = false;
+          for (std::size_t c = 0; c < vocabulary_.size(); ++c)
+            can_change_[c] = CanChange(infos_[c], runner_.GameOf(), dark_stay_taken);
+        }
+        for (std::size_t c = 0; c < vocabulary_.size(); ++c) {
+          if (can_change_[c])
+            AddMove(static_cast<std::uint16_t>(c), out);
+          else
+            ++out.idle;
+        }
+        break;
+    }
+    pending.moves = static_cast<std::uint32_t>(out.moves.size()) - pending.first_move;
+    out.states.push_back(pending);
+  }
+
+  std::vector<bool> place_reached, object_met, rule_done;
+
+ private:
+  // What a state the game reaches holds, before it is made canonical.
+  void Mark(const PlayState& state) {
+    const PlayState& start = *start_;
+    const int here = state.Here;
+    if (here >= 1 && here <= PlaceCount) place_reached[here] = true;
+    for (const int o : codec_.Objects())
+      if (state.ObjectPlace[o] == Carried || state.ObjectPlace[o] == here) object_met[o] = true;
+    for (int r = 1; r <= RuleCount; ++r)
+      if (state.RuleFlag[r] != start.RuleFlag[r]) rule_done[r] = true;
+  }
+
+  // Plays one command (or the death) with every sequence of draw outcomes it
+  // asks for, and records the outcomes that lead somewhere.
+  void AddMove(std::uint16_t command, WorkerBatch& out) {
+    const std::size_t first_outcome = out.outcomes.size();
+    const std::size_t first_key = out.keys.size();
+    scripts_.clear();
+    scripts_.emplace_back();
+    bool chance = false, dropped = false;
+    while (!scripts_.empty() && !dropped) {
+      std::vector<bool> script = std::move(scripts_.back());
+      scripts_.pop_back();
+      static_cast<PlayState&>(runner_.State()) = decoded_;
+      const Outcome outcome = command == kDeathCommand
+                                  ? runner_.Death(&script)
+                                  : runner_.Command(vocabulary_[command], &script);
+      // Draws past the script came out false: this run is the script so
+      // extended, and each of those draws coming out true is still to play.
+      const std::size_t taken = runner_.DrawsTaken();
+      if (taken > 0 && !follow_draws_) {
+        ++out.random_steps;
+        dropped = true;
+        break;
+      }
+      if (taken > 16) throw std::runtime_error("a command draws more than 16 times");
+      for (std::size_t k = script.size(); k < taken; ++k) {
+        chance = true;
+        std::vector<bool> other = script;
+        other.resize(k, false);
+        other.push_back(true);
+        scripts_.push_back(std::move(other));
+      }
+      const auto draws = static_cast<std::uint8_t>(taken);
+      switch (outcome) {
+        case Outcome::kTurn: {
+          PlayState next = runner_.State();
+          Mark(next);
+          codec_.Canonical(next);
+          codec_.CheckUntracked(next);
+          PendingOutcome pending;
+          pending.draws = draws;
+          if (mark_wins_) {
+            static_cast<PlayState&>(checker_.State()) = next;
+            pending.won = checker_.CheckTurnStart() == Outcome::kWon;
+          }
+          pending.key_offset = static_cast<std::uint32_t>(out.keys.size());
+          out.keys.resize(out.keys.size() + codec_.Size());
+          codec_.Encode(next, out.keys.data() + pending.key_offset);
+          out.outcomes.push_back(pending);
+          break;
+        }
+        case Outcome::kGone:
+        case Outcome::kEnded:
+          ++out.game_overs;
+          out.outcomes.push_back({true, draws, 0});
+          break;
+        case Outcome::kFailed:
+          ++out.failures;
+          dropped = true;
+          break;
+        case Outcome::kDraw:
+        case Outcome::kWon:
+        case Outcome::kDied:
+        case Outcome::kWantsInput:
+          dropped = true;
+          break;
+      }
+    }
+    if (dropped || out.outcomes.size() == first_outcome ||
+        out.outcomes.size() - first_outcome > 255) {
+      out.outcomes.resize(first_outcome);
+      out.keys.resize(first_key);
+      return;
+    }
+    if (chance) ++out.chance_steps;
+    PendingMove move;
+    move.command = command;
+    move.first_outcome = static_cast<std::uint32_t>(first_outcome);
+    move.outcomes = static_cast<std::uint8_t>(out.outcomes.size() - first_outcome);
+    out.moves.push_back(move);
+  }
+
+  const StateCodec& codec_;
+  const std::vector<std::string>& vocabulary_;
+  std::vector<CommandInfo> infos_;
+  bool follow_draws_;
+  bool skip_idle_;
+  bool mark_wins_;
+  EngineRunner runner_;
+  EngineRunner checker_;
+  PlayState decoded_;
+  const PlayState* start_ = nullptr;
+  std::vector<std::vector<bool>> scripts_;
+  std::vector<bool> can_change_;
+};
+
+// Runs a job on every worker at once and waits for all of them.
+class WorkerPool {
+ public:
+  explicit WorkerPool(unsigned count) : count_(count) {
+    for (unsigned k = 1; k < count_; ++k) threads_.emplace_back([this, k] { Loop(k); });
+  }
+  ~WorkerPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      ++generation_;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  unsigned Count() const { return count_; }
+
+  // job(k) for k = 0..Count()-1, k = 0 on this thread; the first exception is rethrown.
+  void Run(const std::function<void(unsigned)>& job) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = &job;
+      pending_ = count_ - 1;
+      error_ = nullptr;
+      ++generation_;
+    }
+    wake_.notify_all();
+    try {
+      job(0);
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      if (!error_) error_ = std::current_exception();
+    }
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Loop(unsigned k) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      const std::function<void(unsigned)>* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return generation_ != seen; });
+        seen = generation_;
+        if (stop_) return;
+        job = job_;
+      }
+      try {
+        (*job)(k);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        if (!error_) error_ = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        --pending_;
+      }
+      done_.notify_one();
+    }
+  }
+
+  unsigned count_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(unsigned)>* job_ = nullptr;
+  unsigned pending_ = 0;
+  std::uint64_t generation_ = 0;
+  bool stop_ = false;
+  std::exception_ptr error_;
+};
+
+unsigned ThreadCount(unsigned asked) {
+  if (asked > 0) return std::min(asked, 64u);
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+}
+
+struct SearchSetup {
+  bool allow_drop = true;
+  bool follow_draws = true;
+  bool stop_at_win = false;
+  bool zones = true;
+  std::uint64_t max_states = DefaultMaxStates;
+};
 
 class Search {
  public:
-  // The search without DROP stops at its first win: nothing more it could find
-  // would be reported.
-  Search(const Adventure& adventure, const SolveOptions& options, std::uint64_t max_states,
-         bool allow_drop)
+  Search(const Adventure& adventure, const SolveOptions& options, const SearchSetup& setup,
+         std::optional<PlayState> from = std::nullopt)
       : adventure_(adventure),
         options_(options),
-        max_states_(max_states),
-        stop_at_win_(!allow_drop),
-        vocabulary_(SolverVocabulary(adventure)),
-        runner_(adventure) {
-    if (!allow_drop) std::erase_if(vocabulary_, Drops);
+        setup_(setup),
+        from_(from),
+        vocabulary_(SolverVocabulary(adventure)) {
+    if (!setup.allow_drop) {
+      for (std::size_t c = 0; c < vocabulary_.size(); ++c) {
+        const std::string verb = UpperCase(vocabulary_[c].substr(0, vocabulary_[c].find(' ')));
+        const BuiltinWord* entry = BuiltinWordFor(verb, FourCharacterPrefix(verb));
+        if (entry == nullptr || entry->handler != &Drop) kept_.push_back(c);
+      }
+      std::vector<std::string> kept;
+      for (const std::size_t c : kept_) kept.push_back(vocabulary_[c]);
+      vocabulary_ = std::move(kept);
+    }
   }
 
   SolveResult Run() {
     if (adventure_.Place(1, PlaceLine::kShort).empty())
       throw std::runtime_error("the adventure has no place 1, so no game starts");
-    if (runner_.StartNewGame() != Outcome::kTurn)
+    EngineRunner runner(adventure_);
+    if (runner.StartNewGame() != Outcome::kTurn)
       throw std::runtime_error("a new game does not reach its first command");
-    start_ = runner_.State();
-    codec_.emplace(adventure_, start_);
+    start_ = runner.State();
+    statics_ = MakeStatics(adventure_, runner.State());
+    codec_.emplace(adventure_, start_, statics_, setup_.zones);
     store_.emplace(codec_->Size());
-    key_.resize(codec_->Size());
     result_.vocabulary = vocabulary_.size();
-    result_.place_reached.assign(PlaceCount + 1, false);
-    result_.object_met.assign(ObjectCount + 1, false);
-    result_.rule_done.assign(RuleCount + 1, false);
+    for (int o = 1; o <= ObjectCount; ++o) result_.reductions.inert_objects += statics_.inert[o];
+    for (int r = 1; r <= RuleCount; ++r) result_.reductions.idle_flags += statics_.idle_flag[r];
+    result_.reductions.previous_place = statics_.previous_place;
+    if (setup_.zones) result_.reductions.zoned_places = statics_.zoned_places;
+    result_.reductions.state_bytes = codec_->Size();
 
-    codec_->Encode(start_, key_.data());
-    AddState(key_.data(), start_, kNoParent, 0, 0);
+    PlayState first = from_ ? *from_ : static_cast<PlayState>(start_);
+    codec_->Canonical(first);
+    std::vector<std::uint8_t> key(codec_->Size());
+    codec_->Encode(first, key.data());
+    AddState(key.data(), kNoParent, 0, 0, 0);
+
+    const unsigned threads = ThreadCount(options_.threads);
+    WorkerPool pool(threads);
+    const std::vector<CommandInfo> infos = MakeCommandInfo(adventure_, vocabulary_);
+    std::vector<std::unique_ptr<Expander>> expanders;
+    std::vector<WorkerBatch> batches(threads);
+    for (unsigned k = 0; k < threads; ++k)
+      expanders.push_back(
+          std::make_unique<Expander>(adventure_, *codec_, vocabulary_, infos, setup_.follow_draws,
+                                     options_.skip_idle_commands, setup_.stop_at_win));
+
     const auto began = std::chrono::steady_clock::now();
     auto next_report = began + std::chrono::seconds(1);
     bool budget_left = true;
     std::uint64_t index = 0;
-    for (; index < store_->Count() && budget_left && !(stop_at_win_ && won_index_); ++index) {
-      if (options_.progress && (index & 63) == 0) {
+    while (index < store_->Count() && budget_left && !won_index_) {
+      const std::uint64_t available = store_->Count() - index;
+      const std::uint64_t per_worker = std::clamp<std::uint64_t>(available / threads, 1, 2048);
+      const std::uint64_t end = index + std::min<std::uint64_t>(available, per_worker * threads);
+      pool.Run([&](unsigned k) {
+        WorkerBatch& batch = batches[k];
+        batch.Clear();
+        const std::uint64_t share = (end - index + threads - 1) / threads;
+        const std::uint64_t a = std::min(end, index + share * k);
+        const std::uint64_t b = std::min(end, a + share);
+        for (std::uint64_t i = a; i < b; ++i) expanders[k]->Expand(store_->Key(i), start_, batch);
+        // The store does not change while the workers run: each looks up its own outcomes.
+        for (PendingOutcome& outcome : batch.outcomes)
+          if (!outcome.gone)
+            if (const auto found = store_->Find(batch.keys.data() + outcome.key_offset))
+              outcome.found = static_cast<std::uint32_t>(*found);
+      });
+      for (unsigned k = 0; k < threads && budget_left; ++k) {
+        const std::uint64_t share = (end - index + threads - 1) / threads;
+        const std::uint64_t a = std::min(end, index + share * k);
+        budget_left = Merge(batches[k], a);
+        if (!budget_left) index = std::max(index, a + expanded_in_merge_);
+      }
+      if (budget_left) index = end;
+      if (options_.progress) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= next_report) {
-          options_.progress({stop_at_win_, store_->Count(), index, static_cast<int>(depth_[index]),
+          options_.progress({!setup_.allow_drop, store_->Count(), index,
+                             static_cast<int>(depth_[std::min(index, store_->Count() - 1)]),
                              std::chrono::duration<double>(now - began).count()});
           next_report = now + std::chrono::seconds(1);
         }
       }
-      budget_left = Expand(index);
+    }
+    for (const auto& expander : expanders) {
+      for (int p = 0; p <= PlaceCount; ++p)
+        if (expander->place_reached[p]) result_.place_reached[p] = true;
+      for (int o = 0; o <= ObjectCount; ++o)
+        if (expander->object_met[o]) result_.object_met[o] = true;
+      for (int r = 0; r <= RuleCount; ++r)
+        if (expander->rule_done[r]) result_.rule_done[r] = true;
+    }
+    // An inert object lies where it starts until it is taken: it is met
+    // where the player reaches that place.
+    for (int o = 1; o <= ObjectCount; ++o) {
+      const int place = start_.ObjectPlace[o];
+      if (statics_.inert[o] && place >= 1 && place <= PlaceCount && result_.place_reached[place])
+        result_.object_met[o] = true;
     }
     result_.states = store_->Count();
     result_.complete = budget_left && index == store_->Count();
+    expanded_ = index;
     // Every state up to the depth of the one being expanded was found and checked.
     if (!result_.complete && index > 0) result_.no_win_within = depth_[index - 1];
-    if (won_index_) result_.route = RouteTo(*won_index_);
-    result_.won = won_index_.has_value();
-    if (result_.complete && result_.won) FindDeadEnds();
+    if (result_.complete && !setup_.stop_at_win) {
+      Analyse();
+    } else if (const auto won = setup_.stop_at_win ? won_index_ : best_won_) {
+      result_.won = true;
+      result_.route = RouteTo(*won);
+      result_.route_draws = path_draws_[*won];
+      result_.route_sure = result_.route_draws == 0;
+      if (result_.route_sure) result_.start = Verdict::kSure;
+    }
     return std::move(result_);
   }
 
- private:
-  static constexpr std::uint32_t kNoParent = 0xffffffff;
+  // After Run: the first command of a shortest sure route from the first
+  // state, for the hints.
+  std::optional<std::string> FirstSureCommand() const { return first_sure_command_; }
 
-  // Records a new state and what it reaches; classifies it with the turn start's checks.
-  void AddState(const std::uint8_t* key, const GameState& state, std::uint32_t parent,
-                std::uint16_t command, std::uint32_t depth) {
-    codec_->CheckUntracked(state);
-    const std::uint64_t index = store_->Add(key);
+ private:
+  void AddState(const std::uint8_t* key, std::uint32_t parent, std::uint16_t command,
+                std::uint32_t depth, std::uint8_t draws) {
+    store_->Add(key);
     parent_.push_back(parent);
     command_.push_back(command);
-    depth_.push_back(depth);
-    const int here = state.Here;
-    if (here >= 1 && here <= PlaceCount) result_.place_reached[here] = true;
-    for (const int o : codec_->Objects())
-      if (state.ObjectPlace[o] == Carried || state.ObjectPlace[o] == here)
-        result_.object_met[o] = true;
-    for (const int r : codec_->Rules())
-      if (state.RuleFlag[r] != start_.RuleFlag[r]) result_.rule_done[r] = true;
-    Kind kind = Kind::kTurn;
-    switch (Classify(runner_)) {
-      case Outcome::kWon:
-        kind = Kind::kWon;
-        if (!won_index_) won_index_ = index;
-        break;
-      case Outcome::kDied:
-        kind = Kind::kDied;
-        ++result_.death_states;
-        break;
-      default:
-        break;
-    }
-    kind_.push_back(kind);
+    depth_.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(depth, 65535)));
+    path_draws_.push_back(draws);
+    kind_.push_back(Kind::kUnexpanded);
+    move_count_.push_back(0);
   }
 
-  // Tries every command from one state; false when the budget ran out.
-  bool Expand(std::uint64_t index) {
-    edge_begin_.push_back(edge_target_.size());
-    if (kind_[index] != Kind::kTurn) return true;
-    codec_->Decode(store_->Key(index), decoded_);
-    successors_.clear();
-    for (std::size_t c = 0; c < vocabulary_.size(); ++c) {
-      GameState& state = runner_.State();
-      state = decoded_;
-      const Outcome outcome = runner_.Command(vocabulary_[c]);
-      if (outcome == Outcome::kRandom) ++result_.random_steps;
-      if (outcome == Outcome::kFailed) ++result_.failures;
-      if (outcome != Outcome::kTurn) continue;
-      codec_->Encode(state, key_.data());
-      std::optional<std::uint64_t> found = store_->Find(key_.data());
-      if (!found) {
-        if (store_->Count() >= max_states_) return false;
-        found = store_->Count();
-        AddState(key_.data(), state, static_cast<std::uint32_t>(index),
-                 static_cast<std::uint16_t>(c), depth_[index] + 1);
+  // Takes a worker's states in order; false when the budget ran out (after
+  // `expanded_in_merge_` of them).
+  bool Merge(const WorkerBatch& batch, std::uint64_t first_index) {
+    result_.chance_steps += batch.chance_steps;
+    result_.random_steps += batch.random_steps;
+    result_.failures += batch.failures;
+    result_.game_overs += batch.game_overs;
+    result_.reductions.idle_commands_skipped += batch.idle;
+    expanded_in_merge_ = 0;
+    for (std::size_t s = 0; s < batch.states.size(); ++s) {
+      const std::uint64_t index = first_index + s;
+      const PendingState& pending = batch.states[s];
+      kind_[index] = pending.kind;
+      if (pending.kind == Kind::kWon && setup_.stop_at_win && !won_index_) won_index_ = index;
+      if (pending.kind == Kind::kWon) {
+        if (!best_won_ || path_draws_[index] < path_draws_[*best_won_]) best_won_ = index;
       }
-      if (*found != index) successors_.emplace_back(static_cast<std::uint32_t>(*found), c);
+      if (pending.kind == Kind::kDied) ++result_.death_states;
+      const std::size_t moves_before = move_target_.size();
+      for (std::uint32_t m = 0; m < pending.moves; ++m) {
+        const PendingMove& move = batch.moves[pending.first_move + m];
+        targets_.clear();
+        for (std::uint8_t k = 0; k < move.outcomes; ++k) {
+          const PendingOutcome& outcome = batch.outcomes[move.first_outcome + k];
+          std::uint32_t target = kGone;
+          if (!outcome.gone) {
+            const std::uint8_t* key = batch.keys.data() + outcome.key_offset;
+            std::optional<std::uint64_t> found;
+            if (outcome.found != 0xffffffff)
+              found = outcome.found;
+            else
+              found = store_->Find(key);
+            if (!found) {
+              if (store_->Count() >= setup_.max_states) {
+                move_target_.resize(moves_before);
+                move_command_.resize(moves_before);
+                kind_[index] = Kind::kUnexpanded;
+                expanded_in_merge_ = s;
+                return false;
+              }
+              found = store_->Count();
+              AddState(
+                  key, static_cast<std::uint32_t>(index), move.command,
+                  static_cast<std::uint32_t>(depth_[index]) + 1,
+                  static_cast<std::uint8_t>(std::min(255, path_draws_[index] + outcome.draws)));
+              if (outcome.won && setup_.stop_at_win) {
+                // The search stops at its first win: nothing after it counts.
+                won_index_ = *found;
+                expanded_in_merge_ = s;
+                return false;
+              }
+            }
+            target = static_cast<std::uint32_t>(*found);
+          }
+          // The same state by several draws counts once, with the fewest.
+          auto same = std::find_if(targets_.begin(), targets_.end(),
+                                   [&](const auto& t) { return t.first == target; });
+          if (same == targets_.end())
+            targets_.emplace_back(target, outcome.draws);
+          else
+            same->second = std::min(same->second, outcome.draws);
+        }
+        if (targets_.size() == 1 && targets_[0].first == index) continue;  // changes nothing
+        if (targets_.size() == 1) {
+          if (targets_[0].first == kGone) continue;
+          // One edge per successor, with the first command that reaches it.
+          bool seen = false;
+          for (std::size_t e = moves_before; e < move_target_.size() && !seen; ++e)
+            seen = move_target_[e] == targets_[0].first;
+          if (seen) continue;
+          move_target_.push_back(targets_[0].first);
+        } else {
+          std::sort(targets_.begin(), targets_.end());
+          bool seen = false;
+          for (std::size_t e = moves_before; e < move_target_.size() && !seen; ++e) {
+            if ((move_target_[e] & kChance) == 0) continue;
+            const std::uint32_t c = move_target_[e] & ~kChance;
+            seen = chance_count_[c] == targets_.size() &&
+                   std::equal(targets_.begin(), targets_.end(),
+                              chance_target_.begin() + chance_first_[c],
+                              [](const auto& t, std::uint32_t u) { return t.first == u; });
+          }
+          if (seen) continue;
+          move_target_.push_back(kChance | static_cast<std::uint32_t>(chance_first_.size()));
+          chance_first_.push_back(static_cast<std::uint32_t>(chance_target_.size()));
+          chance_count_.push_back(static_cast<std::uint8_t>(targets_.size()));
+          for (const auto& [target, draws] : targets_) {
+            chance_target_.push_back(target);
+            chance_draws_.push_back(draws);
+          }
+        }
+        move_command_.push_back(move.command);
+      }
+      move_count_[index] = static_cast<std::uint16_t>(
+          std::min<std::size_t>(move_target_.size() - moves_before, 65535));
+      if (move_target_.size() - moves_before > 65535)
+        throw std::runtime_error("a state has more than 65535 ways on");
+      if (move_target_.size() > 0xfffffff0ull)
+        throw std::runtime_error("more steps than the solver can store");
     }
-    // One edge per successor, with the first command that reaches it.
-    std::stable_sort(successors_.begin(), successors_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < successors_.size(); ++i) {
-      if (i > 0 && successors_[i].first == successors_[i - 1].first) continue;
-      edge_target_.push_back(successors_[i].first);
-      edge_command_.push_back(static_cast<std::uint16_t>(successors_[i].second));
-    }
+    expanded_in_merge_ = batch.states.size();
     return true;
+  }
+
+  std::string CommandText(std::uint16_t command) const {
+    return command == kDeathCommand ? std::string() : vocabulary_[command];
   }
 
   std::vector<std::string> RouteTo(std::uint64_t index) const {
     std::vector<std::string> route;
     for (std::uint64_t i = index; parent_[i] != kNoParent; i = parent_[i])
-      route.push_back(vocabulary_[command_[i]]);
+      if (command_[i] != kDeathCommand) route.push_back(vocabulary_[command_[i]]);
     std::reverse(route.begin(), route.end());
     return route;
   }
 
-  // Marks the states from which a win is reachable, walking the edges backwards
-  // from the won states, then collects the commands that lead out of them into
-  // states from which none is.
-  void FindDeadEnds() {
+  // The verdicts: which states can reach a win at all (walking the steps
+  // backwards from the won states through any outcome), and which can win
+  // whatever the draws (a state is sure when one of its moves has only sure
+  // outcomes), each sure state with the fewest commands of such a strategy.
+  void Analyse() {
     const std::uint64_t count = store_->Count();
-    edge_begin_.push_back(edge_target_.size());
+    std::vector<std::uint64_t> move_begin(count + 1, 0);
+    for (std::uint64_t i = 0; i < count; ++i) move_begin[i + 1] = move_begin[i] + move_count_[i];
+    const std::uint64_t moves = move_begin[count];
+    std::vector<std::uint32_t> move_source(moves);
+    for (std::uint64_t i = 0; i < count; ++i)
+      for (std::uint64_t m = move_begin[i]; m < move_begin[i + 1]; ++m)
+        move_source[m] = static_cast<std::uint32_t>(i);
+    const auto for_each_target = [&](std::uint64_t m, auto&& visit) {
+      const std::uint32_t target = move_target_[m];
+      if ((target & kChance) == 0) {
+        visit(target, std::uint8_t{0});
+        return;
+      }
+      const std::uint32_t c = target & ~kChance;
+      for (std::uint32_t k = 0; k < chance_count_[c]; ++k)
+        visit(chance_target_[chance_first_[c] + k], chance_draws_[chance_first_[c] + k]);
+    };
+    // The moves into each state.
     std::vector<std::uint64_t> reverse_begin(count + 1, 0);
-    for (const std::uint32_t target : edge_target_) ++reverse_begin[target + 1];
+    for (std::uint64_t m = 0; m < moves; ++m)
+      for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
+        if (t != kGone) ++reverse_begin[t + 1];
+      });
     for (std::uint64_t i = 0; i < count; ++i) reverse_begin[i + 1] += reverse_begin[i];
-    std::vector<std::uint32_t> reverse_source(edge_target_.size());
-    std::vector<std::uint64_t> fill(reverse_begin.begin(), reverse_begin.end() - 1);
-    for (std::uint64_t s = 0; s < count; ++s)
-      for (std::uint64_t e = edge_begin_[s]; e < edge_begin_[s + 1]; ++e)
-        reverse_source[fill[edge_target_[e]]++] = static_cast<std::uint32_t>(s);
+    std::vector<std::uint32_t> reverse_move(reverse_begin[count]);
+    {
+      std::vector<std::uint64_t> fill(reverse_begin.begin(), reverse_begin.end() - 1);
+      for (std::uint64_t m = 0; m < moves; ++m)
+        for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
+          if (t != kGone) reverse_move[fill[t]++] = static_cast<std::uint32_t>(m);
+        });
+    }
 
-    std::vector<bool> can_win(count, false);
-    std::deque<std::uint64_t> queue;
+    std::vector<bool> winnable(count, false);
+    std::deque<std::uint32_t> queue;
     for (std::uint64_t i = 0; i < count; ++i)
       if (kind_[i] == Kind::kWon) {
-        can_win[i] = true;
-        queue.push_back(i);
+        winnable[i] = true;
+        queue.push_back(static_cast<std::uint32_t>(i));
       }
     while (!queue.empty()) {
-      const std::uint64_t t = queue.front();
+      const std::uint32_t t = queue.front();
       queue.pop_front();
-      for (std::uint64_t e = reverse_begin[t]; e < reverse_begin[t + 1]; ++e)
-        if (!can_win[reverse_source[e]]) {
-          can_win[reverse_source[e]] = true;
-          queue.push_back(reverse_source[e]);
+      for (std::uint64_t e = reverse_begin[t]; e < reverse_begin[t + 1]; ++e) {
+        const std::uint32_t s = move_source[reverse_move[e]];
+        if (!winnable[s]) {
+          winnable[s] = true;
+          queue.push_back(s);
         }
+      }
     }
-    for (std::uint64_t i = 0; i < count; ++i)
-      if (!can_win[i] && kind_[i] == Kind::kTurn) ++result_.dead_end_states;
 
-    // The ways in, by command and change, each with its shortest route.
+    constexpr std::uint32_t kUnsure = 0xffffffff;
+    std::vector<std::uint32_t> sure(count, kUnsure);
+    std::vector<std::uint32_t> sure_move(count, kUnsure);
+    std::vector<std::uint8_t> left(chance_count_.begin(), chance_count_.end());
+    for (std::uint64_t i = 0; i < count; ++i)
+      if (kind_[i] == Kind::kWon) {
+        sure[i] = 0;
+        queue.push_back(static_cast<std::uint32_t>(i));
+      }
+    while (!queue.empty()) {
+      const std::uint32_t t = queue.front();
+      queue.pop_front();
+      for (std::uint64_t e = reverse_begin[t]; e < reverse_begin[t + 1]; ++e) {
+        const std::uint32_t m = reverse_move[e];
+        const std::uint32_t s = move_source[m];
+        if (sure[s] != kUnsure) continue;
+        if (move_target_[m] & kChance) {
+          if (--left[move_target_[m] & ~kChance] != 0) continue;
+        }
+        sure[s] = sure[t] + 1;  // the outcomes come sure in order: t is the farthest
+        sure_move[s] = m;
+        queue.push_back(s);
+      }
+    }
+
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (kind_[i] == Kind::kWon) continue;
+      if (sure[i] != kUnsure) {
+        ++result_.sure_states;
+      } else if (winnable[i]) {
+        ++result_.lucky_states;
+        if (!result_.lucky_found) {
+          result_.lucky_found = true;
+          result_.lucky_route = RouteTo(i);
+          if (parent_[i] != kNoParent) result_.lucky_change = ChangesBetween(parent_[i], i);
+        }
+      } else if (kind_[i] == Kind::kTurn) {
+        ++result_.dead_end_states;
+      }
+    }
+    result_.start = sure[0] != kUnsure ? Verdict::kSure
+                    : winnable[0]      ? Verdict::kLucky
+                                       : Verdict::kLost;
+
+    if (result_.start == Verdict::kSure) {
+      result_.won = true;
+      result_.route_sure = true;
+      std::uint32_t s = 0;
+      if (sure_move[0] != kUnsure)
+        first_sure_command_ = UpperCase(CommandText(move_command_[sure_move[0]]));
+      while (kind_[s] != Kind::kWon) {
+        const std::uint32_t m = sure_move[s];
+        if (move_command_[m] != kDeathCommand)
+          result_.route.push_back(vocabulary_[move_command_[m]]);
+        std::uint32_t next = kUnsure;
+        for_each_target(m, [&](std::uint32_t t, std::uint8_t draws) {
+          if (t != kGone && (next == kUnsure || sure[t] < sure[next])) next = t;
+          if (draws > 0) result_.route_sure = false;  // one outcome of a draw, all of them sure
+        });
+        s = next;
+      }
+    } else if (result_.start == Verdict::kLucky) {
+      FewestDrawsRoute(move_begin, winnable, for_each_target);
+    }
+    FindDeadEnds(move_begin, winnable, for_each_target);
+  }
+
+  // The route into a won state whose steps rest on the fewest draws, and of
+  // those the shortest.
+  template <typename ForEachTarget>
+  void FewestDrawsRoute(const std::vector<std::uint64_t>& move_begin,
+                        const std::vector<bool>& winnable, ForEachTarget&& for_each_target) {
+    const std::uint64_t count = store_->Count();
+    constexpr std::uint64_t kFar = std::numeric_limits<std::uint64_t>::max();
+    std::vector<std::uint64_t> cost(count, kFar);
+    std::vector<std::uint32_t> via(count, kNoParent);
+    std::vector<std::uint16_t> via_command(count, 0);
+    using Entry = std::pair<std::uint64_t, std::uint32_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    cost[0] = 0;
+    queue.emplace(0, 0);
+    std::optional<std::uint32_t> reached;
+    while (!queue.empty()) {
+      const std::uint64_t c = queue.top().first;
+      const std::uint32_t s = queue.top().second;
+      queue.pop();
+      if (c != cost[s]) continue;
+      if (kind_[s] == Kind::kWon) {
+        reached = s;
+        break;
+      }
+      for (std::uint64_t m = move_begin[s]; m < move_begin[s + 1]; ++m)
+        for_each_target(m, [&](std::uint32_t t, std::uint8_t draws) {
+          if (t == kGone || !winnable[t]) return;
+          const std::uint64_t next =
+              c + (static_cast<std::uint64_t>(draws) << 32) + (move_command_[m] != kDeathCommand);
+          if (next < cost[t]) {
+            cost[t] = next;
+            via[t] = s;
+            via_command[t] = move_command_[m];
+            queue.emplace(next, t);
+          }
+        });
+    }
+    if (!reached) return;
+    result_.won = true;
+    result_.route_draws = static_cast<std::size_t>(cost[*reached] >> 32);
+    for (std::uint32_t s = *reached; via[s] != kNoParent; s = via[s])
+      if (via_command[s] != kDeathCommand) result_.route.push_back(vocabulary_[via_command[s]]);
+    std::reverse(result_.route.begin(), result_.route.end());
+  }
+
+  // The ways into the dead ends, by command and change, each with its shortest route.
+  template <typename ForEachTarget>
+  void FindDeadEnds(const std::vector<std::uint64_t>& move_begin, const std::vector<bool>& winnable,
+                    ForEachTarget&& for_each_target) {
+    const std::uint64_t count = store_->Count();
     std::map<std::pair<std::uint16_t, std::vector<std::tuple<int, int, int, int>>>, std::size_t>
         groups;
-    GameState before, after;
     for (std::uint64_t s = 0; s < count; ++s) {
-      if (!can_win[s]) continue;
-      for (std::uint64_t e = edge_begin_[s]; e < edge_begin_[s + 1]; ++e) {
-        const std::uint32_t t = edge_target_[e];
-        if (can_win[t] || kind_[t] != Kind::kTurn) continue;
-        codec_->Decode(store_->Key(s), before);
-        codec_->Decode(store_->Key(t), after);
-        std::vector<StateChange> lost = Changes(before, after);
-        std::vector<std::tuple<int, int, int, int>> signature;
-        for (const StateChange& change : lost)
-          signature.emplace_back(static_cast<int>(change.what), change.slot, change.before,
-                                 change.after);
-        const auto [group, inserted] =
-            groups.try_emplace({edge_command_[e], signature}, result_.dead_ends.size());
-        if (inserted) {
-          DeadEnd dead_end;
-          dead_end.route = RouteTo(s);
-          dead_end.route.push_back(vocabulary_[edge_command_[e]]);
-          dead_end.lost = std::move(lost);
-          result_.dead_ends.push_back(std::move(dead_end));
-        }
-        ++result_.dead_ends[group->second].steps;
-      }
+      if (!winnable[s]) continue;
+      for (std::uint64_t m = move_begin[s]; m < move_begin[s + 1]; ++m)
+        for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
+          if (t == kGone || winnable[t] || kind_[t] != Kind::kTurn) return;
+          std::vector<StateChange> lost = ChangesBetween(s, t);
+          std::vector<std::tuple<int, int, int, int>> signature;
+          for (const StateChange& change : lost)
+            signature.emplace_back(static_cast<int>(change.what), change.slot, change.before,
+                                   change.after);
+          const auto [group, inserted] =
+              groups.try_emplace({move_command_[m], signature}, result_.dead_ends.size());
+          if (inserted) {
+            DeadEnd dead_end;
+            dead_end.route = RouteTo(s);
+            if (move_command_[m] != kDeathCommand)
+              dead_end.route.push_back(vocabulary_[move_command_[m]]);
+            dead_end.lost = std::move(lost);
+            result_.dead_ends.push_back(std::move(dead_end));
+          }
+          ++result_.dead_ends[group->second].steps;
+        });
     }
     std::stable_sort(
         result_.dead_ends.begin(), result_.dead_ends.end(),
         [](const DeadEnd& a, const DeadEnd& b) { return a.route.size() < b.route.size(); });
   }
 
-  std::vector<StateChange> Changes(const GameState& before, const GameState& after) const {
+  std::vector<StateChange> ChangesBetween(std::uint64_t s, std::uint64_t t) const {
+    PlayState before, after;
+    codec_->Decode(store_->Key(s), before);
+    codec_->Decode(store_->Key(t), after);
     std::vector<StateChange> changes;
     if (before.Here != after.Here)
       changes.push_back({StateChange::What::kPlace, 0, before.Here, after.Here});
@@ -537,34 +1430,44 @@ class Search {
 
   const Adventure& adventure_;
   const SolveOptions& options_;
-  std::uint64_t max_states_;
-  bool stop_at_win_;
+  SearchSetup setup_;
+  std::optional<PlayState> from_;
   std::vector<std::string> vocabulary_;
-  EngineRunner runner_;
+  std::vector<std::size_t> kept_;
   GameState start_;
-  GameState decoded_;
+  Statics statics_;
   std::optional<StateCodec> codec_;
   std::optional<StateStore> store_;
-  std::vector<std::uint8_t> key_;
   std::vector<std::uint32_t> parent_;
   std::vector<std::uint16_t> command_;
-  std::vector<std::uint32_t> depth_;
+  std::vector<std::uint16_t> depth_;
+  std::vector<std::uint8_t> path_draws_;
   std::vector<Kind> kind_;
-  std::vector<std::uint64_t> edge_begin_;
-  std::vector<std::uint32_t> edge_target_;
-  std::vector<std::uint16_t> edge_command_;
-  std::vector<std::pair<std::uint32_t, std::size_t>> successors_;
-  std::optional<std::uint64_t> won_index_;
-  SolveResult result_;
+  std::vector<std::uint16_t> move_count_;
+  std::vector<std::uint32_t> move_target_;
+  std::vector<std::uint16_t> move_command_;
+  std::vector<std::uint32_t> chance_first_;
+  std::vector<std::uint8_t> chance_count_;
+  std::vector<std::uint32_t> chance_target_;
+  std::vector<std::uint8_t> chance_draws_;
+  std::vector<std::pair<std::uint32_t, std::uint8_t>> targets_;
+  std::optional<std::uint64_t> won_index_, best_won_;
+  std::optional<std::string> first_sure_command_;
+  std::uint64_t expanded_ = 0;
+  std::uint64_t expanded_in_merge_ = 0;
+  SolveResult result_ = [] {
+    SolveResult result;
+    result.place_reached.assign(PlaceCount + 1, false);
+    result.object_met.assign(ObjectCount + 1, false);
+    result.rule_done.assign(RuleCount + 1, false);
+    return result;
+  }();
 };
-
-bool Used(std::string_view text) {
-  return !text.empty();
-}
 
 }  // namespace
 
-std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
+std::vector<std::string> SolverVocabulary(const Adventure& adventure,
+                                          std::span<const BuiltinWord> table) {
   std::vector<std::string> lines;
   std::vector<std::string> seen;
   const auto add = [&](std::string line) {
@@ -573,15 +1476,47 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
     seen.push_back(std::move(upper));
     lines.push_back(std::move(line));
   };
-  for (int d = 1; d <= DirectionCount; ++d) add(LowerCase(DirectionName[d]));
   std::vector<std::string> nouns;
   for (int o = 1; o <= ObjectCount; ++o) {
     const std::string_view noun = adventure.Object(o, ObjectLine::kNoun);
     if (Used(noun) && std::find(nouns.begin(), nouns.end(), LowerCase(noun)) == nouns.end())
       nouns.push_back(LowerCase(noun));
   }
-  for (const char* verb : {"take", "drop", "eat"})
-    for (const std::string& noun : nouns) add(std::string(verb) + " " + noun);
+  // One typed word for each handler that can change the game: the first
+  // entry's. The moves come first, then the verbs of the objects.
+  std::vector<Stage (*)(Game&)> handlers;
+  std::vector<std::string> moves, object_verbs;
+  for (const BuiltinWord& entry : table) {
+    if (std::find(handlers.begin(), handlers.end(), entry.handler) != handlers.end()) continue;
+    handlers.push_back(entry.handler);
+    const std::string word = LowerCase(TypedWord(entry));
+    switch (entry.effect) {
+      case Effect::kMoves:
+      case Effect::kChangesObjects:
+        break;
+      case Effect::kShowsOnly:        // nothing a later turn depends on
+      case Effect::kChangesSettings:  // only how text is shown
+      case Effect::kGameStateFile:    // the search stays inside one game
+      case Effect::kEndsGame:         // never on the way to a win
+      case Effect::kDispatchesAgain:  // the same as its second word typed alone
+        continue;
+    }
+    switch (entry.noun) {
+      case NounUse::kNone:
+        moves.push_back(word);
+        break;
+      case NounUse::kObject:
+        object_verbs.push_back(word);
+        break;
+      case NounUse::kCommand:
+      case NounUse::kNumber:
+      case NounUse::kFileName:
+        throw std::logic_error("solver: no commands to try for the verb " + word);
+    }
+  }
+  for (const std::string& move : moves) add(move);
+  for (const std::string& verb : object_verbs)
+    for (const std::string& noun : nouns) add(verb + " " + noun);
   for (int r = 1; r <= RuleCount; ++r) {
     const auto& field = adventure.RuleField[r];
     for (const RuleAction* action : {&FirstAction, &SecondAction}) {
@@ -595,21 +1530,60 @@ std::vector<std::string> SolverVocabulary(const Adventure& adventure) {
 }
 
 SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
-  SolveResult full =
-      Search(adventure, options, std::min(options.full_states, options.max_states), true).Run();
+  SearchSetup full_setup;
+  full_setup.max_states =
+      std::min({options.full_states, options.max_states, static_cast<std::uint64_t>(kMaxStates)});
+  SolveResult full = Search(adventure, options, full_setup).Run();
   full.full_states = full.states;
-  if (full.complete || full.won) return full;
-  SolveResult light = Search(adventure, options, options.max_states, false).Run();
+  // A route through states whose objects count as lying at the first place of
+  // their part of the map may take one where it does not lie: it is kept
+  // only when it replays, else the exact search below finds one.
+  const bool replays = full.won && full.route_sure && ReplayWins(adventure, full.route);
+  if (replays || (full.complete && !full.route_sure)) return full;
+  if (full.complete) {
+    SearchSetup exact;
+    exact.follow_draws = false;
+    exact.stop_at_win = true;
+    exact.zones = false;
+    exact.max_states = std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates));
+    SolveResult route = Search(adventure, options, exact).Run();
+    full.without_drop = false;
+    if (!route.won) {
+      exact.allow_drop = false;
+      route = Search(adventure, options, exact).Run();
+      full.without_drop = route.won;
+    }
+    full.route = route.route;
+    full.won = route.won;
+    return full;
+  }
+  SearchSetup light_setup;
+  light_setup.allow_drop = false;
+  light_setup.follow_draws = false;
+  light_setup.stop_at_win = true;
+  light_setup.zones = false;
+  light_setup.max_states = std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates));
+  SolveResult light = Search(adventure, options, light_setup).Run();
+  if (!light.won && full.won) {  // the first pass's route rests on draws: keep it
+    full.second_pass = true;
+    full.second_complete = light.complete;
+    return full;
+  }
   light.without_drop = light.won;
   light.no_win_within = full.no_win_within;
   light.full_states = full.states;
   light.second_pass = true;
   light.second_complete = light.complete;
   light.complete = false;
-  light.dead_ends.clear();
-  light.dead_end_states = 0;
-  light.random_steps += full.random_steps;
+  light.start = light.won ? Verdict::kSure : Verdict::kUnknown;
+  light.chance_steps = full.chance_steps;
+  light.game_overs = full.game_overs;
   light.failures += full.failures;
+  light.death_states = std::max(light.death_states, full.death_states);
+  // The reductions the report names are the first search's, the one that explores.
+  const std::uint64_t idle = light.reductions.idle_commands_skipped;
+  light.reductions = full.reductions;
+  light.reductions.idle_commands_skipped += idle;
   for (std::size_t i = 0; i < light.place_reached.size(); ++i)
     light.place_reached[i] = light.place_reached[i] || full.place_reached[i];
   for (std::size_t i = 0; i < light.object_met.size(); ++i)
@@ -624,11 +1598,69 @@ bool ReplayWins(const Adventure& adventure, const std::vector<std::string>& rout
   if (runner.StartNewGame() != Outcome::kTurn) return false;
   for (const std::string& command : route) {
     const GameState before = runner.State();
-    if (Classify(runner) != Outcome::kTurn) return false;
+    if (runner.CheckTurnStart() != Outcome::kTurn) return false;
     runner.State() = before;
-    if (runner.Command(command) != Outcome::kTurn) return false;
+    if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0) return false;
   }
-  return Classify(runner) == Outcome::kWon;
+  return runner.CheckTurnStart() == Outcome::kWon;
+}
+
+std::optional<PlayState> StateAfter(const Adventure& adventure,
+                                    const std::vector<std::string>& commands) {
+  EngineRunner runner(adventure);
+  if (runner.StartNewGame() != Outcome::kTurn) return std::nullopt;
+  for (const std::string& command : commands)
+    if (runner.Command(command, nullptr) != Outcome::kTurn || runner.DrawsTaken() > 0)
+      return std::nullopt;
+  return static_cast<PlayState>(runner.State());
+}
+
+Hint FindHint(const Adventure& adventure, const PlayState& state, std::uint64_t max_states) {
+  SolveOptions options;
+  options.threads = 1;
+  // A command that draws is never on a sure route: every draw can end in a
+  // death without resurrection (moving in the dark kills, and resurrection
+  // can fail). So the sure routes are the routes without draws.
+  SearchSetup exact;
+  exact.follow_draws = false;
+  exact.stop_at_win = true;
+  exact.zones = false;
+  exact.max_states = max_states;
+  const auto first_command = [](const SolveResult& result) {
+    return Hint{Hint::Kind::kCommand, UpperCase(result.route.front())};
+  };
+  // The routes that drop nothing first: their space is far smaller.
+  exact.allow_drop = false;
+  SolveResult found = Search(adventure, options, exact, state).Run();
+  if (found.won && found.route.empty()) return {Hint::Kind::kWon, {}};
+  if (found.won) return first_command(found);
+  exact.allow_drop = true;
+  found = Search(adventure, options, exact, state).Run();
+  if (found.won) return first_command(found);
+  if (!found.complete) return {Hint::Kind::kTooLarge, {}};
+  // No sure route: whether any draws still win.
+  SearchSetup chance;
+  chance.stop_at_win = true;
+  chance.max_states = max_states;
+  found = Search(adventure, options, chance, state).Run();
+  if (found.won) return {Hint::Kind::kLuck, {}};
+  return {found.complete ? Hint::Kind::kLost : Hint::Kind::kTooLarge, {}};
+}
+
+std::string HintText(const Hint& hint) {
+  switch (hint.kind) {
+    case Hint::Kind::kCommand:
+      return "Hint: " + hint.command;
+    case Hint::Kind::kWon:
+      return "Hint: the game is won.";
+    case Hint::Kind::kLuck:
+      return "Hint: the way on rests on luck.";
+    case Hint::Kind::kLost:
+      return "Hint: this game can no longer be won; undo takes back the last command.";
+    case Hint::Kind::kTooLarge:
+      break;
+  }
+  return "Hint: none found; the search ran out of room.";
 }
 
 }  // namespace fablemoor::authoring

@@ -49,7 +49,7 @@ Stage DeathSequence(Game& game) {
   } while (answer != 'Y' && answer != 'N');
   if (answer == 'Y') {
     LeaveBelongings(game.state);
-    if (game.random.Draw() > 0.4) {
+    if (game.random.DrawAbove(0.4)) {
       console.WriteLine(
           "You enter into a swirling vortex and after a while the mists begin to clear");
       return Stage::kFullDisplay;

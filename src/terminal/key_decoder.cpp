@@ -141,6 +141,9 @@ std::optional<int> HotKeyForLetter(char32_t letter) {
     case 'h':
     case 'H':
       return keys::kHotHelp;
+    case 't':
+    case 'T':
+      return keys::kHotHint;
     default:
       return std::nullopt;
   }

@@ -28,19 +28,27 @@ void ShowExamineTexts(Game& game, int object) {
 Stage Examine(Game& game) {
   const GameState& state = game.state;
   Console& console = game.console;
-  const int found = NounLookup(game);
-  if (NounMissing(state)) return Stage::kTurnStart;
-  if (found == NounNotFound) {
-    SayNounUnknown(game);
-  } else if (found == NounElsewhere) {
-    console.WriteLine("I can't see it here.");
-  } else if (found == NounFixtureHere) {
-    console.WriteLine("It's not important.");
-  } else if (state.ObjectPlace[found] != Carried && state.ObjectPlace[found] != state.Here) {
-    WriteReply(console,
-               {"I dont see the ", game.adventure.Object(found, ObjectLine::kNoun), " here."});
-  } else {
-    ShowExamineTexts(game, found);
+  const NounFound found = NounLookup(game);
+  switch (found.kind) {
+    case NounKind::kMissing:
+      break;
+    case NounKind::kUnknown:
+      SayNounUnknown(game);
+      break;
+    case NounKind::kElsewhere:
+      console.WriteLine("I can't see it here.");
+      break;
+    case NounKind::kFixtureHere:
+      console.WriteLine("It's not important.");
+      break;
+    case NounKind::kObject:
+      if (state.ObjectPlace[found.object] != Carried &&
+          state.ObjectPlace[found.object] != state.Here)
+        WriteReply(console, {"I dont see the ",
+                             game.adventure.Object(found.object, ObjectLine::kNoun), " here."});
+      else
+        ShowExamineTexts(game, found.object);
+      break;
   }
   return Stage::kTurnStart;
 }
@@ -48,20 +56,28 @@ Stage Examine(Game& game) {
 Stage Eat(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  const int found = NounLookup(game);
-  if (NounMissing(state)) return Stage::kTurnStart;
-  if (found == NounNotFound) {
-    SayNounUnknown(game);
-  } else if (found < 0) {
-    console.WriteLine("You don't have it!");
-  } else if (state.ObjectPlace[found] != Carried) {
-    WriteReply(console,
-               {"You don't have the ", game.adventure.Object(found, ObjectLine::kNoun), "."});
-  } else if (EqualsUpperCased(game.adventure.Object(found, ObjectLine::kKind), "A")) {
-    console.WriteLine("That was just what you needed!");
-    state.ObjectPlace[found] = Nowhere;
-  } else {
-    console.WriteLine("Eat that? You must be crazy!!?");
+  const NounFound found = NounLookup(game);
+  switch (found.kind) {
+    case NounKind::kMissing:
+      break;
+    case NounKind::kUnknown:
+      SayNounUnknown(game);
+      break;
+    case NounKind::kElsewhere:
+    case NounKind::kFixtureHere:
+      console.WriteLine("You don't have it!");
+      break;
+    case NounKind::kObject:
+      if (state.ObjectPlace[found.object] != Carried) {
+        WriteReply(console, {"You don't have the ",
+                             game.adventure.Object(found.object, ObjectLine::kNoun), "."});
+      } else if (EqualsUpperCased(game.adventure.Object(found.object, ObjectLine::kKind), "A")) {
+        console.WriteLine("That was just what you needed!");
+        state.ObjectPlace[found.object] = Nowhere;
+      } else {
+        console.WriteLine("Eat that? You must be crazy!!?");
+      }
+      break;
   }
   return Stage::kTurnStart;
 }

@@ -28,7 +28,7 @@ Stage Move(Game& game, int direction) {
   }
   if (DarkWithoutLight(game)) {
     console.WriteLine("Moving around in the dark is very dangerous!");
-    if (game.random.Draw() > kDarkSurvival) return Stage::kDeath;
+    if (game.random.DrawAbove(kDarkSurvival)) return Stage::kDeath;
   }
   const int here = PlaceIndex(state.Here);
   const int to = game.adventure.ExitTo[here][direction];

@@ -20,31 +20,44 @@ void SayNotCarrying(Game& game) {
   WriteReply(game.console, {"You are not carrying the ", LowerCase(game.state.Noun), "."});
 }
 
-}  // namespace
-
-Stage Take(Game& game) {
+void TakeObject(Game& game, int object) {
   GameState& state = game.state;
   Console& console = game.console;
-  const int found = NounLookup(game);
-  if (NounMissing(state)) return Stage::kTurnStart;
-  if (found == NounNotFound) {
-    SayNounUnknown(game);
-  } else if (found == NounElsewhere) {
-    console.WriteLine("I can't see it here.");
-  } else if (found == NounFixtureHere) {
-    console.WriteLine("You can't pick that up.");
-  } else if (FixedHere(game, found)) {
+  if (FixedHere(game, object)) {
     console.WriteLine("This object can not be moved!");
-  } else if (state.ObjectPlace[found] == Carried) {
+  } else if (state.ObjectPlace[object] == Carried) {
     WriteReply(console, {"You are already carrying the ", LowerCase(state.Noun)});
-  } else if (state.ObjectPlace[found] != state.Here) {
+  } else if (state.ObjectPlace[object] != state.Here) {
     WriteReply(console, {"The ", LowerCase(state.Noun), " is not here!"});
   } else if (state.CarriedCount >= CarryLimit) {
     console.WriteLine("You are carrying too much, you will have to drop something first!");
   } else {
-    state.ObjectPlace[found] = Carried;
+    state.ObjectPlace[object] = Carried;
     ++state.CarriedCount;
     console.WriteLine("Ok.");
+  }
+}
+
+}  // namespace
+
+Stage Take(Game& game) {
+  Console& console = game.console;
+  const NounFound found = NounLookup(game);
+  switch (found.kind) {
+    case NounKind::kMissing:
+      break;
+    case NounKind::kUnknown:
+      SayNounUnknown(game);
+      break;
+    case NounKind::kElsewhere:
+      console.WriteLine("I can't see it here.");
+      break;
+    case NounKind::kFixtureHere:
+      console.WriteLine("You can't pick that up.");
+      break;
+    case NounKind::kObject:
+      TakeObject(game, found.object);
+      break;
   }
   return Stage::kTurnStart;
 }
@@ -55,16 +68,26 @@ Stage Drop(Game& game) {
     game.console.WriteLine("You are not carrying anything.");
     return Stage::kTurnStart;
   }
-  const int found = NounLookup(game);
-  if (NounMissing(state)) return Stage::kTurnStart;
-  if (found == NounNotFound) {
-    SayNounUnknown(game);
-  } else if (found < 0 || state.ObjectPlace[found] != Carried) {
-    SayNotCarrying(game);
-  } else {
-    state.ObjectPlace[found] = state.Here;
-    --state.CarriedCount;
-    game.console.WriteLine("Dropped.");
+  const NounFound found = NounLookup(game);
+  switch (found.kind) {
+    case NounKind::kMissing:
+      break;
+    case NounKind::kUnknown:
+      SayNounUnknown(game);
+      break;
+    case NounKind::kElsewhere:
+    case NounKind::kFixtureHere:
+      SayNotCarrying(game);
+      break;
+    case NounKind::kObject:
+      if (state.ObjectPlace[found.object] != Carried) {
+        SayNotCarrying(game);
+      } else {
+        state.ObjectPlace[found.object] = state.Here;
+        --state.CarriedCount;
+        game.console.WriteLine("Dropped.");
+      }
+      break;
   }
   return Stage::kTurnStart;
 }

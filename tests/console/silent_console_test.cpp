@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/hot_keys.h"
+
 namespace fablemoor {
 namespace {
 
@@ -22,6 +24,26 @@ TEST(SilentConsole, HandsOverOneLineThenWantsMore) {
   EXPECT_THROW(console.ReadLine(), MoreInputWanted);
   EXPECT_EQ(console.WaitKey(), ' ');
   EXPECT_EQ(console.PollKey(), std::nullopt);
+}
+
+// For the search: yes to a death's question, then no to playing again; a
+// command line asked for without a Give still wants more, and a Give starts
+// afresh. Without the mode the question wants more input too.
+TEST(SilentConsole, AnswersADeathsQuestionsWhenAsked) {
+  SilentConsole console(/*answers_death=*/true);
+  console.GiveNothing();
+  EXPECT_THROW(console.ReadLine(), MoreInputWanted);
+  {
+    LineKindScope answer(console, LineKind::kAnswer);
+    EXPECT_EQ(console.ReadLine(), "Y");
+  }
+  EXPECT_EQ(console.ReadLine(), "N");
+  console.Give("LOOK");
+  EXPECT_EQ(console.ReadLine(), "LOOK");
+  EXPECT_THROW(console.ReadLine(), MoreInputWanted);
+  SilentConsole plain;
+  LineKindScope answer(plain, LineKind::kAnswer);
+  EXPECT_THROW(plain.ReadLine(), MoreInputWanted);
 }
 
 }  // namespace

@@ -466,6 +466,7 @@ TEST(HotKeyActions, TheListAndARefusalGoBackToTheSamePrompt) {
             "  Alt-N  \\n   start a new game\n"
             "  Alt-X  \\x   end the program\n"
             "  Alt-H  \\h   this list\n"
+            "  Alt-T  \\t   a hint: the next command of a way to win\n"
             "  Up, Down     earlier command lines\n"
             "  PgUp, PgDn   text that scrolled away\n"
             "\nWhat now ? \\x\nEnd the program (Y/N) ? n\n"

@@ -95,18 +95,20 @@ TEST(Solver, FindsTheShortestRouteThroughAGateAndAroundTheDark) {
   EXPECT_FALSE(result.second_pass);
   const std::vector<std::string> expected = {"take lamp", "east", "east", "pull lever", "south"};
   EXPECT_EQ(result.route, expected);
-  // Moving on from the corridor without the lamp rests on chance.
-  EXPECT_GT(result.random_steps, 0u);
-  // Into the corridor without the lamp, straight away or after leaving it at
-  // the door: from there only chance leads on.
-  ASSERT_EQ(result.dead_ends.size(), 2u);
-  EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"east"});
-  EXPECT_EQ(result.dead_ends[1].route,
-            (std::vector<std::string>{"take lamp", "east", "east", "drop lamp", "west"}));
-  ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
-  EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kPlace);
-  EXPECT_EQ(result.dead_ends[1].lost[0].before, 3);
-  EXPECT_EQ(result.dead_ends[1].lost[0].after, 2);
+  EXPECT_TRUE(result.route_sure);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  // Moving on from the corridor without the lamp rests on chance, and each
+  // outcome is followed: the way on (the door), or a death and either a
+  // resurrection in the hall or the end of the game.
+  EXPECT_GT(result.chance_steps, 0u);
+  EXPECT_GT(result.game_overs, 0u);
+  // So the corridor without the lamp is no dead end: the player gets on by
+  // luck. The first state of luck is the corridor entered at once.
+  EXPECT_TRUE(result.dead_ends.empty());
+  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_GT(result.lucky_states, 0u);
+  ASSERT_TRUE(result.lucky_found);
+  EXPECT_EQ(result.lucky_route, std::vector<std::string>{"east"});
   for (const std::uint32_t seed : {1u, 2u, 4000000000u})
     EXPECT_TRUE(PlayerWins(adventure, result.route, seed));
   EXPECT_TRUE(ReplayWins(*adventure.Load(), result.route));
@@ -138,13 +140,17 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   const SolveResult result = Solve(*UnwinnableAdventure().Load());
   EXPECT_FALSE(result.won);
   EXPECT_TRUE(result.complete);
-  // The player in the hall or the yard, the stone there or carried or in the other place.
-  EXPECT_EQ(result.states, 6u);
+  // The player in the hall or the yard. The stone is inert (nothing needs
+  // it), so taking it is never tried and where it lies is not kept.
+  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.reductions.inert_objects, 1);
+  EXPECT_EQ(result.start, Verdict::kLost);
   EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
   EXPECT_FALSE(result.place_reached[3]);
-  EXPECT_TRUE(result.object_met[1]);
-  // Dead ends are looked for only where the game can be won.
-  EXPECT_EQ(result.dead_end_states, 0u);
+  EXPECT_TRUE(result.object_met[1]);  // it lies in the yard, where the player goes
+  // Every state is lost; ways into dead ends are looked for only where the
+  // game can be won.
+  EXPECT_EQ(result.dead_end_states, 2u);
   EXPECT_TRUE(result.dead_ends.empty());
 }
 
@@ -181,13 +187,15 @@ TEST(Solver, WhenTheFirstSearchRunsOutASearchWithoutDropFindsTheRoute) {
   EXPECT_TRUE(result.dead_ends.empty());
   EXPECT_EQ(result.route,
             (std::vector<std::string>{"take lamp", "east", "east", "pull lever", "south"}));
-  // Moves out of the dark corridor without the lamp rest on chance: the 15
-  // directions once in each search.
-  EXPECT_EQ(result.random_steps, 30u);
-  // The first search found every state up to two commands from the new game
-  // (the lamp taken, then east, before its budget of four ran out), and that
-  // is what the result says, not how deep the second search went.
-  EXPECT_EQ(result.no_win_within, 2u);
+  // Moves out of the dark corridor without the lamp rest on chance; the
+  // search that never drops follows none: east, west and one for the
+  // thirteen directions that lead nowhere, all alike there.
+  EXPECT_EQ(result.random_steps, 3u);
+  EXPECT_GT(result.chance_steps, 0u);  // the first search followed them
+  // The first search expanded every state up to one command from the new
+  // game (east, then the lamp taken, whose move east filled its budget of
+  // four), and that is what the result says, not how deep the second went.
+  EXPECT_EQ(result.no_win_within, 1u);
 }
 
 // Objects that only a rule hands over, with no text of their own, are part of
@@ -248,8 +256,12 @@ TestAdventure WellAdventure() {
 }
 
 // Every count of a search over the whole space, worked out by hand: the
-// player in one of four places, the key in the hall, the yard, the well,
-// carried or eaten, the door locked or not.
+// player in one of four places, the key on the floor of the hall and the yard
+// (one part of the map, walked freely: the key counts as lying in the hall),
+// in the well, carried or eaten, the door locked or not. Locked: the key on
+// the floor or carried with the player in the hall, the yard or the well (6),
+// in the well with the player (1), eaten with the player anywhere but the
+// garden (3); unlocked: the same and the garden, where it is won (13).
 TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   const SolveResult result = Solve(*adventure);
@@ -258,21 +270,27 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_FALSE(result.second_pass);
   EXPECT_FALSE(result.without_drop);
   EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
-  EXPECT_EQ(result.states, 30u);
-  EXPECT_EQ(result.full_states, 30u);
+  EXPECT_EQ(result.states, 23u);
+  EXPECT_EQ(result.full_states, 23u);
   EXPECT_EQ(result.vocabulary, 19u);  // 15 directions, take, drop and eat key, unlock door
-  EXPECT_EQ(result.random_steps, 0u);
+  EXPECT_EQ(result.chance_steps, 0u);
+  EXPECT_EQ(result.reductions.zoned_places, 1);  // the yard's floor counts as the hall's
   EXPECT_EQ(result.failures, 0u);
   EXPECT_EQ(result.death_states, 0u);
   EXPECT_EQ(result.no_win_within, 0u);
-  // In the well whatever else; in the hall or the yard with the key eaten
-  // and the door locked.
-  EXPECT_EQ(result.dead_end_states, 12u);
+  // In the well whatever else (8); in the hall or the yard with the key
+  // eaten and the door locked (2). The other ten are sure, three won.
+  EXPECT_EQ(result.dead_end_states, 10u);
+  EXPECT_EQ(result.sure_states, 10u);
+  EXPECT_EQ(result.lucky_states, 0u);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  EXPECT_TRUE(result.route_sure);
   // Down and jump lead to the same state: the way in is down, the first
-  // command in the vocabulary, from seven states; eating the key from two.
+  // command in the vocabulary, from the five winnable states in the hall;
+  // eating the key from two.
   ASSERT_EQ(result.dead_ends.size(), 2u);
   EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
-  EXPECT_EQ(result.dead_ends[0].steps, 7u);
+  EXPECT_EQ(result.dead_ends[0].steps, 5u);
   ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
   EXPECT_EQ(result.dead_ends[0].lost[0].what, StateChange::What::kPlace);
   EXPECT_EQ(result.dead_ends[0].lost[0].slot, 0);
@@ -297,9 +315,28 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_TRUE(result.rule_done[1]);
 }
 
+// The key starts in the yard, which is walked freely from the hall: the
+// search counts it as lying in the hall, so its route would take it there.
+// That route does not replay, and the exact search finds the real one.
+TEST(Solver, ARouteThatTakesAnObjectWhereItDoesNotLieIsReplacedByTheExactOne) {
+  TestAdventure adventure = WellAdventure();
+  adventure.Object(1, "a sugar key", "KEY", 2).Field(ObjectLine::kKind, "A");
+  const std::unique_ptr<const Adventure> loaded = adventure.Load();
+  const SolveResult result = Solve(*loaded);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  EXPECT_TRUE(result.route_sure);
+  EXPECT_FALSE(result.without_drop);
+  EXPECT_EQ(result.route,
+            (std::vector<std::string>{"east", "take key", "west", "unlock door", "south"}));
+  EXPECT_TRUE(ReplayWins(*loaded, result.route));
+}
+
 // The first search stops when its store is full: with room for ten states it
 // has found every state up to two commands deep; the second, without DROP,
-// stops at its first win, found among fourteen states.
+// stops at its first win, the eleventh state it finds (south comes before
+// east). The whole space is 23 states; with room for 22 the first search
+// has found the win, which rests on no draw, before its store filled.
 TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   struct Case {
@@ -309,8 +346,8 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     std::size_t no_win_within, vocabulary;
   };
   const Case cases[] = {
-      {500, 10, true, true, false, 14, 10, 2, 18},  {500, 30, true, false, false, 30, 30, 0, 19},
-      {500, 29, true, false, false, 29, 29, 5, 19},  // the win was found before the store filled
+      {500, 10, true, true, false, 11, 10, 2, 18},  {500, 23, true, false, false, 23, 23, 0, 19},
+      {500, 22, true, false, false, 22, 22, 3, 19},  // the win was found before the store filled
       {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 0, 18},
       {4, 500, false, true, false, 4, 4, 1, 18},
   };
@@ -321,7 +358,7 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     options.full_states = c.full_states;
     const SolveResult result = Solve(*adventure, options);
     EXPECT_EQ(result.won, c.won);
-    EXPECT_EQ(result.complete, !c.second_pass && c.full == 30);
+    EXPECT_EQ(result.complete, !c.second_pass && c.full == 23);
     EXPECT_EQ(result.second_pass, c.second_pass);
     EXPECT_EQ(result.second_complete, c.second_complete);
     EXPECT_EQ(result.without_drop, c.won && c.second_pass);
@@ -358,9 +395,10 @@ TEST(Solver, AReplayWinsOnlyWithTheLastCommand) {
   }
 }
 
-// Every direction in small letters, then TAKE, DROP and EAT with every noun
-// once, then the commands of the rules' actions; each line once whatever its
-// letter case, and only actions with both a verb and a noun.
+// Every direction in small letters, then EAT, DROP and TAKE (the table's
+// order) with every noun once, then the commands of the rules' actions; each
+// line once whatever its letter case, and only actions with both a verb and a
+// noun.
 TEST(Solver, TheVocabularyInItsOrder) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
@@ -386,37 +424,73 @@ TEST(Solver, TheVocabularyInItsOrder) {
       .Field(RuleLine::kUndoNoun, "CROWN");
   adventure.Finale("1");
   const std::vector<std::string> expected = {
-      "north",     "northwest", "south",     "northeast",  "east",     "southwest", "west",
-      "southeast", "up",        "down",      "climb",      "jump",     "in",        "out",
-      "cross",     "take key",  "take lamp", "take crown", "drop key", "drop lamp", "drop crown",
-      "eat key",   "eat lamp",  "eat crown", "cut rope",   "tie rope", "ring bell", "wear crown"};
+      "north",     "northwest", "south",      "northeast", "east",     "southwest", "west",
+      "southeast", "up",        "down",       "climb",     "jump",     "in",        "out",
+      "cross",     "eat key",   "eat lamp",   "eat crown", "drop key", "drop lamp", "drop crown",
+      "take key",  "take lamp", "take crown", "cut rope",  "tie rope", "ring bell", "wear crown"};
   EXPECT_EQ(SolverVocabulary(*adventure.Load()), expected);
+}
+
+// The vocabulary follows the dispatch table: a verb added to a copy of it is
+// tried with every noun, one that only shows text is not, and a new way to
+// move is tried alone. One word per handler: the first entry's.
+TEST(Solver, TheVocabularyFollowsTheDispatchTable) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Finale("1");
+  const auto loaded = adventure.Load();
+  std::vector<BuiltinWord> table(BuiltinWords().begin(), BuiltinWords().end());
+  const auto with = [&](const std::string& line) {
+    const std::vector<std::string> words = SolverVocabulary(*loaded, table);
+    return std::find(words.begin(), words.end(), line) != words.end();
+  };
+  EXPECT_TRUE(with("take key"));
+  EXPECT_TRUE(with("eat key"));
+  EXPECT_FALSE(with("get key"));  // TAKE's handler once
+  EXPECT_FALSE(with("examine key"));
+  EXPECT_FALSE(with("exam key"));
+  constexpr auto kHide = [](Game&) { return Stage::kTurnStart; };
+  constexpr auto kLeap = [](Game&) { return Stage::kFullDisplay; };
+  constexpr auto kRead = [](Game&) { return Stage::kListing; };
+  constexpr auto kWish = [](Game&) { return Stage::kEnd; };
+  table.push_back({"HIDE", WordTest::kWholeWord, kHide, NounUse::kObject, Effect::kChangesObjects});
+  table.push_back({"LEAP", WordTest::kWholeWord, kLeap, NounUse::kNone, Effect::kMoves});
+  table.push_back({"READ", WordTest::kWholeWord, kRead, NounUse::kObject, Effect::kShowsOnly});
+  EXPECT_TRUE(with("hide key"));
+  EXPECT_TRUE(with("leap"));
+  EXPECT_FALSE(with("read key"));
+  table.push_back({"WISH", WordTest::kWholeWord, kWish, NounUse::kNumber, Effect::kMoves});
+  EXPECT_THROW(SolverVocabulary(*loaded, table), std::logic_error);  // a new handler, cleared
 }
 
 // Nine rule flags take two bytes of the stored state, and every one of the
 // 512 combinations is a state of its own; eleven make 2048, more than the
-// first size of the table that finds a stored state.
+// first size of the table that finds a stored state. Each rule "uses up" (a
+// result of -1), so its flag is not idle; without that nothing reads the
+// flags and every combination is the one state of the new game.
 TEST(Solver, EveryRuleFlagIsABitOfTheState) {
-  for (const int rules : {9, 11}) {
-    SCOPED_TRACE(rules);
-    TestAdventure adventure;
-    adventure.Place(1, "in the hall.");
-    for (int r = 1; r <= rules; ++r)
-      adventure.Rule(r, "1")
-          .Field(RuleLine::kVerb, "PULL")
-          .Field(RuleLine::kNoun, "L" + std::to_string(r));
-    adventure.Finale("2");
-    const SolveResult result = Solve(*adventure.Load());
-    EXPECT_FALSE(result.won);
-    EXPECT_TRUE(result.complete);
-    EXPECT_EQ(result.states, rules == 9 ? 512u : 2048u);
-    for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
-    EXPECT_FALSE(result.rule_done[rules + 1]);
-  }
+  for (const bool uses_up : {true, false})
+    for (const int rules : {9, 11}) {
+      SCOPED_TRACE(std::to_string(rules) + (uses_up ? " using up" : " idle"));
+      TestAdventure adventure;
+      adventure.Place(1, "in the hall.");
+      for (int r = 1; r <= rules; ++r)
+        adventure.Rule(r, "1")
+            .Field(RuleLine::kVerb, "PULL")
+            .Field(RuleLine::kNoun, "L" + std::to_string(r))
+            .Field(RuleLine::kResult, uses_up ? "-1" : "0");
+      adventure.Finale("2");
+      const SolveResult result = Solve(*adventure.Load());
+      EXPECT_FALSE(result.won);
+      EXPECT_TRUE(result.complete);
+      EXPECT_EQ(result.states, !uses_up ? 1u : rules == 9 ? 512u : 2048u);
+      EXPECT_EQ(result.reductions.idle_flags, uses_up ? 0 : rules);
+      for (int r = 1; r <= rules; ++r) EXPECT_TRUE(result.rule_done[r]) << r;
+      EXPECT_FALSE(result.rule_done[rules + 1]);
+    }
 }
 
-// An object with no text of its own that a rule hands over is followed, the
-// first slot as much as any.
 TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
@@ -431,9 +505,9 @@ TEST(Solver, TheFirstObjectHandedOverByARuleIsFollowed) {
   EXPECT_TRUE(result.object_met[1]);
 }
 
-// Each object's place and the player's take one byte through a table of the
-// values met: 256 of them fit, one more does not.
-TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
+// The places the objects and the player can hold are coded in as many bits as
+// they need: 256 values and one more both fit.
+TEST(Solver, AnyNumberOfDifferentPlacesFitsTheStore) {
   for (const int places : {136, 137}) {
     SCOPED_TRACE(places);
     TestAdventure adventure;
@@ -444,19 +518,11 @@ TEST(Solver, TwoHundredAndFiftySixDifferentPlacesFitTheStore) {
     for (int o = 1; o <= ObjectCount; ++o) adventure.Object(o, "a stone", "", 300 + o);
     adventure.Finale("200");
     const std::unique_ptr<const Adventure> loaded = adventure.Load();
-    if (places == 136) {
+    {
+      // The place values take as many bits as they need: 258 take nine.
       const SolveResult result = Solve(*loaded);
       EXPECT_TRUE(result.complete);
-      EXPECT_EQ(result.states, 136u);
-    } else {
-      try {
-        Solve(*loaded);
-        ADD_FAILURE() << "no error";
-      } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "the objects and the player stand in more than 256 different places, "
-                     "more than the solver can store");
-      }
+      EXPECT_EQ(result.states, static_cast<std::uint64_t>(places));
     }
   }
 }
@@ -531,9 +597,11 @@ TEST(Solver, AGameWonFromTheStartTakesNoCommand) {
   DatabaseImage image;
   image.places[1].used = image.places[2].used = true;
   EXPECT_EQ(SolveReport("W.ADV", image, result, 100),
-            "W.ADV: won in 0 commands, the shortest route; explored 1 state, the whole reachable "
-            "space\n"
+            "W.ADV: won in 0 commands, a route that wins whatever the draws; explored 1 state, "
+            "the whole reachable space\n"
             "  15 commands tried from every state\n"
+            "  1 bytes a state; 0 inert objects, 0 idle flags, 1 place whose floor counts as "
+            "another's; 0 commands not played where they could change nothing\n"
             "No dead ends: the game can be won from every reachable state.\n"
             "Places never reached: place 2\n");
 }
@@ -656,7 +724,7 @@ TEST(Solver, FailuresOfBothSearchesAreCounted) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
   adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
-  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER");
+  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER").Field(RuleLine::kResult, "-1");
   adventure.Finale("3");
   SolveOptions options;
   options.full_states = 1;
@@ -667,6 +735,217 @@ TEST(Solver, FailuresOfBothSearchesAreCounted) {
   EXPECT_EQ(result.states, 2u);
   EXPECT_EQ(result.full_states, 1u);
   EXPECT_EQ(result.failures, 3u);
+}
+
+// Small games whose whole space is worked out by hand, with draws: hall (1),
+// east to the yard (2) where the game is won; down from the hall a cave (3)
+// with no way out; in some a lamp in the hall.
+TestAdventure CaveAdventure(bool dark, bool lamp) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kDown, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  auto& cave = adventure.Place(3, "in a cave.");
+  if (dark) cave.Dark();
+  if (lamp) adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Finale("2", "0", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1), down to a dark cave (2), east out of it to the finale's place (3):
+// every route goes through the dark, and wins only when the draw lets the
+// player move on.
+TestAdventure DarkPassageAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kDown, 2);
+  adventure.Place(2, "in a dark cave.").Exit(kEast, 3).Exit(kNorth, 1).Dark();
+  adventure.Place(3, "outside.");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+TEST(Solver, DrawsAreFollowedAndEveryStateGetsItsVerdict) {
+  struct Case {
+    const char* name;
+    TestAdventure adventure;
+    Verdict start;
+    std::vector<std::string> route;
+    bool route_sure;
+    std::size_t route_draws;
+    std::uint64_t sure, lucky, lost, dead_end_ways;
+    std::vector<std::string> dead_end;  // the shortest way into the first
+  };
+  const Case cases[] = {
+      // A cave with no way out is lost when it is lit: the player stays there.
+      {"lit cave",
+       CaveAdventure(false, false),
+       Verdict::kSure,
+       {"east"},
+       true,
+       0,
+       1,
+       0,
+       1,
+       1,
+       {"down"}},
+      // Dark, it is not: a move there kills or not; the dead are resurrected in
+      // the hall (or the game ends). Lucky, not lost.
+      {"dark cave", CaveAdventure(true, false), Verdict::kSure, {"east"}, true, 0, 1, 1, 0, 0, {}},
+      // With the lamp carried the dark cave is lit, but the lamp can be
+      // dropped there and the cave is dark again: nothing is lost. Sure: the
+      // hall with the lamp there, carried or left in the cave; lucky: the cave
+      // with the lamp in the hall, carried or dropped there.
+      {"dark cave and lamp",
+       CaveAdventure(true, true),
+       Verdict::kSure,
+       {"east"},
+       true,
+       0,
+       3,
+       3,
+       0,
+       0,
+       {}},
+      // Only a draw that lets the player move on out of the dark wins.
+      {"dark passage",
+       DarkPassageAdventure(),
+       Verdict::kLucky,
+       {"down", "east"},
+       false,
+       1,
+       0,
+       2,
+       0,
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
+    for (const bool skip_idle : {true, false})
+      for (const unsigned threads : {1u, 3u}) {
+        SolveOptions options;
+        options.skip_idle_commands = skip_idle;
+        options.threads = threads;
+        const SolveResult result = Solve(*adventure, options);
+        ASSERT_TRUE(result.complete);
+        EXPECT_EQ(result.start, c.start);
+        EXPECT_TRUE(result.won);
+        EXPECT_EQ(result.route, c.route);
+        EXPECT_EQ(result.route_sure, c.route_sure);
+        EXPECT_EQ(result.route_draws, c.route_draws);
+        EXPECT_EQ(result.sure_states, c.sure);
+        EXPECT_EQ(result.lucky_states, c.lucky);
+        EXPECT_EQ(result.dead_end_states, c.lost);
+        ASSERT_EQ(result.dead_ends.size(), c.dead_end_ways);
+        if (!c.dead_end.empty()) {
+          EXPECT_EQ(result.dead_ends[0].route, c.dead_end);
+        }
+        EXPECT_EQ(ReplayWins(*adventure, result.route), c.route_sure);
+        if (!skip_idle) {
+          EXPECT_EQ(result.reductions.idle_commands_skipped, 0u);
+        }
+      }
+  }
+}
+
+// The hints of small games: the next command of the route that wins whatever
+// the draws, or why there is none. A hint is looked for in the state given.
+TEST(Solver, HintsSayTheNextCommandOrWhyThereIsNone) {
+  const auto hint = [](const TestAdventure& adventure, const std::vector<std::string>& commands) {
+    const std::unique_ptr<const Adventure> loaded = adventure.Load();
+    const std::optional<PlayState> state = StateAfter(*loaded, commands);
+    if (!state) return std::string("no state");
+    return HintText(FindHint(*loaded, *state));
+  };
+  EXPECT_EQ(hint(CaveAdventure(true, true), {}), "Hint: EAST");
+  EXPECT_EQ(hint(CaveAdventure(true, true), {"take lamp", "down"}),
+            "Hint: the way on rests on luck.");
+  EXPECT_EQ(hint(CaveAdventure(false, false), {"down"}),
+            "Hint: this game can no longer be won; undo takes back the last command.");
+  EXPECT_EQ(hint(DarkPassageAdventure(), {}), "Hint: the way on rests on luck.");
+  EXPECT_EQ(hint(GatedAdventure(), {}), "Hint: TAKE LAMP");
+  EXPECT_EQ(hint(GatedAdventure(), {"take lamp", "east", "east"}), "Hint: PULL LEVER");
+  EXPECT_EQ(hint(DeadEndAdventure(), {"take key", "eat key"}),
+            "Hint: this game can no longer be won; undo takes back the last command.");
+  // A hint from a search that runs out of room says so.
+  const std::unique_ptr<const Adventure> well = WellAdventure().Load();
+  EXPECT_EQ(HintText(FindHint(*well, *StateAfter(*well, {}), 2)),
+            "Hint: none found; the search ran out of room.");
+}
+
+// The hint key in the player, plain mode: one line, and neither the game nor
+// the undo history changes: after a hint there is still nothing to undo, and
+// after one command and a hint one undo takes the command back.
+TEST(Solver, TheHintKeyInThePlayerChangesNothing) {
+  const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
+  const auto outcome = RunPlayer("--plain --seed 1 " + demo, "\\t\n\\u\neast\n\\t\n\\u\n\\u\n");
+  EXPECT_EQ(outcome.status, 0);
+  const std::string& out = outcome.out;
+  const std::size_t first = out.find("What now ? \\t\nHint: NORTH\n");
+  ASSERT_NE(first, std::string::npos) << out;
+  const std::size_t nothing = out.find("What now ? \\u\nNothing to undo.\n", first);
+  ASSERT_NE(nothing, std::string::npos) << out;
+  const std::size_t second = out.find("What now ? \\t\nHint: NORTH\n", nothing);
+  ASSERT_NE(second, std::string::npos) << out;
+  const std::size_t undone = out.find("What now ? \\u\nUndone: EAST.\n", second);
+  ASSERT_NE(undone, std::string::npos) << out;
+  EXPECT_NE(out.find("What now ? \\u\nNothing to undo.\n", undone), std::string::npos) << out;
+}
+
+// --warn-dead-ends: after the command that leaves the game lost (down into
+// the lit cave), one warning naming the undo key, and none after the next
+// command there; after two undos and the same command, again. Without the
+// option nothing is said.
+TEST(Solver, TheDeadEndWarningComesOnlyWithItsOption) {
+  TempDirectory directory;
+  const std::string cave = CaveAdventure(false, false).Write(directory.Path(), "CAVE");
+  const std::string warning =
+      "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.";
+  const std::string input = "down\nnorth\n\\u\n\\u\ndown\n";
+  const auto warned = RunPlayer("--plain --warn-dead-ends " + cave, input);
+  EXPECT_EQ(warned.status, 0);
+  std::size_t count = 0;
+  for (std::size_t at = warned.out.find(warning); at != std::string::npos;
+       at = warned.out.find(warning, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << warned.out;
+  const std::size_t down = warned.out.find("What now ? down\n");
+  ASSERT_NE(down, std::string::npos);
+  EXPECT_LT(down, warned.out.find(warning));
+  const auto quiet = RunPlayer("--plain " + cave, input);
+  EXPECT_EQ(quiet.out.find("Warning"), std::string::npos) << quiet.out;
+}
+
+// From every state of the demo's walkthrough the hint is a sure route's next
+// command, and following the hints from a new game wins.
+TEST(Solver, FollowingTheDemosHintsWins) {
+  const std::unique_ptr<const Adventure> demo =
+      LoadAdventureDatabase(std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO.ADV", 250);
+  std::vector<std::string> walkthrough;
+  {
+    std::istringstream lines(
+        ReadFile(std::string(FABLEMOOR_SOURCE_DIR) + "/adventures/demo.walkthrough"));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) walkthrough.push_back(line);
+  }
+  std::vector<std::string> played;
+  for (const std::string& command : walkthrough) {
+    const std::optional<PlayState> state = StateAfter(*demo, played);
+    ASSERT_TRUE(state.has_value()) << played.size();
+    const Hint hint = FindHint(*demo, *state);
+    EXPECT_EQ(hint.kind, Hint::Kind::kCommand) << played.size();
+    played.push_back(command);
+  }
+  std::vector<std::string> followed;
+  while (!ReplayWins(*demo, followed)) {
+    ASSERT_LT(followed.size(), 100u);
+    const std::optional<PlayState> state = StateAfter(*demo, followed);
+    ASSERT_TRUE(state.has_value());
+    const Hint hint = FindHint(*demo, *state);
+    ASSERT_EQ(hint.kind, Hint::Kind::kCommand) << followed.size();
+    followed.push_back(hint.command);
+  }
+  EXPECT_EQ(followed.size(), 45u);
 }
 
 using testing::RunTool;
@@ -690,7 +969,9 @@ TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   const ToolRun won = RunTool({"solve", dead_end, "-o", route, "--key", "250"});
   EXPECT_EQ(won.status, 0) << won.err;
   EXPECT_EQ(ReadFile(route), "take key\nunlock door\neast\n");
-  EXPECT_NE(won.err.find("won in 3 commands, the shortest route"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("won in 3 commands, a route that wins whatever the draws"),
+            std::string::npos)
+      << won.err;
   EXPECT_NE(won.err.find("after 2 commands: take key, eat key"), std::string::npos) << won.err;
   EXPECT_NE(won.err.find("object 1: carried -> nowhere"), std::string::npos) << won.err;
 
@@ -728,13 +1009,13 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{"--full-states", "10"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "won in 3 commands, the shortest route; the search that never drops explored 11 "
        "states\n" +
            first},
       {{"--full-states=10", "--max-states=4000000000"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 14 "
+       "won in 3 commands, the shortest route; the search that never drops explored 11 "
        "states\n" +
            first},
       {{"--max-states", "3"},
@@ -745,7 +1026,8 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; explored 30 states, the whole reachable space\n"},
+       "won in 3 commands, a route that wins whatever the draws; explored 23 states, the whole "
+       "reachable space\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -785,7 +1067,7 @@ TEST(SolveCommand, OptionsOutOfRangeOrOfAnotherCommandAreRefused) {
 }
 
 // What the tool says when the adventure cannot be searched or drawn.
-TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
+TEST(SolveCommand, AWideAdventureIsSearchedAndASourceWithErrorsRefused) {
   TempDirectory directory;
   TestAdventure wide;
   for (int p = 1; p <= 137; ++p) wide.Place(p, "in a room.").Exit(kEast, p + 1);
@@ -798,11 +1080,14 @@ TEST(SolveCommand, AnAdventureTheSearchCannotStoreOrASourceWithErrors) {
     std::vector<std::string> arguments;
     std::string message;
   };
+  // 258 place values (137 places, an empty slot beyond, 120 stones out of
+  // the table): nine bits a place.
+  const ToolRun run = RunTool({"solve", wide_file, "--key", "250"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no win: explored the whole reachable space, 138 states"),
+            std::string::npos)
+      << run.err;
   const Case cases[] = {
-      {{"solve", wide_file, "--key", "250"},
-       "fablemoor-db: " + wide_file +
-           ": the objects and the player stand in more than 256 different places, more than "
-           "the solver can store\n"},
       {{"solve", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
       {{"map", broken}, broken + ":3: error: 'colour' is not a field of a place\n"},
   };
@@ -816,7 +1101,8 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   const std::string demo = std::string(FABLEMOOR_BINARY_DIR) + "/adventures/DEMO";
   const std::string route = directory.File("route.txt");
   const std::string command = std::string(FABLEMOOR_BINARY_DIR) + "/fablemoor-db solve " + demo +
-                              ".ADV -o " + route + " 2>" + directory.File("report.txt");
+                              ".ADV --full-states 1000000 --threads 1 -o " + route + " 2>" +
+                              directory.File("report.txt");
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(directory.File("report.txt"));
   const std::unique_ptr<const Adventure> adventure = LoadAdventureDatabase(demo + ".ADV", 250);
   std::string last_line;
@@ -831,6 +1117,8 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
   }
   // A search that runs for more than a second says how far it has got, about
   // once a second: the search without DROP after the one with every command.
+  // The first does not explore the demo whole within a million states; the
+  // route comes from the second.
   const std::string report = ReadFile(directory.File("report.txt"));
   std::istringstream lines(report);
   bool without_drop_seen = false;
@@ -860,9 +1148,11 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
     EXPECT_GE(states, expanded);
     EXPECT_GE(seconds, 1);
   }
-  // The demo is won only by the search without DROP, which stores five times
-  // as many states as the first: the last word on the progress is its own.
-  EXPECT_TRUE(last_without_drop);
+  (void)last_without_drop;
+  EXPECT_NE(report.find("won in 45 commands, the shortest route that drops nothing"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Not proven: that no shorter route wins"), std::string::npos) << report;
 }
 }  // namespace
 }  // namespace fablemoor::authoring

@@ -66,12 +66,23 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
                         const SolveResult& result, std::uint64_t max_states) {
   std::string report = file + ": ";
   const std::string explored = Plural(result.states, "state", "states");
+  const std::string luck = "a route of " + Plural(result.route.size(), "command", "commands") +
+                           " that rests on " + Plural(result.route_draws, "draw", "draws") +
+                           " going its way";
   if (!result.second_pass) {
-    if (result.won) {
+    if (result.won && result.route_sure) {
       report +=
           "won in " + Plural(result.route.size(), "command", "commands") +
-          ", the shortest route; explored " + explored +
+          (result.complete ? ", a route that wins whatever the draws; explored "
+                           : ", the shortest route; explored ") +
+          explored +
           (result.complete ? ", the whole reachable space\n" : " before the budget ran out\n");
+    } else if (result.won) {
+      report += "won only with luck: " + luck +
+                (result.complete ? ", the fewest draws of any route, and no route wins "
+                                   "whatever the draws; explored " +
+                                       explored + ", the whole reachable space\n"
+                                 : "; explored " + explored + " before the budget ran out\n");
     } else {
       report += "no win: explored the whole reachable space, " + explored + ", and none is won\n";
     }
@@ -80,11 +91,18 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
                               Plural(result.full_states, "state", "states") +
                               " before its budget ran out: no route of " +
                               std::to_string(result.no_win_within) + " commands or fewer wins.\n";
-    if (result.won) {
+    if (result.won && !result.route_sure) {
+      report += "won only with luck: " + luck + "; the search that never drops found none within " +
+                std::to_string(max_states) + " states\n" + first;
+    } else if (result.won) {
       const bool proven = result.route.size() == result.no_win_within + 1;
       report += "won in " + Plural(result.route.size(), "command", "commands") +
                 (proven ? ", the shortest route" : ", the shortest route that drops nothing") +
                 "; the search that never drops explored " + explored + "\n" + first;
+      if (!proven)
+        report +=
+            "  Not proven: that no shorter route wins, with or without luck, and which states "
+            "are dead ends.\n";
     } else if (result.second_complete) {
       report += "no win found within " + std::to_string(max_states) + " states; explored " +
                 std::to_string(result.full_states) + " with every command, then all " +
@@ -99,22 +117,57 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     }
   }
   report += "  " + Plural(result.vocabulary, "command", "commands") + " tried from every state\n";
+  if (result.chance_steps > 0)
+    report += "  " + Plural(result.chance_steps, "command rests", "commands rest") +
+              " on a random draw, each outcome followed\n";
   if (result.random_steps > 0)
     report += "  " + Plural(result.random_steps, "command was", "commands were") +
               " not followed: the outcome rests on a random draw\n";
+  if (result.game_overs > 0)
+    report += "  " + Plural(result.game_overs, "outcome ends", "outcomes end") +
+              " the game: a death without resurrection\n";
   if (result.failures > 0)
     report += "  " + Plural(result.failures, "command stops", "commands stop") +
               " the game with a failure\n";
   if (result.death_states > 0)
     report += "  " + Plural(result.death_states, "state is", "states are") + " in a deadly place\n";
+  const SolveReductions& cut = result.reductions;
+  if (cut.state_bytes > 0)
+    report +=
+        "  " + std::to_string(cut.state_bytes) + " bytes a state; " +
+        Plural(static_cast<std::uint64_t>(cut.inert_objects), "inert object", "inert objects") +
+        ", " + Plural(static_cast<std::uint64_t>(cut.idle_flags), "idle flag", "idle flags") +
+        ", " + Plural(static_cast<std::uint64_t>(cut.zoned_places), "place", "places") +
+        " whose floor counts as another's; " +
+        Plural(cut.idle_commands_skipped, "command", "commands") +
+        " not played where they could change nothing\n";
 
+  if (result.complete && result.start != Verdict::kUnknown &&
+      result.sure_states + result.lucky_states + result.dead_end_states > 0) {
+    report += "Verdicts of the states where play waits: " + std::to_string(result.sure_states) +
+              " sure, " + std::to_string(result.lucky_states) + " lucky, " +
+              std::to_string(result.dead_end_states) + " lost.\n";
+    if (result.lucky_found) {
+      std::vector<std::string> changed;
+      for (const StateChange& change : result.lucky_change)
+        changed.push_back(Change(image, change));
+      report += "Lucky: " + Plural(result.lucky_states, "state", "states") +
+                " from which a win needs a draw to go one way; the shortest way into one: " +
+                (result.lucky_route.empty() ? std::string("the new game itself")
+                                            : Joined(result.lucky_route, ", ")) +
+                "\n";
+      if (!changed.empty()) report += "    changed: " + Joined(changed, "; ") + "\n";
+    }
+  }
+  const bool winnable =
+      result.start == Verdict::kUnknown ? result.won : result.start != Verdict::kLost;
   if (!result.complete) {
     report +=
         "The dead ends are not known, and what was never reached is only what the "
         "searches did not reach: neither explored every reachable state.\n";
-  } else if (result.won && result.dead_ends.empty()) {
+  } else if (winnable && result.dead_ends.empty()) {
     report += "No dead ends: the game can be won from every reachable state.\n";
-  } else if (result.won) {
+  } else if (winnable) {
     report += "Dead ends: " + Plural(result.dead_end_states, "state", "states") +
               " from which no win is reachable, entered " +
               Plural(result.dead_ends.size(), "way:\n", "ways:\n");

@@ -41,11 +41,13 @@ struct ToolArguments {
   std::optional<std::uint8_t> key;
   std::optional<std::uint64_t> max_states;   // solve
   std::optional<std::uint64_t> full_states;  // solve
+  std::optional<std::uint64_t> threads;      // solve
   std::optional<std::string> svg;            // map
 };
 
 // Beyond this the state numbers would not fit the solver's tables.
 constexpr std::uint64_t MaxStatesLimit = 4'000'000'000;
+constexpr std::uint64_t MaxThreads = 64;
 
 class UsageError : public std::runtime_error {
  public:
@@ -70,8 +72,10 @@ const Option kToolOptions[] = {
      "and check of a\ndatabase detect it"},
     {"--max-states", 0, "N", kMaxStatesHelp},
     {"--full-states", 0, "N", kFullStatesHelp},
+    {"--threads", 0, "N", "solve: the search's worker threads, 1..64 (default: one\nper core)"},
     {"--svg", 0, "FILE", "map: also draw the graph as SVG with Graphviz's dot"},
     {"--help", 'h', "", "show this help and exit"},
+    {"--version", 0, "", "show the version and exit"},
 };
 
 ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
@@ -100,14 +104,16 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
           number > 255)
         throw UsageError("--key needs a number from 0 to 255, or auto");
       parsed.key = static_cast<std::uint8_t>(number);
-    } else if (name == "--max-states" || name == "--full-states") {
+    } else if (name == "--max-states" || name == "--full-states" || name == "--threads") {
       std::uint64_t number = 0;
       const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+      const std::uint64_t limit = name == "--threads" ? MaxThreads : MaxStatesLimit;
       if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-          number == 0 || number > MaxStatesLimit)
-        throw UsageError(std::string(name) + " needs a number from 1 to " +
-                         std::to_string(MaxStatesLimit));
-      (name == "--max-states" ? parsed.max_states : parsed.full_states) = number;
+          number == 0 || number > limit)
+        throw UsageError(std::string(name) + " needs a number from 1 to " + std::to_string(limit));
+      (name == "--max-states"    ? parsed.max_states
+       : name == "--full-states" ? parsed.full_states
+                                 : parsed.threads) = number;
     } else if (name == "--svg") {
       parsed.svg = text;
     }
@@ -122,6 +128,8 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
   if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
     throw UsageError("--max-states and --full-states are options of solve");
+  if (parsed.threads && parsed.command != "solve")
+    throw UsageError("--threads is an option of solve");
   if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
   parsed.input = positional[1];
   return parsed;
@@ -354,6 +362,7 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   SolveOptions options;
   options.max_states = arguments.max_states.value_or(DefaultMaxStates);
   options.full_states = arguments.full_states.value_or(DefaultFullStates);
+  options.threads = static_cast<unsigned>(arguments.threads.value_or(0));
   options.progress = [&err](const SolveProgress& progress) {
     err << "fablemoor-db: solve" << (progress.without_drop ? " without DROP: " : ": ")
         << progress.states << " states found, " << progress.expanded << " explored, "
@@ -424,6 +433,7 @@ std::string DatabaseToolUsage() {
          "  unpack FILE.ADV [-o SOURCE] write the source of a database (default: to stdout)\n"
          "  check SOURCE|FILE.ADV       report what an author should know\n"
          "  solve SOURCE|FILE.ADV [-o FILE] [--max-states N] [--full-states N]\n"
+         "                              [--threads N]\n"
          "                              find the shortest winning command list\n"
          "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg]\n"
          "                              draw the places and exits as a Graphviz graph\n"
@@ -432,30 +442,41 @@ std::string DatabaseToolUsage() {
          OptionsHelp(kToolOptions) +
          "\n"
          "solve plays the adventure with the player's own engine from a new game,\n"
-         "breadth first, trying from every state every direction word, TAKE, DROP\n"
-         "and EAT with every object noun, and the verb and noun of every action\n"
-         "rule (EXAMINE only shows text, so it is not tried). Two states are one\n"
-         "when the values that can change a later outcome are equal: the player's\n"
-         "place, the place of every object and the flag of every rule. Left out,\n"
-         "because nothing that decides an outcome reads them: the score and the\n"
-         "visited places (they only make the score), the description length and\n"
-         "the colour (they only change how text looks), the carried count and the\n"
-         "light (worked out again from the objects' places at every turn), and the\n"
-         "place moved from (read only by resurrection). Merging such states is the\n"
-         "only reduction, and it keeps every win. A command whose outcome rests on\n"
-         "a random draw (moving in the dark without a light, being resurrected) is\n"
-         "never followed, so the route wins with any --seed; the report counts\n"
-         "those commands.\n"
+         "breadth first, and gives every state a verdict: sure (some commands win\n"
+         "whatever the draws), lucky (a win needs a draw to go one way) or lost (a\n"
+         "dead end). It tries from every state every command of the dispatch table\n"
+         "that can change the game (every direction word, EAT, DROP and TAKE with\n"
+         "every object noun) and the verb and noun of every action rule. A command\n"
+         "that draws (moving in the dark without a light, resurrection) leads to\n"
+         "each of its outcomes. Reductions, each keeping every verdict:\n"
+         "  - a canonical bit-packed state: the player's place, the objects' places,\n"
+         "    the flags; the score, visited places, description length and colour\n"
+         "    only change what is shown; the place moved from is kept only where a\n"
+         "    death can read it (a dark place, a deadly one while carrying);\n"
+         "  - inert objects (no rule, link, light or finale needs them, their noun\n"
+         "    is their own): not carried, they count as out of play, as taking\n"
+         "    them only fills a hand;\n"
+         "  - idle flags (read by no exit and not the finale, their rule moves no\n"
+         "    object): they count as never set, as they only refuse their rule;\n"
+         "  - parts of the map walked freely (ungated exits both ways, nothing dark\n"
+         "    or deadly): an object lying in one counts as lying at its first\n"
+         "    place, as the player fetches it from anywhere there without a draw;\n"
+         "  - commands that cannot change anything in a state are not played there\n"
+         "    (taking what is not here, dropping what is not carried, a move with no\n"
+         "    way in a lit place, a rule that refuses), and in the dark one of the\n"
+         "    moves that lead nowhere, which all have the same outcomes.\n"
+         "The search uses every core (--threads N for fewer).\n"
          "\n"
-         "The first search tries every command. When it explores the whole\n"
-         "reachable space or wins, its answer is exact: the shortest route and,\n"
-         "for a complete search, the dead ends (states from which no win is\n"
-         "reachable: the shortest commands into each way in, and what its last\n"
-         "command lost) and the places, objects and rules never reached. When its\n"
-         "budget runs out first, objects dropped in every place being what makes\n"
-         "the space grow, a second search that never drops anything follows; its\n"
-         "route is the shortest of those that drop nothing, and the report says how\n"
-         "many commands the first search proved any win needs.\n"
+         "When the whole reachable space is explored, the report lists the dead\n"
+         "ends (the shortest commands into each way in, and what its last command\n"
+         "lost), counts the lucky states (with the shortest way into one) and names\n"
+         "the places, objects and rules never reached. The route is one that wins\n"
+         "whatever the draws whenever there is one, else the one resting on the\n"
+         "fewest draws, and the report says which. When the budget runs out first,\n"
+         "a second search that never drops anything and follows no draw looks for\n"
+         "a route; its route is the shortest of those that drop nothing, and the\n"
+         "report says what it could not prove and how many commands the first\n"
+         "search proved any win needs.\n"
          "\n"
          "The route is replayed before it is written, to the -o file or else to\n"
          "stdout, one command a line, ready for: fablemoor --plain NAME < FILE.\n"
@@ -482,6 +503,12 @@ int RunDatabaseTool(const std::vector<std::string>& arguments, std::ostream& out
   for (const std::string& argument : arguments) {
     if (argument == "-h" || argument == "--help") {
       out << DatabaseToolUsage();
+      return kOk;
+    }
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--version") {
+      out << "fablemoor-db " FABLEMOOR_VERSION "\n";
       return kOk;
     }
   }

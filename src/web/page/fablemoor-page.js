@@ -16,7 +16,7 @@
     backspace: 8, enter: 13, escape: 27, left: 0x14b, up: 0x103, down: 0x102,
     pageUp: 0x153, pageDown: 0x152, other: 0x200,
   };
-  const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183 };
+  const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183, KeyT: 0x184 };
   // Tab is left to the browser, to move among the page's controls.
   const NAMED_KEYS = {
     Enter: KEY.enter, Backspace: KEY.backspace, Escape: KEY.escape, ArrowLeft: KEY.left,

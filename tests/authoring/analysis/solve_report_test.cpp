@@ -15,6 +15,7 @@ namespace {
 SolveResult SecondPassWin(std::size_t route_length, std::size_t no_win_within) {
   SolveResult result;
   result.won = true;
+  result.route_sure = result.won;
   result.second_pass = true;
   result.without_drop = true;
   result.route.assign(route_length, "north");
@@ -53,6 +54,7 @@ TEST(SolveReport, ThirtyDeadEndsAreListedAndTheRestCounted) {
     SCOPED_TRACE(count);
     SolveResult result;
     result.won = true;
+    result.route_sure = result.won;
     result.complete = true;
     result.route = {"east"};
     result.dead_end_states = count;
@@ -89,7 +91,8 @@ TEST(SolveReport, CountsAndTheListsOfWhatWasNeverReached) {
   };
   const Case cases[] = {
       {21, 1, 1, 1,
-       "A.ADV: won in 2 commands, the shortest route; explored 7 states, the whole reachable "
+       "A.ADV: won in 2 commands, a route that wins whatever the draws; explored 7 states, the "
+       "whole reachable "
        "space\n"
        "  1 command tried from every state\n"
        "  1 command was not followed: the outcome rests on a random draw\n"
@@ -102,7 +105,8 @@ TEST(SolveReport, CountsAndTheListsOfWhatWasNeverReached) {
        "Objects never met (never carried, never where the player is): object 2 (lamp)\n"
        "Rules never done (the flag never leaves its new-game value): rule 1\n"},
       {20, 2, 2, 2,
-       "A.ADV: won in 2 commands, the shortest route; explored 7 states, the whole reachable "
+       "A.ADV: won in 2 commands, a route that wins whatever the draws; explored 7 states, the "
+       "whole reachable "
        "space\n"
        "  1 command tried from every state\n"
        "  2 commands were not followed: the outcome rests on a random draw\n"
@@ -115,7 +119,8 @@ TEST(SolveReport, CountsAndTheListsOfWhatWasNeverReached) {
        "Objects never met (never carried, never where the player is): object 2 (lamp)\n"
        "Rules never done (the flag never leaves its new-game value): rule 1\n"},
       {0, 0, 0, 0,
-       "A.ADV: won in 2 commands, the shortest route; explored 7 states, the whole reachable "
+       "A.ADV: won in 2 commands, a route that wins whatever the draws; explored 7 states, the "
+       "whole reachable "
        "space\n"
        "  1 command tried from every state\n"
        "No dead ends: the game can be won from every reachable state.\n"
@@ -126,6 +131,7 @@ TEST(SolveReport, CountsAndTheListsOfWhatWasNeverReached) {
     SCOPED_TRACE(c.unreached_places);
     SolveResult result;
     result.won = true;
+    result.route_sure = result.won;
     result.complete = true;
     result.route = {"east", "west"};
     result.states = 7;
@@ -144,13 +150,15 @@ TEST(SolveReport, CountsAndTheListsOfWhatWasNeverReached) {
 TEST(SolveReport, EverythingReached) {
   SolveResult result;
   result.won = true;
+  result.route_sure = result.won;
   result.complete = true;
   result.route = {"east"};
   result.states = 1;
   result.vocabulary = 3;
   const std::string report = SolveReport("A.ADV", DatabaseImage{}, result, 100);
   EXPECT_EQ(report,
-            "A.ADV: won in 1 command, the shortest route; explored 1 state, the whole reachable "
+            "A.ADV: won in 1 command, a route that wins whatever the draws; explored 1 state, the "
+            "whole reachable "
             "space\n"
             "  3 commands tried from every state\n"
             "No dead ends: the game can be won from every reachable state.\n"
@@ -170,6 +178,7 @@ TEST(SolveReport, EachDeadEndWithItsRouteAndEveryKindOfChange) {
   image.rules[4].name = "door";
   SolveResult result;
   result.won = true;
+  result.route_sure = result.won;
   result.complete = true;
   result.route = {"east", "west", "up"};
   result.states = 12;
@@ -185,7 +194,8 @@ TEST(SolveReport, EachDeadEndWithItsRouteAndEveryKindOfChange) {
       {{"cross"}, {}, 1},
   };
   EXPECT_EQ(SolveReport("B.ADV", image, result, 100),
-            "B.ADV: won in 3 commands, the shortest route; explored 12 states, the whole "
+            "B.ADV: won in 3 commands, a route that wins whatever the draws; explored 12 states, "
+            "the whole "
             "reachable space\n"
             "  2 commands tried from every state\n"
             "Dead ends: 1 state from which no win is reachable, entered 4 ways:\n"
@@ -283,6 +293,7 @@ TEST(SolveReport, TheOutcomesOfOneSearchAndOfTwo) {
     SCOPED_TRACE(c.name);
     SolveResult result;
     result.won = c.won;
+    result.route_sure = result.won;
     result.complete = c.complete;
     result.second_pass = c.second_pass;
     result.second_complete = c.second_complete;
@@ -367,6 +378,7 @@ TEST(SolveReport, PlaceValuesAtTheEndsOfTheTable) {
     SCOPED_TRACE(c.lost);
     SolveResult result;
     result.won = result.complete = true;
+    result.route_sure = result.won;
     result.route = {"up"};
     result.dead_ends = {{{"up"}, {c.change}, 1}};
     const std::string report = SolveReport("E.ADV", image, result, 100);

@@ -434,6 +434,12 @@ TEST(DatabaseTool, StatusesOfPackUnpackAndCheck) {
   const ToolRun help = RunTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: fablemoor-db"), std::string::npos);
+  // --version answers alone, as the player's does, after --help.
+  const ToolRun version = RunTool({"check", "nothing.fab", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("fablemoor-db ")) << version.out;
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(RunTool({"--version", "--help"}).out.starts_with("Usage: fablemoor-db"));
 }
 
 }  // namespace
