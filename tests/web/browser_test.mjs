@@ -473,12 +473,35 @@ test('the touch buttons undo, recall commands, list the hot keys and start a new
   await waitForGame(page);
   await button('New game').tap();
   await waitForGame(page);
-  await typeLines(page, ['y']);
+  // One key answers: an Enter would reach the new game as a command.
+  await page.keyboard.press('y');
+  await waitForGame(page);
   const plain = plainLines(['east', 'take lantern', '\\u', 'inventory', 'inventory', '\\h', '\\n', 'y'])
     .map((line) => line.replace(/ \\[uhn]$/, ''));
   await assertScreenMatchesPlain(page, plain, 'after the touch buttons');
   assert.equal(flowing((await textViewState(page)).text).endsWith(flowing(plain.join('\n'))), true,
                'the text view tells the same');
+
+  // A reload goes on with the game; New game then starts afresh, and the
+  // game it left is gone for good: the next reload does not bring it back.
+  const synced = () => page.evaluate(() => window.fablemoor.syncs);
+  let syncs = await synced();
+  await typeLines(page, ['east']);
+  await page.waitForFunction((n) => window.fablemoor.syncs > n, syncs);
+  await page.reload();
+  await waitForGame(page);
+  const cwd = fs.mkdtempSync(path.join(scratch, 'touch-'));
+  plainLines(['east'], { cwd, autosave: true });
+  await assertScreenMatchesPlain(page, plainLines([], { cwd, resume: true }), 'resumed after a reload');
+  syncs = await synced();
+  await button('New game').tap();
+  await waitForGame(page);
+  await page.keyboard.press('y');
+  await waitForGame(page);
+  await page.waitForFunction((n) => window.fablemoor.syncs > n, syncs);
+  await page.reload();
+  await waitForGame(page);
+  await assertScreenMatchesPlain(page, plainLines([]), 'a new game after New game and a reload');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -574,14 +597,19 @@ test('after one visit the page plays offline, an opened file too, and is install
   await assertScreenMatchesPlain(linked, crowTor, 'the adventure from a URL offline');
   await linked.close();
 
-  // A file opened from the disk plays again from the page's address, offline.
+  // A file opened from the disk plays again from the page's address, offline:
+  // the same adventure, so the game left in the taproom above goes on.
   await page.setInputFiles('#open-file', path.join(extraDir, 'CROWTOR.ADV'));
   await waitForGame(page);
   assert.match(page.url(), /adventure=opened%2FCROWTOR\.ADV/);
   await page.reload();
   await waitForGame(page);
   await typeLines(page, ['east']);
-  await assertScreenMatchesPlain(page, crowTor, 'the opened file offline');
+  const cwd = fs.mkdtempSync(path.join(scratch, 'offline-'));
+  const crowTorArgs = { adventure: path.join(extraDir, 'CROWTOR'), keyAuto: true, cwd };
+  plainLines(['east'], { ...crowTorArgs, autosave: true });
+  await assertScreenMatchesPlain(page, plainLines(['east'], { ...crowTorArgs, resume: true }),
+                                 'the opened file offline, resumed');
   await context.setOffline(false);
 
   // A new build of the page takes over and leaves no cache of the old one.
@@ -664,7 +692,7 @@ test('"Download transcript" gives the visit\'s text as the terminal\'s --transcr
   await context.close();
 });
 
-test('without IndexedDB the page plays, keeps saved games for the visit and says so once', async () => {
+test('without IndexedDB the page plays, keeps saved games and the autosave for the visit and says so once', async () => {
   const context = await browser.newContext();
   await context.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
@@ -676,10 +704,10 @@ test('without IndexedDB the page plays, keeps saved games for the visit and says
   assert.equal(await page.evaluate(() => window.fablemoor.storage), 'memory');
   const before = ['east', 'take lantern', 'save crow'];
   await typeLines(page, before);
-  // The program ends and a new one starts: the saved game is still there.
+  // The program ends and a new one starts: the saved game is still there, and
+  // so is the autosave, which the new program goes on with (Alt-X keeps it).
   await page.keyboard.press('Alt+KeyX');
-  await page.keyboard.type('y');
-  await page.keyboard.press('Enter');
+  await page.keyboard.press('y');
   await page.waitForFunction(() => window.fablemoor.ended);
   await page.keyboard.press('Space');
   await waitForGame(page);
@@ -687,8 +715,9 @@ test('without IndexedDB the page plays, keeps saved games for the visit and says
   const afterRestart = ['load crow', 'inventory'];
   await typeLines(page, afterRestart);
   const cwd = fs.mkdtempSync(path.join(scratch, 'visit-'));
-  plainLines(before, { cwd });
-  await assertScreenMatchesPlain(page, plainLines(afterRestart, { cwd }), 'after LOAD in a new program');
+  plainLines(before, { cwd, autosave: true });
+  await assertScreenMatchesPlain(page, plainLines(afterRestart, { cwd, resume: true }),
+                                 'after LOAD in a new program');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -450,13 +450,25 @@
     });
   }
 
+  // The files under `folder` (the autosave's folder too), by their paths.
+  function savedFiles(fs, folder, into = new Map()) {
+    for (const name of fs.readdir(folder)) {
+      if (name === '.' || name === '..') continue;
+      const file = `${folder}/${name}`;
+      const { mode } = fs.stat(file);
+      if (fs.isDir(mode)) savedFiles(fs, file, into);
+      else if (fs.isFile(mode)) into.set(file, fs.readFile(file));
+    }
+    return into;
+  }
+
   // Writes the saved games to the browser's storage, one sync after another.
   function syncSaves(fs, kept) {
     syncing = syncing.then(() => new Promise((resolve) => {
       if (!kept) {
-        for (const name of fs.readdir(SAVES)) {
-          if (fs.isFile(fs.stat(`${SAVES}/${name}`).mode)) visitSaves.set(name, fs.readFile(`${SAVES}/${name}`));
-        }
+        // What the program holds now, a removed autosave left out.
+        visitSaves.clear();
+        for (const [file, bytes] of savedFiles(fs, SAVES)) visitSaves.set(file, bytes);
         ++state.syncs;
         resolve();
         return;
@@ -472,7 +484,11 @@
 
   function loadSaves(fs, kept) {
     if (!kept) {
-      for (const [name, bytes] of visitSaves) fs.writeFile(`${SAVES}/${name}`, bytes);
+      for (const [file, bytes] of visitSaves) {
+        const folder = file.slice(0, file.lastIndexOf('/'));
+        if (!fs.analyzePath(folder).exists) fs.mkdirTree(folder, 0o700);
+        fs.writeFile(file, bytes);
+      }
       return Promise.resolve();
     }
     return new Promise((resolve) => {
@@ -698,12 +714,22 @@
         if (game === current) fileSystem = fs;
         const mounted = lasting.then((kept) => {
           if (kept) fs.mount(fs.filesystems.IDBFS, {}, SAVES);
-          // Every saved game is written to a temporary file and renamed over
-          // the old one: each rename into the saves is a finished SAVE.
+          // Every saved game and autosave is written to a temporary file and
+          // renamed over the old one: each rename into the saves is a finished
+          // SAVE or turn. A removed autosave (the game is over) goes from the
+          // storage too, lest a reload bring the finished game back.
+          const inSaves = (file) => fs.lookupPath(file).path.startsWith(`${SAVES}/`);
           const rename = fs.rename;
           fs.rename = function renameAndSync(from, to) {
             const result = rename.call(this, from, to);
-            if (fs.lookupPath(to).path.startsWith(`${SAVES}/`)) syncSaves(fs, kept);
+            if (inSaves(to)) syncSaves(fs, kept);
+            return result;
+          };
+          const unlink = fs.unlink;
+          fs.unlink = function unlinkAndSync(file) {
+            const autosave = /\.autosave$/.test(file) && fs.analyzePath(file).exists && inSaves(file);
+            const result = unlink.call(this, file);
+            if (autosave) syncSaves(fs, kept);
             return result;
           };
           return loadSaves(fs, kept);
