@@ -205,12 +205,12 @@ TEST(Solver, ObjectsThatOnlyARuleHandsOverAreFollowed) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
   adventure.Rule(1, "1")
-      .Field(8, "PULL")
-      .Field(9, "LEVER")
-      .Field(12, "3")
-      .Field(17, "WAVE")
-      .Field(18, "WAND")
-      .Field(21, "2");
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, "3")
+      .Field(RuleLine::kUndoVerb, "WAVE")
+      .Field(RuleLine::kUndoNoun, "WAND")
+      .Field(RuleLine::kUndoResult, "2");
   adventure.Finale("1", "2", "0", kFinale);
   const SolveResult result = Solve(*adventure.Load());
   ASSERT_TRUE(result.won);
@@ -224,7 +224,10 @@ TEST(Solver, CountsTheCommandsThatFail) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.").Exit(kEast, 2);
   adventure.Place(2, "in the yard.").Exit(kWest, 1);
-  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "MEND")
+      .Field(RuleLine::kNoun, "KIT")
+      .Field(RuleLine::kNeeds, "99999");
   adventure.Finale("3");
   const SolveResult result = Solve(*adventure.Load());
   EXPECT_FALSE(result.won);
@@ -723,8 +726,14 @@ TEST(Solver, TheSameCommandWithAnotherChangeIsAnotherWay) {
 TEST(Solver, FailuresOfBothSearchesAreCounted) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.");
-  adventure.Rule(1, "1").Field(8, "MEND").Field(9, "KIT").Field(10, "99999");
-  adventure.Rule(2, "1").Field(8, "PULL").Field(9, "LEVER").Field(RuleLine::kResult, "-1");
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "MEND")
+      .Field(RuleLine::kNoun, "KIT")
+      .Field(RuleLine::kNeeds, "99999");
+  adventure.Rule(2, "1")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "LEVER")
+      .Field(RuleLine::kResult, "-1");
   adventure.Finale("3");
   SolveOptions options;
   options.full_states = 1;
