@@ -1,6 +1,7 @@
 // The files fablemoor-db reads and writes: only regular files are read, at
 // once and no further than their format holds, and a file written replaces
 // the old one only once it is complete.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -271,7 +272,16 @@ TEST(DatabaseToolFiles, AStoppedMapStopsDotAndLeavesNoTemporaryFile) {
     const pid_t map = ::fork();
     ASSERT_GE(map, 0);
     if (map == 0) {
-      for (const int stop : {SIGTERM, SIGINT, SIGHUP}) ::signal(stop, SIG_DFL);
+      // A process group of its own, whose parent (this test) is in another
+      // group of the session: the host takes a stop signal only in a group
+      // that is not orphaned, and the test may run in one that is (started
+      // from a shell that has gone). Its output goes nowhere, so that a map
+      // left behind by a test that failed holds no pipe of the test runner.
+      ::setpgid(0, 0);
+      const int nowhere = ::open("/dev/null", O_WRONLY);
+      ::dup2(nowhere, STDOUT_FILENO);
+      ::dup2(nowhere, STDERR_FILENO);
+      for (const int stop : {SIGTERM, SIGINT, SIGHUP, SIGTSTP}) ::signal(stop, SIG_DFL);
       ::setenv("PATH", programs.Path().c_str(), 1);
       ::setenv("TMPDIR", temporary.Path().c_str(), 1);
       ::execl(tool.c_str(), tool.c_str(), "map", directory.File("hall.fab").c_str(), "--svg",
