@@ -434,6 +434,15 @@ class StateCodec {
     std::fill(byte, out + size_, 0);
   }
 
+  // The player's place in an encoded state, read alone: it comes first.
+  int Here(const std::uint8_t* in) const {
+    const int width = places_.Bits();
+    std::uint64_t held = 0;
+    for (int fill = 0, i = 0; fill < width && static_cast<std::size_t>(i) < size_; fill += 8, ++i)
+      held |= static_cast<std::uint64_t>(in[i]) << fill;
+    return places_.Value(static_cast<std::uint32_t>(held & ((1ull << width) - 1)));
+  }
+
   void Decode(const std::uint8_t* in, PlayState& state) const {
     state = start_;
     const std::uint8_t* byte = in;
@@ -1289,12 +1298,19 @@ class Search {
       }
     }
 
+    result_.lucky_at.assign(PlaceCount + 1, 0);
+    result_.dead_ends_at.assign(PlaceCount + 1, 0);
+    const auto here = [&](std::uint64_t i) {
+      const int place = codec_->Here(store_->Key(i));
+      return place >= 1 && place <= PlaceCount ? place : 0;
+    };
     for (std::uint64_t i = 0; i < count; ++i) {
       if (kind_[i] == Kind::kWon) continue;
       if (sure[i] != kUnsure) {
         ++result_.sure_states;
       } else if (winnable[i]) {
         ++result_.lucky_states;
+        ++result_.lucky_at[here(i)];
         if (!result_.lucky_found) {
           result_.lucky_found = true;
           result_.lucky_route = RouteTo(i);
@@ -1302,6 +1318,7 @@ class Search {
         }
       } else if (kind_[i] == Kind::kTurn) {
         ++result_.dead_end_states;
+        ++result_.dead_ends_at[here(i)];
       }
     }
     result_.start = sure[0] != kUnsure ? Verdict::kSure
@@ -1575,6 +1592,8 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   light.second_pass = true;
   light.second_complete = light.complete;
   light.complete = false;
+  light.lucky_at.clear();
+  light.dead_ends_at.clear();
   light.start = light.won ? Verdict::kSure : Verdict::kUnknown;
   light.chance_steps = full.chance_steps;
   light.game_overs = full.game_overs;

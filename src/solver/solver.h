@@ -109,6 +109,10 @@ struct SolveResult {
   std::vector<StateChange> lucky_change;  // what the last of them changed
   bool lucky_found = false;
   std::vector<DeadEnd> dead_ends;  // shortest first
+  // Indexed by the player's place (0 for none): the lucky states and the
+  // dead-end states with the player there. Empty unless complete.
+  std::vector<std::uint64_t> lucky_at;
+  std::vector<std::uint64_t> dead_ends_at;
   // Indexed by slot number; true where some state found reaches it. Complete
   // lists only when `complete`.
   std::vector<bool> place_reached;  // the player stood there

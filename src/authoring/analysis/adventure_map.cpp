@@ -154,9 +154,37 @@ struct ExitKey {
   auto operator<=>(const ExitKey&) const = default;
 };
 
+// "1 thing" or "N things".
+std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// The graph label of the analysis: what its search explored.
+std::string AnalysisLabel(const SolveResult& analysis) {
+  if (!analysis.complete)
+    return "the analysis is not complete: the search stored " +
+           Count(analysis.second_pass ? analysis.full_states : analysis.states, "state",
+                 "states") +
+           " before its budget ran out, so no place is marked lost or lucky";
+  std::string label = "the analysis explored every reachable state (" +
+                      Count(analysis.states, "state", "states") + "): " +
+                      Count(analysis.dead_end_states, "dead end", "dead ends") + ", " +
+                      Count(analysis.lucky_states, "lucky state", "lucky states");
+  if (analysis.start == Verdict::kLost) label += "; no route wins";
+  return label;
+}
+
+// The count at a place of a per-place list, 0 where the list has none.
+std::uint64_t At(const std::vector<std::uint64_t>& counts, int place) {
+  return place >= 0 && static_cast<std::size_t>(place) < counts.size() ? counts[place] : 0;
+}
+
 }  // namespace
 
-std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventure) {
+std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventure,
+                            const SolveResult* analysis) {
+  // What the analysis proved: only a search of the whole space knows the verdicts.
+  const SolveResult* proved = analysis && analysis->complete ? analysis : nullptr;
   const PlayedAdventure played(adventure);
   const std::map<int, std::vector<std::string>> finale_notes = FinaleNotes(image, played);
 
@@ -175,6 +203,8 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
       "  node [shape=\"box\", style=\"rounded,filled\", fillcolor=\"white\", "
       "fontname=\"Helvetica\"];\n";
   dot += "  edge [fontname=\"Helvetica\", fontsize=\"10\"];\n";
+  if (analysis)
+    dot += "  graph [label=" + Quoted(AnalysisLabel(*analysis)) + ", labelloc=\"t\"];\n";
   for (const int p : drawn) {
     const ImageSlot& slot = image.places[p];
     std::string label = slot.name.empty() ? "place " + std::to_string(p)
@@ -213,6 +243,19 @@ std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventu
       label += "\n(deadly)";
       attributes += ", shape=\"octagon\", color=\"red\", fontcolor=\"red\"";
       if (dark) attributes += ", fontcolor=\"white\"";
+    }
+    if (proved) {
+      if (const std::uint64_t lost = At(proved->dead_ends_at, p); lost > 0) {
+        classes.push_back("lost");
+        label += "\na game is lost here (" + Count(lost, "dead end", "dead ends") + ")";
+        attributes += ", peripheries=\"2\", color=\"red3\", penwidth=\"3\"";
+      }
+      if (const std::uint64_t lucky = At(proved->lucky_at, p); lucky > 0) {
+        classes.push_back("lucky");
+        label += "\na win may need luck here (" + Count(lucky, "lucky state", "lucky states") + ")";
+        attributes += ", style=\"rounded,filled,dashed\", penwidth=\"3\"";
+        if (At(proved->dead_ends_at, p) == 0) attributes += ", color=\"darkorange\"";
+      }
     }
     std::string class_text;
     for (const std::string& word : classes) class_text += (class_text.empty() ? "" : " ") + word;

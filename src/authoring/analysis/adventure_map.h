@@ -1,13 +1,15 @@
 // The map of an adventure as a Graphviz graph: one node per place, one edge per
 // exit, labelled with its directions; gated exits dashed with their rule and
 // value; dark and deadly places marked; the start and the finale's places
-// highlighted.
+// highlighted; on request, the places where the solver found a game lost or
+// left to luck.
 #pragma once
 
 #include <string>
 
 #include "authoring/source/database_image.h"
 #include "model/adventure_model.h"
+#include "solver/solver.h"
 
 namespace fablemoor::authoring {
 
@@ -15,7 +17,13 @@ namespace fablemoor::authoring {
 // the image gives the places' names. Every statement stands on a line of its
 // own and every attribute value is quoted. Nodes are named p1..p200 and carry
 // a `class` of the words start, goal, finale, dark and deadly that apply.
-std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventure);
+// With `analysis` (the solver's result for the same adventure), a graph label
+// tells what its search explored; when it explored every reachable state, the
+// places where a dead-end state has the player carry the class lost and those
+// where a lucky state has the player the class lucky, each with a note of how
+// many. An incomplete search proves neither: no place is marked then.
+std::string AdventureMapDot(const DatabaseImage& image, const Adventure& adventure,
+                            const SolveResult* analysis = nullptr);
 
 // Whether Graphviz's dot program is on the PATH.
 bool DotInstalled();

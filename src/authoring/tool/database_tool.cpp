@@ -39,10 +39,11 @@ struct ToolArguments {
   std::string input;
   std::optional<std::string> output;
   std::optional<std::uint8_t> key;
-  std::optional<std::uint64_t> max_states;   // solve
-  std::optional<std::uint64_t> full_states;  // solve
-  std::optional<std::uint64_t> threads;      // solve
+  std::optional<std::uint64_t> max_states;   // solve, map --analysis
+  std::optional<std::uint64_t> full_states;  // solve, map --analysis
+  std::optional<std::uint64_t> threads;      // solve, map --analysis
   std::optional<std::string> svg;            // map
+  bool analysis = false;                     // map
 };
 
 // Beyond this the state numbers would not fit the solver's tables.
@@ -62,8 +63,8 @@ class ToolError : public std::runtime_error {
 // The tool's options, in the order of the usage text. The help is answered
 // before the arguments are parsed.
 const std::string kMaxStatesHelp =
-    "solve: store at most N states in a search\n(default " + std::to_string(DefaultMaxStates) + ")";
-const std::string kFullStatesHelp = "solve: at most N of them in the first search\n(default " +
+    "solve, map --analysis: store at most N states in a\nsearch (default " + std::to_string(DefaultMaxStates) + ")";
+const std::string kFullStatesHelp = "solve, map --analysis: at most N of them in the first\nsearch (default " +
                                     std::to_string(DefaultFullStates) + ")";
 const Option kToolOptions[] = {
     {"--output", 'o', "FILE", "the file to write"},
@@ -72,8 +73,11 @@ const Option kToolOptions[] = {
      "and check of a\ndatabase detect it"},
     {"--max-states", 0, "N", kMaxStatesHelp},
     {"--full-states", 0, "N", kFullStatesHelp},
-    {"--threads", 0, "N", "solve: the search's worker threads, 1..64 (default: one\nper core)"},
+    {"--threads", 0, "N",
+     "solve, map --analysis: the search's worker threads,\n1..64 (default: one per core)"},
     {"--svg", 0, "FILE", "map: also draw the graph as SVG with Graphviz's dot"},
+    {"--analysis", 0, "",
+     "map: solve the adventure and mark the places where a\ngame is lost and those left to luck"},
     {"--help", 'h', "", "show this help and exit"},
     {"--version", 0, "", "show the version and exit"},
 };
@@ -88,7 +92,8 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
   }
   for (const auto& [option, spelled, value] : given.options) {
     const std::string_view name = option->name;
-    if (option->value.empty()) continue;  // --help, answered before
+    if (name == "--analysis") parsed.analysis = true;
+    if (option->value.empty()) continue;  // a flag: --analysis, or --help answered before
     if (!value) throw UsageError(spelled + " needs a value");
     const std::string& text = *value;
     if (name == "--output") {
@@ -126,10 +131,13 @@ ToolArguments ParseArguments(const std::vector<std::string>& arguments) {
     throw UsageError("unknown command '" + parsed.command + "' (try --help)");
   if (positional.size() != 2) throw UsageError(parsed.command + " takes one file");
   if (parsed.command == "check" && parsed.output) throw UsageError("check writes no file");
-  if ((parsed.max_states || parsed.full_states) && parsed.command != "solve")
-    throw UsageError("--max-states and --full-states are options of solve");
-  if (parsed.threads && parsed.command != "solve")
-    throw UsageError("--threads is an option of solve");
+  if (parsed.analysis && parsed.command != "map")
+    throw UsageError("--analysis is an option of map");
+  const bool searches = parsed.command == "solve" || parsed.analysis;
+  if ((parsed.max_states || parsed.full_states) && !searches)
+    throw UsageError("--max-states and --full-states are options of solve and map --analysis");
+  if (parsed.threads && !searches)
+    throw UsageError("--threads is an option of solve and map --analysis");
   if (parsed.svg && parsed.command != "map") throw UsageError("--svg is an option of map");
   parsed.input = positional[1];
   return parsed;
@@ -356,9 +364,8 @@ std::optional<ReadAdventure> ReadForPlay(const ToolArguments& arguments, std::os
   }
 }
 
-int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
-  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
-  if (!read) return kErrors;
+// The solver's options from the command line, its progress lines to `err`.
+SolveOptions SearchOptions(const ToolArguments& arguments, std::ostream& err) {
   SolveOptions options;
   options.max_states = arguments.max_states.value_or(DefaultMaxStates);
   options.full_states = arguments.full_states.value_or(DefaultFullStates);
@@ -369,14 +376,25 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
         << progress.depth << " commands deep, " << static_cast<int>(progress.seconds) << " s"
         << std::endl;
   };
-  SolveResult result;
+  return options;
+}
+
+SolveResult Search(const ToolArguments& arguments, const Adventure& adventure,
+                   const SolveOptions& options) {
   try {
-    result = Solve(*read->adventure, options);
+    return Solve(adventure, options);
   } catch (const std::bad_alloc&) {
     throw ToolError(arguments.input + ": out of memory; a smaller --max-states needs less");
   } catch (const std::exception& error) {
     throw ToolError(arguments.input + ": " + error.what());
   }
+}
+
+int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
+  if (!read) return kErrors;
+  const SolveOptions options = SearchOptions(arguments, err);
+  const SolveResult result = Search(arguments, *read->adventure, options);
   if (result.won && !ReplayWins(*read->adventure, result.route))
     throw ToolError(arguments.input + ": the route found does not replay to a win");
   if (result.won) {
@@ -402,7 +420,11 @@ void PrintDotMessages(std::ostream& err, std::string_view said) {
 int MapCommand(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const std::optional<ReadAdventure> read = ReadForPlay(arguments, err);
   if (!read) return kErrors;
-  const std::string dot = AdventureMapDot(read->image, *read->adventure);
+  std::optional<SolveResult> analysis;
+  if (arguments.analysis)
+    analysis = Search(arguments, *read->adventure, SearchOptions(arguments, err));
+  const std::string dot =
+      AdventureMapDot(read->image, *read->adventure, analysis ? &*analysis : nullptr);
   // The drawing first: when dot fails, neither file is written.
   std::string svg;
   if (arguments.svg) {
@@ -435,7 +457,8 @@ std::string DatabaseToolUsage() {
          "  solve SOURCE|FILE.ADV [-o FILE] [--max-states N] [--full-states N]\n"
          "                              [--threads N]\n"
          "                              find the shortest winning command list\n"
-         "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg]\n"
+         "  map SOURCE|FILE.ADV [-o FILE.dot] [--svg FILE.svg] [--analysis]\n"
+         "                              [--max-states N] [--full-states N] [--threads N]\n"
          "                              draw the places and exits as a Graphviz graph\n"
          "\n"
          "Options:\n" +
@@ -490,6 +513,15 @@ std::string DatabaseToolUsage() {
          "UTF-8 as the player shows them. A dot that fails (a status other than 0,\n"
          "killed, a drawing that is no UTF-8 text) fails the map, which then writes\n"
          "no file; dot is stopped with map.\n"
+         "\n"
+         "map --analysis first runs solve's search (with its --max-states,\n"
+         "--full-states and --threads) and says in the graph's label what it\n"
+         "explored. When it explored every reachable state, a place where some\n"
+         "dead-end state has the player gets the class lost, a red double border\n"
+         "and the note \"a game is lost here (N dead ends)\"; one where some lucky\n"
+         "state has the player the class lucky, a dashed orange border and a note\n"
+         "of how many. A search that ran out of budget proves neither: the label\n"
+         "says so and no place is marked.\n"
          "\n"
          "No file written may be the input file, under any name (a link, a hard\n"
          "link, another folder): the command then writes nothing, with status 2.\n"
