@@ -24,6 +24,7 @@ struct DotEdge {
 // The DOT statements: every node's and edge's attributes by name (a name
 // given twice keeps its last value, as Graphviz takes it).
 struct Graph {
+  DotAttributes attributes;  // of every `graph [...];` statement
   std::map<std::string, DotAttributes> nodes;
   std::map<std::pair<std::string, std::string>, DotAttributes> edges;  // the last of each pair
   std::vector<DotEdge> every_edge;                                     // in order
@@ -69,7 +70,8 @@ inline std::string NodeName(std::string_view text) {
   return end > 1 ? std::string(text.substr(0, end)) : std::string();
 }
 
-// Node statements `pN [...];` and edge statements `pN -> pM [...];`, one a line.
+// Graph statements `graph [...];`, node statements `pN [...];` and edge
+// statements `pN -> pM [...];`, one a line.
 inline Graph ParseDot(const std::string& dot) {
   Graph graph;
   std::istringstream lines(dot);
@@ -77,6 +79,10 @@ inline Graph ParseDot(const std::string& dot) {
   while (std::getline(lines, line)) {
     std::string_view rest(line);
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+    if (rest.starts_with("graph [") && rest.ends_with("];")) {
+      for (auto& [key, value] : Attributes(rest.substr(7))) graph.attributes[key] = value;
+      continue;
+    }
     const std::string from = NodeName(rest);
     if (from.empty() || !rest.ends_with("];")) continue;
     rest.remove_prefix(from.size());

@@ -163,12 +163,11 @@ std::string Count(std::uint64_t count, std::string_view one, std::string_view ma
 std::string AnalysisLabel(const SolveResult& analysis) {
   if (!analysis.complete)
     return "the analysis is not complete: the search stored " +
-           Count(analysis.second_pass ? analysis.full_states : analysis.states, "state",
-                 "states") +
+           Count(analysis.second_pass ? analysis.full_states : analysis.states, "state", "states") +
            " before its budget ran out, so no place is marked lost or lucky";
   std::string label = "the analysis explored every reachable state (" +
-                      Count(analysis.states, "state", "states") + "): " +
-                      Count(analysis.dead_end_states, "dead end", "dead ends") + ", " +
+                      Count(analysis.states, "state", "states") +
+                      "): " + Count(analysis.dead_end_states, "dead end", "dead ends") + ", " +
                       Count(analysis.lucky_states, "lucky state", "lucky states");
   if (analysis.start == Verdict::kLost) label += "; no route wins";
   return label;

@@ -63,9 +63,11 @@ class ToolError : public std::runtime_error {
 // The tool's options, in the order of the usage text. The help is answered
 // before the arguments are parsed.
 const std::string kMaxStatesHelp =
-    "solve, map --analysis: store at most N states in a\nsearch (default " + std::to_string(DefaultMaxStates) + ")";
-const std::string kFullStatesHelp = "solve, map --analysis: at most N of them in the first\nsearch (default " +
-                                    std::to_string(DefaultFullStates) + ")";
+    "solve, map --analysis: store at most N states in a\nsearch (default " +
+    std::to_string(DefaultMaxStates) + ")";
+const std::string kFullStatesHelp =
+    "solve, map --analysis: at most N of them in the first\nsearch (default " +
+    std::to_string(DefaultFullStates) + ")";
 const Option kToolOptions[] = {
     {"--output", 'o', "FILE", "the file to write"},
     {"--key", 0, "K",

@@ -360,6 +360,94 @@ TEST(AdventureMap, AWayThePlayerNeverMatchesMarksNoPlace) {
   }
 }
 
+// A hall with a one-way drop into a cellar (a dead end) and a dark cave on
+// the way out, which only a draw crosses without a light.
+const std::string kAnalysedSource =
+    "place hall\n  short: in the hall.\n  east: cave\n  down: cellar\n"
+    "place cellar\n  short: in a cellar.\n"
+    "place cave\n  short: in a cave.\n  dark: yes\n  west: hall\n  east: garden\n"
+    "place garden\n  short: in the garden.\n"
+    "finale\n  place: garden\n";
+
+ToolRun MapOfAnalysedSource(const std::vector<std::string>& options) {
+  TempDirectory directory;
+  const std::string path = directory.File("cave.fab");
+  WriteFile(path, kAnalysedSource);
+  std::vector<std::string> arguments = {"map", path};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return RunTool(arguments);
+}
+
+TEST(AdventureMap, TheAnalysisMarksWhereAGameIsLostAndWhereAWinNeedsLuck) {
+  const ToolRun run = MapOfAnalysedSource({"--analysis", "--threads", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Graph graph = ParseDot(run.out);
+  EXPECT_TRUE(
+      graph.attributes.at("label").starts_with("the analysis explored every reachable state ("))
+      << run.out;
+  EXPECT_NE(graph.attributes.at("label").find(": 1 dead end, "), std::string::npos) << run.out;
+  EXPECT_EQ(graph.attributes.at("rankdir"), "TB");  // the first graph statement still holds
+
+  // The cellar: once dropped into, the game is lost.
+  const auto& cellar = graph.nodes.at("p2");
+  EXPECT_TRUE(HasClass(cellar, "lost")) << run.out;
+  EXPECT_FALSE(HasClass(cellar, "lucky"));
+  EXPECT_EQ(cellar.at("label"), "cellar (2)\nin a cellar.\na game is lost here (1 dead end)");
+  EXPECT_EQ(cellar.at("peripheries"), "2");
+  EXPECT_EQ(cellar.at("color"), "red3");
+
+  // The dark cave: crossing it rests on a draw, so does every win from the
+  // hall; neither is lost.
+  for (const char* lucky : {"p1", "p3"}) {
+    const auto& node = graph.nodes.at(lucky);
+    EXPECT_TRUE(HasClass(node, "lucky")) << lucky << "\n" << run.out;
+    EXPECT_FALSE(HasClass(node, "lost")) << lucky;
+    EXPECT_NE(node.at("label").find("\na win may need luck here ("), std::string::npos);
+    EXPECT_EQ(node.at("style"), "rounded,filled,dashed");
+  }
+  EXPECT_TRUE(HasClass(graph.nodes.at("p3"), "dark"));  // its own marks stay
+  EXPECT_EQ(graph.nodes.at("p3").at("color"), "darkorange");
+  // The finale's place: the game is won there, neither lost nor lucky.
+  EXPECT_EQ(graph.nodes.at("p4").at("class"), "goal");
+
+  // Without the option the map is the one drawn before: the same nodes and
+  // edges without a mark of the analysis, and no label.
+  const ToolRun plain = MapOfAnalysedSource({});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Graph unmarked = ParseDot(plain.out);
+  EXPECT_EQ(unmarked.attributes.count("label"), 0u);
+  EXPECT_EQ(unmarked.every_edge.size(), graph.every_edge.size());
+  for (const auto& [name, attributes] : unmarked.nodes) {
+    EXPECT_FALSE(HasClass(attributes, "lost") || HasClass(attributes, "lucky")) << name;
+    EXPECT_EQ(attributes.at("label").find("here ("), std::string::npos) << name;
+  }
+  EXPECT_EQ(plain.out.find("analysis"), std::string::npos);
+  EXPECT_EQ(plain.out.find("dashed"), std::string::npos);
+}
+
+TEST(AdventureMap, AnAnalysisThatRanOutOfBudgetMarksNothingAndSaysSo) {
+  const ToolRun run = MapOfAnalysedSource({"--analysis", "--max-states", "2", "--threads", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Graph graph = ParseDot(run.out);
+  EXPECT_TRUE(graph.attributes.at("label").starts_with("the analysis is not complete: "))
+      << run.out;
+  EXPECT_NE(graph.attributes.at("label").find("no place is marked lost or lucky"),
+            std::string::npos);
+  for (const auto& [name, attributes] : graph.nodes) {
+    EXPECT_FALSE(HasClass(attributes, "lost") || HasClass(attributes, "lucky")) << name;
+    EXPECT_EQ(attributes.count("peripheries"), name == "p4" ? 1u : 0u) << name;  // the goal's own
+  }
+  // Only the label tells the analysed map from the plain one.
+  const ToolRun plain = MapOfAnalysedSource({});
+  const std::string label_line =
+      "  graph [label=\"" + graph.attributes.at("label") + "\", labelloc=\"t\"];\n";
+  std::string without = run.out;
+  ASSERT_NE(without.find(label_line), std::string::npos) << run.out;
+  without.erase(without.find(label_line), label_line.size());
+  EXPECT_EQ(without, plain.out);
+}
+
 void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
   WriteFile(path, "#!/bin/sh\n" + body);
   ::chmod(path.c_str(), executable ? 0755 : 0644);

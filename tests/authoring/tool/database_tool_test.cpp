@@ -222,17 +222,17 @@ TEST(DatabaseTool, EachRunGivesItsStatusAndMessages) {
       {{"Pack", "D/clean.fab"}, 2, "fablemoor-db: unknown command 'Pack' (try --help)\n"},
       {{"pack", "D/clean.fab", "--max-states", "5"},
        2,
-       "fablemoor-db: --max-states and --full-states are options of solve\n"},
+       "fablemoor-db: --max-states and --full-states are options of solve and map --analysis\n"},
       {{"check", "D/clean.fab", "--full-states=5"},
        2,
-       "fablemoor-db: --max-states and --full-states are options of solve\n"},
+       "fablemoor-db: --max-states and --full-states are options of solve and map --analysis\n"},
       {{"pack", "D/clean.fab", "--svg", "D/x.svg"}, 2, "fablemoor-db: --svg is an option of map\n"},
       {{"check", "D/clean.fab", "--svg", "D/x.svg"},
        2,
        "fablemoor-db: --svg is an option of map\n"},
       {{"unpack", "D/low.adv", "--max-states=9"},
        2,
-       "fablemoor-db: --max-states and --full-states are options of solve\n"},
+       "fablemoor-db: --max-states and --full-states are options of solve and map --analysis\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments;
