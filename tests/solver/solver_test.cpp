@@ -984,6 +984,16 @@ TEST(SolveCommand, WritesTheRouteAndReportsItsFindings) {
   EXPECT_NE(won.err.find("after 2 commands: take key, eat key"), std::string::npos) << won.err;
   EXPECT_NE(won.err.find("object 1: carried -> nowhere"), std::string::npos) << won.err;
 
+  // A route that wins only with luck is written too: no replay refusing its
+  // draws can check it.
+  const std::string passage = DarkPassageAdventure().Write(directory.Path(), "PASSAGE") + ".ADV";
+  const ToolRun lucky = RunTool({"solve", passage, "--threads", "1"});
+  EXPECT_EQ(lucky.status, 0) << lucky.err;
+  EXPECT_EQ(lucky.out, "down\neast\n");
+  EXPECT_NE(lucky.err.find("won only with luck: a route of 2 commands that rests on 1 draw"),
+            std::string::npos)
+      << lucky.err;
+
   const ToolRun lost = RunTool({"solve", unwinnable, "--key", "250"});
   EXPECT_EQ(lost.status, 1);
   EXPECT_EQ(lost.out, "");

@@ -397,7 +397,8 @@ int SolveCommand(const ToolArguments& arguments, std::ostream& out, std::ostream
   if (!read) return kErrors;
   const SolveOptions options = SearchOptions(arguments, err);
   const SolveResult result = Search(arguments, *read->adventure, options);
-  if (result.won && !ReplayWins(*read->adventure, result.route))
+  // A route that rests on draws cannot be replayed without them: only a sure one is.
+  if (result.won && result.route_sure && !ReplayWins(*read->adventure, result.route))
     throw ToolError(arguments.input + ": the route found does not replay to a win");
   if (result.won) {
     if (arguments.output)
