@@ -95,6 +95,7 @@ bool KnownKey(int key) {
     case keys::kHotNewGame:
     case keys::kHotExit:
     case keys::kHotHelp:
+    case keys::kHotHint:
     case keys::kOther:
     case terminal_keys::kInterrupt:
     case terminal_keys::kSuspend:
