@@ -269,6 +269,17 @@ TEST(AutosavedPlay, AnUnusableFileIsSetAsideAndANewGameStarts) {
         << outcome.shown;
     EXPECT_TRUE(sessions.Saved());  // the new game's
   }
+  // With none set aside before, the first free number is 1.
+  Sessions sessions;
+  sessions.Play({"TAKE LAMP"});
+  WriteFile(sessions.Path(), "\r\n 0\r\n");
+  const Sessions::Outcome outcome = sessions.Play({"W"});
+  EXPECT_TRUE(std::filesystem::exists(sessions.Path() + ".damaged-1"));
+  EXPECT_FALSE(std::filesystem::exists(sessions.Path() + ".damaged-2"));
+  std::string joined = outcome.shown;
+  std::erase(joined, '\n');
+  EXPECT_NE(joined.find(std::string(kIdentity) + ".autosave.damaged-1 ("), std::string::npos)
+      << outcome.shown;
 }
 
 }  // namespace
