@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/title_screen.h"
 #include "console/transcript_console.h"
 #include "database/adventure_loader.h"
+#include "database/key_detection.h"
 #include "database/scrambled_reader.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -52,7 +54,7 @@ int ReportLoadFailure(Console& console, FailureCode code) {
 
 // One line naming the file and what went wrong, in the host's words when
 // the file cannot be opened.
-std::string LoadFailureNote(const std::string& path, const Failure& failure) {
+std::string LoadFailureNote(const std::string& path, const Failure& failure, std::uint8_t key) {
   // A file the host opened but the reader refused (a directory, a FIFO, a
   // device) says why in its own words.
   if (const auto* file = dynamic_cast<const FileFailure*>(&failure);
@@ -62,8 +64,20 @@ std::string LoadFailureNote(const std::string& path, const Failure& failure) {
   if (descriptor < 0)
     return "fablemoor: cannot open '" + path + "': " + std::strerror(errno) + "\n";
   ::close(descriptor);
-  return "fablemoor: cannot load '" + path + "': " + std::string(FailureName(failure.Code())) +
-         "\n";
+  std::string note =
+      "fablemoor: cannot load '" + path + "': " + std::string(FailureName(failure.Code())) + "\n";
+  // A database scrambled with another constant reads as a broken one: say so
+  // when the file reads whole under some other constant.
+  try {
+    const std::optional<std::uint8_t> detected =
+        DetectScrambleKey(ReadFileUpTo(path, MaxDatabaseBytes));
+    if (detected && *detected != key)
+      note += "fablemoor: '" + path + "' reads as a database scrambled with " +
+              std::to_string(*detected) + ": try --key " + std::to_string(*detected) +
+              " or --key auto\n";
+  } catch (const Failure&) {
+  }
+  return note;
 }
 
 // Keeps the title screen up until `hold` has passed since it appeared or a
@@ -175,7 +189,7 @@ int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcri
     adventure = LoadAdventureDatabase(path, key);
   } catch (const Failure& failure) {
     title.UntilDone();
-    face.Note(LoadFailureNote(path, failure));
+    face.Note(LoadFailureNote(path, failure, key));
     return ReportLoadFailure(console, failure.Code());
   }
   title.UntilDone();

@@ -297,6 +297,14 @@ TEST(Program, ALoadFailureNamesTheFileAndTheReasonOnStandardError) {
   EXPECT_EQ(RunPlayer("--plain " + directory.File("SHORT"), "").err,
             "fablemoor: cannot load '" + directory.File("SHORT.ADV") +
                 "': " + std::string(FailureName(FailureCode::kInputPastEnd)) + "\n");
+  // One scrambled with another constant says which, and how to play it.
+  TestAdventure other;
+  other.Place(1, "a hall", {"A hall."});
+  const std::string keyed = other.Write(directory.Path(), "KEYED", 200);
+  EXPECT_EQ(RunPlayer("--plain " + keyed, "").err,
+            "fablemoor: cannot load '" + keyed + ".ADV': " +
+                std::string(FailureName(FailureCode::kInputPastEnd)) + "\nfablemoor: '" + keyed +
+                ".ADV' reads as a database scrambled with 200: try --key 200 or --key auto\n");
   // One that opens but is no file to read says so, not just "file error".
   std::filesystem::create_directory(directory.File("HALL.ADV"));
   EXPECT_EQ(RunPlayer("--plain " + directory.File("HALL"), "").err,
