@@ -270,9 +270,7 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int
       // them again costs less than a move, where the pen draws them as they are.
       bool rewrite = true;
       for (int k = column_; k < column && rewrite; ++k)
-        rewrite = cells[k].glyph < 0x80 &&
-                  (IsBlank(cells[k]) ? cells[k].look.background == pen_.background
-                                     : cells[k].look == pen_);
+        rewrite = cells[k].glyph < 0x80 && InPen(cells[k]);
       if (rewrite) {
         for (int k = column_; k < column; ++k) out.push_back(static_cast<char>(cells[k].glyph));
         column_ = column;
@@ -285,8 +283,7 @@ void ScreenPainter::PaintRow(std::string& out, const Frame& wanted, int row, int
       // Repeating pays when the characters it stands for cost more than it.
       if ((run - 1) * Utf8Length(cell.glyph) <= 3 + Digits(run - 1)) run = 1;
     }
-    const bool in_pen = IsBlank(cell) ? cell.look.background == pen_.background : cell.look == pen_;
-    if (run == 1 && in_pen && cell.glyph < 0x80) {
+    if (run == 1 && InPen(cell) && cell.glyph < 0x80) {
       // The common case, kept short: a character the pen draws as it is.
       out.push_back(static_cast<char>(cell.glyph));
       shown[column] = {cell.glyph, pen_};
@@ -346,6 +343,10 @@ void ScreenPainter::MoveTo(std::string& out, const Frame& wanted, int row, int c
   column_ = column;
 }
 
+bool ScreenPainter::InPen(const FrameCell& cell) const {
+  return IsBlank(cell) ? cell.look.background == pen_.background : cell.look == pen_;
+}
+
 void ScreenPainter::SetLook(std::string& out, const CellLook& look, bool blank) {
   CellLook target = look;
   if (blank) {
@@ -375,8 +376,7 @@ void ScreenPainter::SetLook(std::string& out, const CellLook& look, bool blank) 
 
 void ScreenPainter::Put(std::string& out, const FrameCell& cell, int count) {
   const bool blank = IsBlank(cell);
-  if (blank ? cell.look.background != pen_.background : cell.look != pen_)
-    SetLook(out, cell.look, blank);
+  if (!InPen(cell)) SetLook(out, cell.look, blank);
   if (cell.glyph < 0x80) {
     out.push_back(static_cast<char>(cell.glyph));
   } else {
@@ -385,7 +385,7 @@ void ScreenPainter::Put(std::string& out, const FrameCell& cell, int count) {
   if (count > 1) AppendNumberAndFinal(out, count - 1, 'b');
   FrameCell drawn = cell;
   drawn.look =
-      IsBlank(cell) ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink} : pen_;
+      blank ? CellLook{pen_.foreground, cell.look.background, pen_.bold, pen_.blink} : pen_;
   std::fill_n(&shown_.At(row_, column_), count, drawn);
   column_ += count;
   // The cursor then waits at the row's end, where only CR and cursor moves

@@ -49,6 +49,8 @@ class ScreenPainter {
   void MoveTo(std::string& out, const Frame& wanted, int row, int column, int source = -1);
   // Moves the rows from `top` to `bottom` of what is shown up by `by`.
   void ShiftShownUp(int top, int bottom, int by);
+  // Whether the pen draws `cell` as it is: for a blank only its background matters.
+  bool InPen(const FrameCell& cell) const;
   // Makes the pen draw `look`; for a blank cell only its background matters.
   void SetLook(std::string& out, const CellLook& look, bool blank);
   // Writes one cell at the cursor, or `count` alike cells from it.
