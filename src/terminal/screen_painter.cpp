@@ -29,7 +29,15 @@ bool RowsLookAlike(const Frame& a, int row_a, const Frame& b, int row_b) {
   return true;
 }
 
-void AppendNumber(std::string& out, int number);
+void AppendNumber(std::string& out, int number) {
+  char digits[12];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (length > 0) out.push_back(digits[--length]);
+}
 
 void AppendColour(std::string& out, int colour, int dark_base, int bright_base, int reset) {
   if (colour == DefaultColour) {
@@ -39,16 +47,6 @@ void AppendColour(std::string& out, int colour, int dark_base, int bright_base, 
   } else {
     AppendNumber(out, bright_base + colour - 8);
   }
-}
-
-void AppendNumber(std::string& out, int number) {
-  char digits[12];
-  int length = 0;
-  do {
-    digits[length++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number > 0);
-  while (length > 0) out.push_back(digits[--length]);
 }
 
 void AppendNumberAndFinal(std::string& out, int number, char final) {
@@ -186,8 +184,8 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted, int by) {
     return;
   }
   // Rows scroll in blank in the pen's background: the one the bottom row wants.
+  SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
   if (abilities_.scroll_region) {
-    SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
     AppendTwoNumbersAndFinal(out, top + 1, bottom + 1, 'r');
     AppendNumberAndFinal(out, bottom + 1, 'H');
     out.append(static_cast<std::size_t>(by), '\n');
@@ -197,7 +195,6 @@ void ScreenPainter::ScrollBand(std::string& out, const Frame& wanted, int by) {
   } else {
     // Lines deleted at the band's top and as many inserted below its new
     // end: the rows below the band move up and back down again.
-    SetLook(out, wanted.At(bottom, wanted.columns / 2).look, true);
     AppendNumberAndFinal(out, top + 1, 'H');
     AppendNumberAndFinal(out, by, 'M');
     AppendNumberAndFinal(out, bottom - by + 2, 'H');
