@@ -38,7 +38,6 @@ endif()
 set(FABLEMOOR_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page's files go")
 set(page_dir ${FABLEMOOR_WEB_PAGE_DIR})
 
-# The key detection of adventures opened in the page is the database layer's.
 set_target_properties(fablemoor_web PROPERTIES OUTPUT_NAME fablemoor SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 # A wait for a key unwinds the program's stack into a buffer and rewinds it
