@@ -35,10 +35,6 @@ namespace {
 // The states the search behind the dead-end warning may store after a command.
 constexpr std::uint64_t kDeadEndCheckStates = 300'000;
 
-}  // namespace
-
-namespace {
-
 int ReportLoadFailure(Console& console, FailureCode code) {
   try {
     console.WriteLine("ERROR DURING LOAD!");

@@ -1,5 +1,6 @@
 #include "model/conversions.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -107,7 +108,16 @@ bool EqualsUpperCased(std::string_view text, std::string_view word) {
 }
 
 std::string FileNumber(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(std::abs(value));
+  std::string text;
+  AppendFileNumber(value, text);
+  return text;
+}
+
+void AppendFileNumber(int value, std::string& out) {
+  out += value < 0 ? '-' : ' ';
+  char digits[16];
+  const auto magnitude = static_cast<unsigned>(value < 0 ? -static_cast<long long>(value) : value);
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
 }
 
 std::string ScreenNumber(int value) {

@@ -41,5 +41,7 @@ std::string ScreenNumber(int value);
 
 // The integer as a game-state file holds it: sign character and digits. " 0", "-1".
 std::string FileNumber(int value);
+// The same appended to `out`, without a string of its own.
+void AppendFileNumber(int value, std::string& out);
 
 }  // namespace fablemoor

@@ -37,10 +37,7 @@ namespace {
 // The turns of the game played so far, across a resume.
 class TurnCount {
  public:
-  void NewGame(const PlayFlow& flow) {
-    before_ = 0;
-    start_ = flow.CommandsRead();
-  }
+  void NewGame(const PlayFlow& flow) { Resumed(0, flow); }
   void Resumed(std::uint64_t turns, const PlayFlow& flow) {
     before_ = turns;
     start_ = flow.CommandsRead();

@@ -1,6 +1,5 @@
 #include "state/game_state_format.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "model/conversions.h"
@@ -66,14 +65,10 @@ std::string GameStateText(const PlayState& state) {
   return text;
 }
 
-// Each value as FileNumber writes it, without a string of its own.
 void AppendGameStateText(const PlayState& state, std::string& out) {
   out += kLineEnd;
   ForEachSavedValue(state, [&out](std::int16_t value) {
-    out += value < 0 ? '-' : ' ';
-    char digits[8];
-    const unsigned magnitude = static_cast<unsigned>(std::abs(static_cast<int>(value)));
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+    AppendFileNumber(value, out);
     out += kLineEnd;
   });
 }
