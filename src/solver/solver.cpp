@@ -1608,12 +1608,12 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   const std::uint64_t idle = light.reductions.idle_commands_skipped;
   light.reductions = full.reductions;
   light.reductions.idle_commands_skipped += idle;
-  for (std::size_t i = 0; i < light.place_reached.size(); ++i)
-    light.place_reached[i] = light.place_reached[i] || full.place_reached[i];
-  for (std::size_t i = 0; i < light.object_met.size(); ++i)
-    light.object_met[i] = light.object_met[i] || full.object_met[i];
-  for (std::size_t i = 0; i < light.rule_done.size(); ++i)
-    light.rule_done[i] = light.rule_done[i] || full.rule_done[i];
+  const auto join = [](std::vector<bool>& into, const std::vector<bool>& from) {
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] = into[i] || from[i];
+  };
+  join(light.place_reached, full.place_reached);
+  join(light.object_met, full.object_met);
+  join(light.rule_done, full.rule_done);
   return light;
 }
 
