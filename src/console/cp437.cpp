@@ -169,4 +169,22 @@ char32_t TerminalGlyph(unsigned char code, bool unicode) {
   return code >= 32 && code <= 126 ? code : U'?';
 }
 
+void AppendUtf8(std::string& out, char32_t character) {
+  if (character < 0x80) {
+    out.push_back(static_cast<char>(character));
+  } else if (character < 0x800) {
+    out.push_back(static_cast<char>(0xc0 | (character >> 6)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  } else if (character < 0x10000) {
+    out.push_back(static_cast<char>(0xe0 | (character >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  } else {
+    out.push_back(static_cast<char>(0xf0 | (character >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  }
+}
+
 }  // namespace fablemoor

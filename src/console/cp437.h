@@ -2,6 +2,8 @@
 // glyphs of the PC character set (code page 437), control codes included.
 #pragma once
 
+#include <string>
+
 namespace fablemoor {
 
 // The Unicode character that shows `code`: 32..126 as themselves, 1..31 and
@@ -12,5 +14,8 @@ char32_t Cp437Glyph(unsigned char code);
 // What a terminal shows for `code`: its PC glyph when the terminal takes
 // Unicode, else the character itself for 32..126 and '?' for every other code.
 char32_t TerminalGlyph(unsigned char code, bool unicode);
+
+// Appends the UTF-8 bytes of `character`.
+void AppendUtf8(std::string& out, char32_t character);
 
 }  // namespace fablemoor

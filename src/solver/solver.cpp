@@ -959,6 +959,17 @@ struct SearchSetup {
   std::uint64_t max_states = DefaultMaxStates;
 };
 
+// A search for a sure route: no draws followed, stopping at the first win,
+// every object where it lies.
+SearchSetup SureRouteSetup(std::uint64_t max_states) {
+  SearchSetup setup;
+  setup.follow_draws = false;
+  setup.stop_at_win = true;
+  setup.zones = false;
+  setup.max_states = max_states;
+  return setup;
+}
+
 class Search {
  public:
   Search(const Adventure& adventure, const SolveOptions& options, const SearchSetup& setup,
@@ -1558,11 +1569,8 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   const bool replays = full.won && full.route_sure && ReplayWins(adventure, full.route);
   if (replays || (full.complete && !full.route_sure)) return full;
   if (full.complete) {
-    SearchSetup exact;
-    exact.follow_draws = false;
-    exact.stop_at_win = true;
-    exact.zones = false;
-    exact.max_states = std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates));
+    SearchSetup exact =
+        SureRouteSetup(std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates)));
     SolveResult route = Search(adventure, options, exact).Run();
     full.without_drop = false;
     if (!route.won) {
@@ -1574,12 +1582,9 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
     full.won = route.won;
     return full;
   }
-  SearchSetup light_setup;
+  SearchSetup light_setup =
+      SureRouteSetup(std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates)));
   light_setup.allow_drop = false;
-  light_setup.follow_draws = false;
-  light_setup.stop_at_win = true;
-  light_setup.zones = false;
-  light_setup.max_states = std::min(options.max_states, static_cast<std::uint64_t>(kMaxStates));
   SolveResult light = Search(adventure, options, light_setup).Run();
   if (!light.won && full.won) {  // the first pass's route rests on draws: keep it
     full.second_pass = true;
@@ -1603,12 +1608,12 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
   const std::uint64_t idle = light.reductions.idle_commands_skipped;
   light.reductions = full.reductions;
   light.reductions.idle_commands_skipped += idle;
-  for (std::size_t i = 0; i < light.place_reached.size(); ++i)
-    light.place_reached[i] = light.place_reached[i] || full.place_reached[i];
-  for (std::size_t i = 0; i < light.object_met.size(); ++i)
-    light.object_met[i] = light.object_met[i] || full.object_met[i];
-  for (std::size_t i = 0; i < light.rule_done.size(); ++i)
-    light.rule_done[i] = light.rule_done[i] || full.rule_done[i];
+  const auto join = [](std::vector<bool>& into, const std::vector<bool>& from) {
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] = into[i] || from[i];
+  };
+  join(light.place_reached, full.place_reached);
+  join(light.object_met, full.object_met);
+  join(light.rule_done, full.rule_done);
   return light;
 }
 
@@ -1640,11 +1645,7 @@ Hint FindHint(const Adventure& adventure, const PlayState& state, std::uint64_t 
   // A command that draws is never on a sure route: every draw can end in a
   // death without resurrection (moving in the dark kills, and resurrection
   // can fail). So the sure routes are the routes without draws.
-  SearchSetup exact;
-  exact.follow_draws = false;
-  exact.stop_at_win = true;
-  exact.zones = false;
-  exact.max_states = max_states;
+  SearchSetup exact = SureRouteSetup(max_states);
   const auto first_command = [](const SolveResult& result) {
     return Hint{Hint::Kind::kCommand, UpperCase(result.route.front())};
   };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/cp437.h"
+
 namespace fablemoor {
 
 namespace {

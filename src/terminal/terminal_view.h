@@ -120,7 +120,4 @@ class FrameComposer {
 // row ending in a line feed.
 std::string ScreenText(const VirtualScreen& screen, const Palette& palette);
 
-// Appends the UTF-8 bytes of `character`.
-void AppendUtf8(std::string& out, char32_t character);
-
 }  // namespace fablemoor

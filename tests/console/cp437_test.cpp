@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fablemoor {
 namespace {
@@ -62,6 +63,25 @@ TEST(Cp437TerminalGlyph, WithoutUnicodeShowsOnlyPrintableAscii) {
     const auto byte = static_cast<unsigned char>(code);
     EXPECT_EQ(TerminalGlyph(byte, false), ascii_only[static_cast<std::size_t>(code)]);
     EXPECT_EQ(TerminalGlyph(byte, true), kPcCharacterSet[static_cast<std::size_t>(code)]);
+  }
+}
+
+TEST(AppendUtf8, EachLengthUpToTheLastCharacterItHolds) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {U'\u007F', "\x7f"},
+      {U'\u0080', "\xc2\x80"},
+      {U'\u07FF', "\xdf\xbf"},
+      {U'\u0800', "\xe0\xa0\x80"},
+      {U'\u2302', "\xe2\x8c\x82"},
+      {U'\uFFFF', "\xef\xbf\xbf"},
+      {U'\U00010000', "\xf0\x90\x80\x80"},
+      {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
+  };
+  for (const auto& [character, bytes] : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(character));
+    std::string out = "<";
+    AppendUtf8(out, character);
+    EXPECT_EQ(out, "<" + bytes);
   }
 }
 

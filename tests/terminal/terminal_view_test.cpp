@@ -233,25 +233,6 @@ TEST(Scrollback, KeepsTheLast500RowsWithTheirColours) {
   EXPECT_EQ(cleared.History().size(), 2u);
 }
 
-TEST(AppendUtf8, EachLengthUpToTheLastCharacterItHolds) {
-  const std::pair<char32_t, std::string> cases[] = {
-      {U'\u007F', "\x7f"},
-      {U'\u0080', "\xc2\x80"},
-      {U'\u07FF', "\xdf\xbf"},
-      {U'\u0800', "\xe0\xa0\x80"},
-      {U'\u2302', "\xe2\x8c\x82"},
-      {U'\uFFFF', "\xef\xbf\xbf"},
-      {U'\U00010000', "\xf0\x90\x80\x80"},
-      {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
-  };
-  for (const auto& [character, bytes] : cases) {
-    SCOPED_TRACE(static_cast<unsigned>(character));
-    std::string out = "<";
-    AppendUtf8(out, character);
-    EXPECT_EQ(out, "<" + bytes);
-  }
-}
-
 TEST(ScreenText, IsTheRowsTextWithoutTrailingBlanksOrEmptyRows) {
   VirtualScreen screen;
   screen.WriteItem("You won!  ");

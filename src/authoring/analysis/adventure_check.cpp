@@ -128,20 +128,7 @@ class Checker {
                                       DescribeSlot(image_, section, slot), std::move(message)});
   }
 
-  const ImageLine& LineOf(const LineAddress& address) const {
-    switch (address.section) {
-      case Section::kHeader:
-        return image_.header;
-      case Section::kFinale:
-        return image_.finale[static_cast<std::size_t>(address.line)];
-      case Section::kIntro:
-        return image_.intro[static_cast<std::size_t>(address.line)];
-      default: {
-        const ImageSlot& slot = *FindSlot(image_, address.section, address.slot);
-        return slot.used ? slot.fields[static_cast<std::size_t>(address.line)] : slot.marker;
-      }
-    }
-  }
+  const ImageLine& LineOf(const LineAddress& address) const { return LineAt(image_, address); }
   const std::string& Text(const LineAddress& address) const { return LineOf(address).text; }
 
   bool PlaceUsed(int p) const { return p >= 1 && p <= PlaceCount && image_.places[p].used; }

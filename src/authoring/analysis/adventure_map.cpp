@@ -33,20 +33,6 @@ namespace fablemoor::authoring {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t character) {
-  const auto code = static_cast<std::uint32_t>(character);
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {  // the code page's glyphs all lie below U+10000
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // A DOT string literal in UTF-8. The adventure's texts are in the screen's
 // code page: each character becomes the one the player shows for it. A line
 // break separates the lines of a label; '&' is written as the entity that

@@ -12,26 +12,6 @@
 
 namespace fablemoor::authoring {
 
-namespace {
-
-// The image's line at `at`, as the file holds it: an empty slot is its marker.
-const std::string& ImageText(const DatabaseImage& image, const LineAddress& at) {
-  switch (at.section) {
-    case Section::kHeader:
-      return image.header.text;
-    case Section::kFinale:
-      return image.finale[static_cast<std::size_t>(at.line)].text;
-    case Section::kIntro:
-      return image.intro[static_cast<std::size_t>(at.line)].text;
-    default: {
-      const ImageSlot& slot = *FindSlot(image, at.section, at.slot);
-      return slot.used ? slot.fields[static_cast<std::size_t>(at.line)].text : slot.marker.text;
-    }
-  }
-}
-
-}  // namespace
-
 std::unique_ptr<const Adventure> LoadPlayable(std::string_view bytes, std::uint8_t key) {
   return LoadAdventureBytes(bytes, key);
 }
@@ -40,7 +20,7 @@ std::unique_ptr<const Adventure> LoadImage(const DatabaseImage& image) {
   auto adventure = std::make_unique<Adventure>();
   Adventure& tables = *adventure;
   FillAdventure(tables, [&](const LineAddress& at) -> std::string_view {
-    const std::string& text = ImageText(image, at);
+    const std::string& text = LineAt(image, at).text;
     if (NumberOfLine(tables, at) != nullptr && !ToIntegerInRange(NumericValue(text))) return "0";
     return text;
   });

@@ -161,6 +161,21 @@ const ImageSlot* FindSlot(const DatabaseImage& image, Section section, int slot)
   return FindSlot(const_cast<DatabaseImage&>(image), section, slot);
 }
 
+const ImageLine& LineAt(const DatabaseImage& image, const LineAddress& address) {
+  switch (address.section) {
+    case Section::kHeader:
+      return image.header;
+    case Section::kFinale:
+      return image.finale[static_cast<std::size_t>(address.line)];
+    case Section::kIntro:
+      return image.intro[static_cast<std::size_t>(address.line)];
+    default: {
+      const ImageSlot& slot = *FindSlot(image, address.section, address.slot);
+      return slot.used ? slot.fields[static_cast<std::size_t>(address.line)] : slot.marker;
+    }
+  }
+}
+
 void ForEachLine(const DatabaseImage& image,
                  const std::function<void(const ImageLine&, const LineAddress&)>& visit) {
   VisitLines(image, visit);

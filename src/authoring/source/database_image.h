@@ -57,6 +57,9 @@ struct DatabaseImage {
 ImageSlot* FindSlot(DatabaseImage& image, Section section, int slot);
 const ImageSlot* FindSlot(const DatabaseImage& image, Section section, int slot);
 
+// The line at `address`, as the file holds it: an empty slot is its marker.
+const ImageLine& LineAt(const DatabaseImage& image, const LineAddress& address);
+
 // Visits every line of the database in file order.
 void ForEachLine(const DatabaseImage& image,
                  const std::function<void(const ImageLine&, const LineAddress&)>& visit);

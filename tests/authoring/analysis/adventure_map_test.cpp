@@ -15,7 +15,6 @@
 #include "console/cp437.h"
 #include "dot_graph.h"
 #include "scripted_run.h"
-#include "terminal/terminal_view.h"
 #include "test_adventure.h"
 #include "tool_run.h"
 #include "working_directory.h"
