@@ -1,10 +1,17 @@
 #include "solver/solver.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <bitset>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -160,8 +167,12 @@ bool NamesSlot(double value, int n) {
 // What the search knows about the adventure before it plays: which values of
 // a state can matter, and the reductions that keep every verdict.
 struct Statics {
-  std::array<bool, ObjectCount + 1> tracked{};   // the object's place can change
-  std::array<bool, ObjectCount + 1> inert{};     // it matters only while carried
+  std::array<bool, ObjectCount + 1> tracked{};  // the object's place can change
+  std::array<bool, ObjectCount + 1> inert{};    // it matters only while carried
+  // Fixed and moved by nothing but its link rule: its place follows from that
+  // rule's flag (`still_rule`, 0 for none: it never moves).
+  std::array<bool, ObjectCount + 1> still{};
+  std::array<std::int16_t, ObjectCount + 1> still_rule{};
   std::array<bool, RuleCount + 1> rule_used{};   // the rule slot holds something
   std::array<bool, RuleCount + 1> idle_flag{};   // only its own rule reads its flag
   bool previous_place = false;                   // some death can read the place moved from
@@ -173,14 +184,19 @@ struct Statics {
   int zoned_places = 0;
 };
 
-// The parts of the map the player walks freely: places each reachable from
-// the other through exits without a gate between places that are neither dark
-// nor deadly, so no walk between them draws, dies or waits for a flag.
+// A place the player walks into and on from without a draw, a death or a
+// win: it is neither dark nor deadly, nor the finale's place.
+bool Walkable(const Adventure& adventure, int p) {
+  return p >= 1 && p <= PlaceCount && !adventure.Place(p, PlaceLine::kShort).empty() &&
+         !adventure.PlaceDark[p] && !adventure.PlaceDeadly[p] &&
+         adventure.FinaleNumber(FinaleField::kPlace) != p;
+}
+
+// The parts of the map the player walks freely: walkable places each
+// reachable from the other through exits without a gate, so no walk between
+// them draws, dies or waits for a flag.
 void FindZones(const Adventure& adventure, Statics& statics) {
-  const auto safe = [&](int p) {
-    return p >= 1 && p <= PlaceCount && !adventure.Place(p, PlaceLine::kShort).empty() &&
-           !adventure.PlaceDark[p] && !adventure.PlaceDeadly[p];
-  };
+  const auto safe = [&](int p) { return Walkable(adventure, p); };
   std::array<std::bitset<PlaceCount + 1>, PlaceCount + 1> reach{};
   for (int p = 1; p <= PlaceCount; ++p) {
     if (!safe(p)) continue;
@@ -263,6 +279,51 @@ bool IdleFlag(const Adventure& adventure, int r) {
   return true;
 }
 
+// The place a still object has with its link rule's flag at `flag`, as the
+// new game and the rule's actions put it.
+std::int16_t StillPlace(const Adventure& adventure, int o, int flag) {
+  const ObjectRecord& object = adventure.ObjectField[o];
+  return flag == Number(object, ObjectLine::kLinkSense)
+             ? ToInteger(Number(object, ObjectLine::kLinkPlace))
+             : Nowhere;
+}
+
+// A still object: fixed (its place line is 0) at a link place that is a
+// place, so TAKE always refuses it where it lies; no rule brings it, uses it
+// up or hands it over, and it is not the finale's object. Nothing but its
+// link rule moves it then, and that rule's actions put it where the flag
+// they set says: its place need not be stored, as the flag gives it.
+void FindStill(const Adventure& adventure, const GameState& start, int o, Statics& statics) {
+  const ObjectRecord& object = adventure.ObjectField[o];
+  if (Number(object, ObjectLine::kPlace) != 0) return;
+  const auto link_place = ToIntegerInRange(Number(object, ObjectLine::kLinkPlace));
+  if (!link_place || *link_place < 1 || *link_place > PlaceCount ||
+      *link_place != Number(object, ObjectLine::kLinkPlace))
+    return;
+  if (NamesSlot(adventure.FinaleNumber(FinaleField::kObject), o)) return;
+  for (int r = 1; r <= RuleCount; ++r) {
+    if (Number(object, ObjectLine::kAppearRule) == r) return;
+    for (const RuleAction* action : {&FirstAction, &SecondAction})
+      for (const RuleLine line : {action->needs, action->needs2, action->result})
+        if (NamesSlot(Number(adventure.RuleField[r], line), o)) return;
+  }
+  const double link = Number(object, ObjectLine::kLinkRule);
+  int rule = 0;
+  for (int r = 1; r <= RuleCount; ++r)
+    if (link == r) rule = r;
+  if (rule != 0) {
+    const double sense = Number(object, ObjectLine::kLinkSense);
+    if (sense != 0 && sense != 1) return;
+    if (!statics.rule_used[rule] ||
+        start.ObjectPlace[o] != StillPlace(adventure, o, start.RuleFlag[rule]))
+      return;
+  } else if (start.ObjectPlace[o] != *link_place) {
+    return;
+  }
+  statics.still[o] = true;
+  statics.still_rule[o] = static_cast<std::int16_t>(rule);
+}
+
 Statics MakeStatics(const Adventure& adventure, const GameState& start) {
   Statics statics;
   for (int o = 1; o <= ObjectCount; ++o)
@@ -278,8 +339,10 @@ Statics MakeStatics(const Adventure& adventure, const GameState& start) {
       }
     statics.idle_flag[r] = IdleFlag(adventure, r);
   }
-  for (int o = 1; o <= ObjectCount; ++o)
+  for (int o = 1; o <= ObjectCount; ++o) {
     statics.inert[o] = statics.tracked[o] && Inert(adventure, o);
+    if (statics.tracked[o]) FindStill(adventure, start, o, statics);
+  }
   for (int p = 1; p <= PlaceCount; ++p)
     if (adventure.PlaceDark[p] || adventure.PlaceDeadly[p]) statics.previous_place = true;
   for (int o = 1; o <= ObjectCount; ++o)
@@ -288,6 +351,136 @@ Statics MakeStatics(const Adventure& adventure, const GameState& start) {
   FindZones(adventure, statics);
   return statics;
 }
+
+// Where the player walks as the gates stand: the walkable places each
+// reachable from the other through exits open in the state. The player can
+// walk from any of them to any other and back without a draw, a death or a
+// win, changing nothing else, so every one of those places has the same
+// verdict: a state counts as the same state with the player at the first
+// place of the part. Only the gates of up to kGates rules are followed (the
+// first ones by rule number); an exit behind another gate counts as shut,
+// which only makes the parts smaller.
+class WalkZones {
+ public:
+  static constexpr int kGates = 8;
+
+  WalkZones(const Adventure& adventure, const Statics& statics) : adventure_(adventure) {
+    for (int p = 1; p <= PlaceCount; ++p) walkable_[p] = Walkable(adventure, p);
+    for (int p = 1; p <= PlaceCount; ++p)
+      for (int d = 1; d <= DirectionCount; ++d) {
+        const int to = adventure.ExitTo[p][d];
+        const int rule = adventure.ExitRule[p][d];
+        if (!walkable_[p] || to < 1 || to > PlaceCount || !walkable_[to] || rule == 0) continue;
+        if (rule < 1 || rule > RuleCount || !statics.rule_used[rule] || statics.idle_flag[rule])
+          continue;
+        if (std::find(gates_.begin(), gates_.end(), rule) == gates_.end() &&
+            gates_.size() < static_cast<std::size_t>(kGates))
+          gates_.push_back(rule);
+      }
+    std::sort(gates_.begin(), gates_.end());
+    parts_.resize(std::size_t{1} << gates_.size());
+    for (std::uint32_t mask = 0; mask < parts_.size(); ++mask) Find(mask, parts_[mask]);
+    for (const Parts& parts : parts_) {
+      int walked = 0;
+      for (int p = 1; p <= PlaceCount; ++p) walked += parts.first[p] != p && parts.first[p] != 0;
+      walked_places_ = std::max(walked_places_, walked);
+    }
+  }
+
+  // The first place of the part the place lies in as the state's gates stand:
+  // the place itself when it is alone or not walkable.
+  int First(const PlayState& state, int place) const {
+    if (place < 1 || place > PlaceCount || !walkable_[place]) return place;
+    return Of(state).first[place];
+  }
+  // The places of the part whose first place is `first`, first place first.
+  std::span<const std::int16_t> Members(const PlayState& state, int first) const {
+    const Parts& parts = Of(state);
+    if (first < 1 || first > PlaceCount || parts.first[first] != first) return {};
+    return std::span(parts.members)
+        .subspan(parts.start[first], parts.start[first + 1] - parts.start[first]);
+  }
+  // The most places that count as another's, over every setting of the gates.
+  int WalkedPlaces() const { return walked_places_; }
+
+ private:
+  struct Parts {
+    std::array<std::int16_t, PlaceCount + 1> first{};
+    std::array<std::uint16_t, PlaceCount + 2> start{};  // into members, by first place
+    std::vector<std::int16_t> members;
+  };
+
+  const Parts& Of(const PlayState& state) const {
+    std::uint32_t mask = 0;
+    for (std::size_t k = 0; k < gates_.size(); ++k)
+      if (state.RuleFlag[gates_[k]] == 1) mask |= 1u << k;
+    return parts_[mask];
+  }
+
+  bool Open(int p, int d, std::uint32_t mask) const {
+    const int to = adventure_.ExitTo[p][d];
+    if (to < 1 || to > PlaceCount || !walkable_[to]) return false;
+    const int rule = adventure_.ExitRule[p][d];
+    if (rule == 0) return true;
+    const auto gate = std::find(gates_.begin(), gates_.end(), rule);
+    if (gate == gates_.end()) return false;
+    const int flag = (mask >> (gate - gates_.begin())) & 1;
+    return adventure_.ExitRuleValue[p][d] == flag;
+  }
+
+  // The parts for one setting of the gates: a place's part is the places it
+  // reaches that reach it back.
+  void Find(std::uint32_t mask, Parts& parts) const {
+    std::array<std::vector<std::int16_t>, PlaceCount + 1> into{};
+    for (int p = 1; p <= PlaceCount; ++p)
+      if (walkable_[p])
+        for (int d = 1; d <= DirectionCount; ++d)
+          if (Open(p, d, mask))
+            into[adventure_.ExitTo[p][d]].push_back(static_cast<std::int16_t>(p));
+    std::vector<int> queue;
+    for (int p = 1; p <= PlaceCount; ++p) {
+      if (!walkable_[p] || parts.first[p] != 0) continue;
+      std::bitset<PlaceCount + 1> ahead, behind;
+      for (auto [reach, forward] : {std::pair{&ahead, true}, std::pair{&behind, false}}) {
+        queue.assign(1, p);
+        (*reach)[p] = true;
+        while (!queue.empty()) {
+          const int q = queue.back();
+          queue.pop_back();
+          const auto visit = [&](int next) {
+            if (!(*reach)[next] && parts.first[next] == 0) {
+              (*reach)[next] = true;
+              queue.push_back(next);
+            }
+          };
+          if (forward) {
+            for (int d = 1; d <= DirectionCount; ++d)
+              if (Open(q, d, mask)) visit(adventure_.ExitTo[q][d]);
+          } else {
+            for (const std::int16_t from : into[q]) visit(from);
+          }
+        }
+      }
+      const std::bitset<PlaceCount + 1> part = ahead & behind;
+      for (int q = p; q <= PlaceCount; ++q)
+        if (part[q]) parts.first[q] = static_cast<std::int16_t>(p);
+    }
+    for (int p = 0; p <= PlaceCount; ++p)
+      if (parts.first[p] == 0) parts.first[p] = static_cast<std::int16_t>(p);
+    for (int p = 1; p <= PlaceCount + 1; ++p) {
+      parts.start[p] = static_cast<std::uint16_t>(parts.members.size());
+      if (p > PlaceCount || parts.first[p] != p) continue;
+      for (int q = p; q <= PlaceCount; ++q)
+        if (parts.first[q] == p) parts.members.push_back(static_cast<std::int16_t>(q));
+    }
+  }
+
+  const Adventure& adventure_;
+  std::array<bool, PlaceCount + 1> walkable_{};
+  std::vector<int> gates_;
+  std::vector<Parts> parts_;
+  int walked_places_ = 0;
+};
 
 // The place values a state can hold, each with a small code.
 class PlaceCodes {
@@ -343,29 +536,49 @@ class PlaceCodes {
 // deadly one carrying something.
 class StateCodec {
  public:
-  StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics, bool zones)
+  StateCodec(const Adventure& adventure, const GameState& start, const Statics& statics)
       : adventure_(adventure),
         start_(start),
         statics_(statics),
         places_(adventure, start),
-        zones_(zones) {
+        walks_(adventure, statics) {
     const int place_bits = places_.Bits();
     bits_ = place_bits;  // the player's place
     if (statics.previous_place) bits_ += place_bits;
     for (int o = 1; o <= ObjectCount; ++o) {
       if (!statics.tracked[o]) continue;
+      all_objects_.push_back(o);
+      if (statics.still[o]) {
+        still_.push_back(o);
+        continue;
+      }
       objects_.push_back(o);
       bits_ += statics.inert[o] ? 1 : place_bits;
     }
-    for (int r = 1; r <= RuleCount; ++r)
-      if (statics.rule_used[r] && !statics.idle_flag[r]) rules_.push_back(r);
+    for (int r = 1; r <= RuleCount; ++r) {
+      if (statics.rule_used[r]) (statics.idle_flag[r] ? idle_rules_ : rules_).push_back(r);
+      unused_rules_[r] = statics.rule_used[r] ? 0 : -1;
+    }
+    for (int o = 1; o <= ObjectCount; ++o) untracked_objects_[o] = statics.tracked[o] ? 0 : -1;
+    used_rules_ = rules_;
+    used_rules_.insert(used_rules_.end(), idle_rules_.begin(), idle_rules_.end());
     bits_ += static_cast<int>(rules_.size());
     size_ = static_cast<std::size_t>((bits_ + 7) / 8);
   }
 
   std::size_t Size() const { return size_; }
+  const WalkZones& Walks() const { return walks_; }
+  // Where an object that lies at the place counts as lying.
+  int Floor(int place) const {
+    return place >= 1 && place <= PlaceCount && statics_.zone[place] != 0 ? statics_.zone[place]
+                                                                          : place;
+  }
   const std::vector<int>& Objects() const { return objects_; }
+  // The stored objects and the still ones, whose place the flags give.
+  const std::vector<int>& AllObjects() const { return all_objects_; }
   const std::vector<int>& Rules() const { return rules_; }
+  // The flags a command can change: the stored ones and the idle ones.
+  const std::vector<int>& UsedRules() const { return used_rules_; }
 
   void Canonical(PlayState& state) const {
     bool carrying = false;
@@ -373,12 +586,10 @@ class StateCodec {
       std::int16_t& place = state.ObjectPlace[o];
       if (place == Carried) carrying = true;
       if (statics_.inert[o] && place != Carried) place = Nowhere;
-      if (zones_ && statics_.portable[o] && place >= 1 && place <= PlaceCount &&
-          statics_.zone[place] != 0)
+      if (statics_.portable[o] && place >= 1 && place <= PlaceCount && statics_.zone[place] != 0)
         place = statics_.zone[place];
     }
-    for (int r = 1; r <= RuleCount; ++r)
-      if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
+    for (const int r : idle_rules_) state.RuleFlag[r] = start_.RuleFlag[r];
     // A death leaves what is carried where the player came from: in a dark
     // place a draw can kill after something was taken there, in a deadly one
     // the turn start kills at once.
@@ -386,17 +597,20 @@ class StateCodec {
     if (!statics_.previous_place ||
         !(adventure_.PlaceDark[here] || (carrying && adventure_.PlaceDeadly[here])))
       state.PreviousPlace = 0;
+    state.Here = static_cast<std::int16_t>(walks_.First(state, state.Here));
   }
 
   // Only the objects that a command names or a rule moves, and the rules that
   // a command can name, can change; a new state found is checked for that.
   void CheckUntracked(const PlayState& state) const {
-    for (int o = 1; o <= ObjectCount; ++o)
-      if (!statics_.tracked[o] && state.ObjectPlace[o] != start_.ObjectPlace[o])
-        throw std::logic_error("solver: a value outside the stored state changed");
-    for (int r = 1; r <= RuleCount; ++r)
-      if (!statics_.rule_used[r] && state.RuleFlag[r] != start_.RuleFlag[r])
-        throw std::logic_error("solver: a value outside the stored state changed");
+    // Without a branch a value, so that the compiler compares many at once.
+    int changed = 0;
+    for (int o = 0; o <= ObjectCount; ++o)
+      changed |= (state.ObjectPlace[o] ^ start_.ObjectPlace[o]) & untracked_objects_[o];
+    for (int r = 0; r <= RuleCount; ++r)
+      changed |= (state.RuleFlag[r] ^ start_.RuleFlag[r]) & unused_rules_[r];
+    for (const int o : still_) changed |= state.ObjectPlace[o] != StillPlaceIn(state, o);
+    if (changed != 0) throw std::logic_error("solver: a value outside the stored state changed");
   }
 
   // Encodes a canonical state.
@@ -467,8 +681,7 @@ class StateCodec {
                                  ? static_cast<std::int16_t>(get(1) ? Carried : Nowhere)
                                  : places_.Value(get(place_bits));
     for (const int r : rules_) state.RuleFlag[r] = static_cast<std::int16_t>(get(1));
-    for (int r = 1; r <= RuleCount; ++r)
-      if (statics_.idle_flag[r]) state.RuleFlag[r] = start_.RuleFlag[r];
+    for (const int o : still_) state.ObjectPlace[o] = StillPlaceIn(state, o);
   }
 
  private:
@@ -476,58 +689,150 @@ class StateCodec {
   PlayState start_;
   const Statics& statics_;
   PlaceCodes places_;
-  bool zones_;
-  std::vector<int> objects_, rules_;
+  WalkZones walks_;
+  std::int16_t StillPlaceIn(const PlayState& state, int o) const {
+    const int rule = statics_.still_rule[o];
+    return rule == 0 ? start_.ObjectPlace[o] : StillPlace(adventure_, o, state.RuleFlag[rule]);
+  }
+
+  std::vector<int> objects_, all_objects_, still_, rules_, idle_rules_, used_rules_;
+  // -1 for a value no command changes, 0 for one the state keeps.
+  std::array<std::int16_t, ObjectCount + 1> untracked_objects_{};
+  std::array<std::int16_t, RuleCount + 1> unused_rules_{};
   int bits_ = 0;
   std::size_t size_ = 0;
+};
+
+// A zeroed array that the search fills at random: on Linux it asks for huge
+// pages, so that a look-up in a large one seldom misses the address caches.
+template <typename T>
+class ZeroedArray {
+ public:
+  ZeroedArray() = default;
+  explicit ZeroedArray(std::size_t size) : size_(size) {
+    const std::size_t bytes = size * sizeof(T);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (bytes >= kHugePage) {
+      void* memory =
+          mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (memory == MAP_FAILED) throw std::bad_alloc();
+      madvise(memory, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are small
+      data_ = static_cast<T*>(memory);
+      mapped_ = true;
+      return;
+    }
+#endif
+    data_ = static_cast<T*>(std::calloc(size == 0 ? 1 : size, sizeof(T)));
+    if (data_ == nullptr) throw std::bad_alloc();
+  }
+  ZeroedArray(ZeroedArray&& other) noexcept {
+    *this = std::move(other);
+  }
+  ZeroedArray& operator=(ZeroedArray&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
+    return *this;
+  }
+  ~ZeroedArray() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (mapped_) {
+      munmap(data_, size_ * sizeof(T));
+      return;
+    }
+#endif
+    std::free(data_);
+  }
+  std::size_t size() const {
+    return size_;
+  }
+  T* data() const {
+    return data_;
+  }
+  T& operator[](std::size_t i) {
+    return data_[i];
+  }
+  const T& operator[](std::size_t i) const {
+    return data_[i];
+  }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 // The packed states found, in the order found, with a hash table over them.
 class StateStore {
  public:
-  explicit StateStore(std::size_t key_size) : key_size_(key_size), table_(1024, 0) {}
+  // Up to `max_states` keys: the bits of a table entry the index leaves free
+  // hold bits of the key's hash, so that most other keys are passed over
+  // without reading them.
+  StateStore(std::size_t key_size, std::uint64_t max_states)
+      : key_size_(key_size),
+        index_bits_(std::min(32, static_cast<int>(std::bit_width(max_states + 1)))),
+        table_(1024) {
+    while ((std::uint64_t{1} << chunk_shift_) * key_size_ < (std::uint64_t{2} << 20))
+      ++chunk_shift_;
+  }
 
   std::uint64_t Count() const { return count_; }
   const std::uint8_t* Key(std::uint64_t index) const {
-    return chunks_[index / kChunkStates].get() + (index % kChunkStates) * key_size_;
+    return chunks_[index >> chunk_shift_].data() + (index & (ChunkStates() - 1)) * key_size_;
   }
 
   // The index of the state with this key, or nothing.
-  std::optional<std::uint64_t> Find(const std::uint8_t* key) const {
-    for (std::size_t slot = Hash(key) & (table_.size() - 1);;
-         slot = (slot + 1) & (table_.size() - 1)) {
+  std::optional<std::uint64_t> Find(const std::uint8_t* key) const { return Find(key, Hash(key)); }
+  // The same with the key's hash worked out before.
+  std::optional<std::uint64_t> Find(const std::uint8_t* key, std::uint64_t hash) const {
+    const std::uint32_t tag = Tag(hash);
+    for (std::size_t slot = hash & (table_.size() - 1);; slot = (slot + 1) & (table_.size() - 1)) {
       const std::uint32_t entry = table_[slot];
       if (entry == 0) return std::nullopt;
-      if (std::equal(key, key + key_size_, Key(entry - 1))) return entry - 1;
+      if ((entry & ~IndexMask()) != tag) continue;
+      const std::uint64_t index = (entry & IndexMask()) - 1;
+      if (Same(key, Key(index))) return index;
     }
   }
 
   // Adds a key not stored yet and returns its index.
-  std::uint64_t Add(const std::uint8_t* key) {
-    if (count_ % kChunkStates == 0)
-      chunks_.push_back(std::make_unique<std::uint8_t[]>(kChunkStates * key_size_));
+  std::uint64_t Add(const std::uint8_t* key) { return Add(key, Hash(key)); }
+  std::uint64_t Add(const std::uint8_t* key, std::uint64_t hash) {
+    if ((count_ & (ChunkStates() - 1)) == 0) chunks_.emplace_back(ChunkStates() * key_size_);
     const std::uint64_t index = count_++;
-    std::copy(key, key + key_size_, chunks_.back().get() + (index % kChunkStates) * key_size_);
+    std::copy(key, key + key_size_,
+              chunks_.back().data() + (index & (ChunkStates() - 1)) * key_size_);
     if (count_ * 10 > table_.size() * 7)
       Grow();
     else
-      Insert(index);
+      Insert(index, hash);
     return index;
   }
 
+  // Lets the look-up table go once no key is looked up any more.
+  void DropIndex() { table_ = ZeroedArray<std::uint32_t>(); }
+
   std::size_t Bytes() const {
-    return chunks_.size() * kChunkStates * key_size_ + table_.size() * sizeof(std::uint32_t);
+    return chunks_.size() * ChunkStates() * key_size_ + table_.size() * sizeof(std::uint32_t);
   }
 
- private:
-  static constexpr std::size_t kChunkStates = 1 << 16;
+  // Asks the processor to fetch the table entry where a key with this hash
+  // is looked for first, ahead of the look.
+  void Prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&table_[hash & (table_.size() - 1)]);
+#else
+    (void)hash;
+#endif
+  }
 
-  std::size_t Hash(const std::uint8_t* key) const {
+  std::uint64_t Hash(const std::uint8_t* key) const {
     std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ key_size_;
     std::size_t i = 0;
     for (; i + 8 <= key_size_; i += 8) {
-      std::uint64_t word = 0;
-      for (int k = 0; k < 8; ++k) word |= static_cast<std::uint64_t>(key[i + k]) << (8 * k);
+      std::uint64_t word;
+      std::memcpy(&word, key + i, 8);
       hash = (hash ^ word) * 0xff51afd7ed558ccdull;
       hash ^= hash >> 32;
     }
@@ -535,21 +840,59 @@ class StateStore {
     for (int k = 0; i < key_size_; ++i, ++k) tail |= static_cast<std::uint64_t>(key[i]) << (8 * k);
     hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
     hash ^= hash >> 29;
-    return static_cast<std::size_t>(hash);
+    return hash;
   }
-  void Insert(std::uint64_t index) {
-    std::size_t slot = Hash(Key(index)) & (table_.size() - 1);
+
+ private:
+  // Keys compared eight bytes at a time: most are a word or two long.
+  bool Same(const std::uint8_t* a, const std::uint8_t* b) const {
+    std::size_t i = 0;
+    for (; i + 8 <= key_size_; i += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < key_size_; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+  // The keys are kept in chunks of at least a huge page.
+  std::uint64_t ChunkStates() const {
+    return std::uint64_t{1} << chunk_shift_;
+  }
+
+  std::uint32_t IndexMask() const {
+    return index_bits_ >= 32 ? 0xffffffffu : (1u << index_bits_) - 1;
+  }
+  std::uint32_t Tag(std::size_t hash) const {
+    return index_bits_ >= 32 ? 0 : static_cast<std::uint32_t>(hash >> 32) & ~IndexMask();
+  }
+  void Insert(std::uint64_t index, std::uint64_t hash) {
+    std::size_t slot = hash & (table_.size() - 1);
     while (table_[slot] != 0) slot = (slot + 1) & (table_.size() - 1);
-    table_[slot] = static_cast<std::uint32_t>(index + 1);
+    table_[slot] = Tag(hash) | static_cast<std::uint32_t>(index + 1);
   }
   void Grow() {
-    table_.assign(table_.size() * 2, 0);
-    for (std::uint64_t i = 0; i < count_; ++i) Insert(i);
+    table_ = ZeroedArray<std::uint32_t>(table_.size() * 2);
+    // The keys are read in order; the entries they go to are fetched ahead.
+    constexpr std::uint64_t kAhead = 16;
+    std::array<std::uint64_t, kAhead> hashes{};
+    for (std::uint64_t i = 0; i < count_ + kAhead; ++i) {
+      if (i >= kAhead) Insert(i - kAhead, hashes[i % kAhead]);
+      if (i < count_) {
+        hashes[i % kAhead] = Hash(Key(i));
+        Prefetch(hashes[i % kAhead]);
+      }
+    }
   }
 
   std::size_t key_size_;
-  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
-  std::vector<std::uint32_t> table_;
+  int index_bits_;
+  int chunk_shift_ = 16;
+  std::vector<ZeroedArray<std::uint8_t>> chunks_;
+  ZeroedArray<std::uint32_t> table_;
   std::uint64_t count_ = 0;
 };
 
@@ -619,7 +962,12 @@ std::vector<CommandInfo> MakeCommandInfo(const Adventure& adventure,
 // Whether the command can change anything in the state (at its turn start,
 // its light worked out): a command that cannot is not played there. Each test
 // follows what its handler does: only the noted cases write the state.
-bool CanChange(CommandInfo& info, Game& game, bool& dark_stay_taken) {
+// A move within the player's part of the map changes nothing the state keeps,
+// and dropping or eating gives the same state from every place of one part
+// of the map where the floor counts as one place: `drops` says whether they
+// are tried at this place.
+bool CanChange(CommandInfo& info, Game& game, const WalkZones& walks, bool drops,
+               bool& dark_stay_taken) {
   const GameState& state = game.state;
   switch (info.type) {
     case CommandInfo::Type::kAlways:
@@ -632,7 +980,8 @@ bool CanChange(CommandInfo& info, Game& game, bool& dark_stay_taken) {
       const bool leads = to >= 1 && to <= PlaceCount &&
                          ExitGateOpen(state, game.adventure.ExitRule[here][info.direction],
                                       game.adventure.ExitRuleValue[here][info.direction]);
-      if (!DarkWithoutLight(game)) return leads;
+      if (!DarkWithoutLight(game))
+        return leads && walks.First(state, to) != walks.First(state, here);
       // In the dark it draws; every move that leads nowhere then does the same.
       if (leads) return true;
       if (dark_stay_taken) return false;
@@ -643,8 +992,8 @@ bool CanChange(CommandInfo& info, Game& game, bool& dark_stay_taken) {
       return std::any_of(info.objects.begin(), info.objects.end(),
                          [&](int o) { return state.ObjectPlace[o] == state.Here; });
     case CommandInfo::Type::kCarriedNoun:  // only a carried object is dropped or eaten
-      return std::any_of(info.objects.begin(), info.objects.end(),
-                         [&](int o) { return state.ObjectPlace[o] == Carried; });
+      return drops && std::any_of(info.objects.begin(), info.objects.end(),
+                                  [&](int o) { return state.ObjectPlace[o] == Carried; });
     case CommandInfo::Type::kRule: {
       const int here = PlaceIndex(state.Here);
       if (here != state.Here) return true;
@@ -669,6 +1018,7 @@ struct PendingOutcome {
   std::uint8_t draws = 0;
   std::uint32_t key_offset = 0;
   std::uint32_t found = 0xffffffff;  // the stored state, when it was stored before the batch
+  std::uint64_t hash = 0;            // the store's hash of the key
   bool won = false;  // the state is won (looked at only by a search that stops there)
 };
 struct PendingMove {
@@ -702,7 +1052,38 @@ inline constexpr std::uint16_t kDeathCommand = 0xffff;
 inline constexpr std::uint32_t kNoParent = 0xffffffff;
 inline constexpr std::uint32_t kGone = 0x7fffffff;
 inline constexpr std::uint32_t kChance = 0x80000000;
-inline constexpr std::uint32_t kMaxStates = 0x7ffffff0;
+// A step to one outcome of a command whose draws can also end the game: it
+// can lead to a win, never surely.
+inline constexpr std::uint32_t kDrawn = 0x40000000;
+inline constexpr std::uint32_t kMaxStates = 0x3ffffff0;
+
+// Plays a command (the death sequence for nullptr) from `base` with every
+// sequence of draw outcomes it asks for: visit(outcome, draws taken) after
+// each run, the runner holding the state it left; a visit that returns false
+// ends the runs. Draws past a run's script come out false: that run is the
+// script so extended, and each of those draws coming out true is still to play.
+template <typename Visit>
+void PlayEveryDraw(EngineRunner& runner, const PlayState& base, const std::string* command,
+                   std::vector<std::vector<bool>>& scripts, Visit&& visit) {
+  scripts.clear();
+  scripts.emplace_back();
+  while (!scripts.empty()) {
+    std::vector<bool> script = std::move(scripts.back());
+    scripts.pop_back();
+    static_cast<PlayState&>(runner.State()) = base;
+    const Outcome outcome =
+        command == nullptr ? runner.Death(&script) : runner.Command(*command, &script);
+    const std::size_t taken = runner.DrawsTaken();
+    if (taken > 16) throw std::runtime_error("a command draws more than 16 times");
+    for (std::size_t k = script.size(); k < taken; ++k) {
+      std::vector<bool> other = script;
+      other.resize(k, false);
+      other.push_back(true);
+      scripts.push_back(std::move(other));
+    }
+    if (!visit(outcome, taken)) return;
+  }
+}
 
 // Plays the commands from decoded states on its own engine.
 class Expander {
@@ -736,27 +1117,48 @@ class Expander {
         break;
       case Outcome::kDied:
         pending.kind = Kind::kDied;
+        base_ = decoded_;
         if (follow_draws_) AddMove(kDeathCommand, out);
         break;
-      default:
+      default: {
         pending.kind = Kind::kTurn;
-        // The state as the turn start leaves it, its light worked out.
-        static_cast<PlayState&>(runner_.State()) = decoded_;
-        LightCheck(runner_.GameOf());
-        can_change_.assign(vocabulary_.size(), true);
-        if (skip_idle_) {
+        // Every place of the player's part of the map, each with its light worked out.
+        const std::span<const std::int16_t> members =
+            codec_.Walks().Members(decoded_, decoded_.Here);
+        const std::int16_t alone = decoded_.Here;
+        const std::span<const std::int16_t> places =
+            members.empty() ? std::span<const std::int16_t>(&alone, 1) : members;
+        floors_.clear();
+        for (const std::int16_t place : places) {
+          base_ = decoded_;
+          base_.Here = place;
+          if (place != decoded_.Here) Mark(base_);
+          const int floor = codec_.Floor(place);
+          const bool drops = std::find(floors_.begin(), floors_.end(), floor) == floors_.end();
+          if (drops) floors_.push_back(floor);
+          static_cast<PlayState&>(runner_.State()) = base_;
+          LightCheck(runner_.GameOf());
+          if (!skip_idle_) {
+            for (std::size_t c = 0; c < vocabulary_.size(); ++c)
+              AddMove(static_cast<std::uint16_t>(c), out);
+            continue;
+          }
+          const std::vector<std::uint16_t>& candidates = CandidatesAt(place);
+          out.idle += vocabulary_.size() - candidates.size();
           bool dark_stay_taken = false;
-          for (std::size_t c = 0; c < vocabulary_.size(); ++c)
-            can_change_[c] = CanChange(infos_[c], runner_.GameOf(), dark_stay_taken);
-        }
-        for (std::size_t c = 0; c < vocabulary_.size(); ++c) {
-          if (can_change_[c])
-            AddMove(static_cast<std::uint16_t>(c), out);
-          else
-            ++out.idle;
+          playing_.clear();
+          for (const std::uint16_t c : candidates) {
+            if (CanChange(infos_[c], runner_.GameOf(), codec_.Walks(), drops, dark_stay_taken))
+              playing_.push_back(c);
+            else
+              ++out.idle;
+          }
+          for (const std::uint16_t c : playing_) AddMove(c, out);
         }
         break;
+      }
     }
+    DropSameMoves(key, pending.first_move, out);
     pending.moves = static_cast<std::uint32_t>(out.moves.size()) - pending.first_move;
     out.states.push_back(pending);
   }
@@ -764,14 +1166,88 @@ class Expander {
   std::vector<bool> place_reached, object_met, rule_done;
 
  private:
+  // Of the moves from one state with a single outcome, drops those that lead
+  // back to the state, end the game, or lead where an earlier one leads:
+  // only the first command into each state found counts.
+  void DropSameMoves(const std::uint8_t* key, std::uint32_t first_move, WorkerBatch& out) {
+    const std::size_t size = codec_.Size();
+    const auto key_of = [&](const PendingMove& move) {
+      return out.keys.data() + out.outcomes[move.first_outcome].key_offset;
+    };
+    singles_.clear();
+    for (std::uint32_t m = first_move; m < out.moves.size(); ++m) {
+      const PendingMove& move = out.moves[m];
+      if (move.outcomes != 1) continue;
+      std::uint64_t hash = 0;
+      if (!out.outcomes[move.first_outcome].gone) {
+        const std::uint8_t* bytes = key_of(move);
+        hash = 0xcbf29ce484222325ull;
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+      }
+      singles_.emplace_back(hash, m);
+    }
+    std::sort(singles_.begin(), singles_.end());
+    drop_.assign(out.moves.size() - first_move, 0);
+    for (std::size_t k = 0; k < singles_.size(); ++k) {
+      const auto [hash, m] = singles_[k];
+      const PendingMove& move = out.moves[m];
+      char& dropped = drop_[m - first_move];
+      if (out.outcomes[move.first_outcome].gone || std::equal(key, key + size, key_of(move))) {
+        dropped = true;
+        continue;
+      }
+      // An earlier move with the same key lies among those with the same hash.
+      for (std::size_t j = k; j-- > 0 && singles_[j].first == hash && !dropped;)
+        dropped =
+            !drop_[singles_[j].second - first_move] &&
+            std::equal(key_of(move), key_of(move) + size, key_of(out.moves[singles_[j].second]));
+    }
+    std::uint32_t kept = first_move;
+    for (std::uint32_t m = first_move; m < out.moves.size(); ++m)
+      if (!drop_[m - first_move]) out.moves[kept++] = out.moves[m];
+    out.moves.resize(kept);
+  }
+
+  // The commands that can change something at the place in some state: not a
+  // move without a way where the place is lit, nor a rule that no rule takes
+  // there. Worked out at the first visit.
+  const std::vector<std::uint16_t>& CandidatesAt(int place) {
+    const int index = PlaceIndex(place);
+    if (candidates_.empty()) candidates_.resize(PlaceCount + 1);
+    std::optional<std::vector<std::uint16_t>>& list = candidates_[static_cast<std::size_t>(index)];
+    if (list) return *list;
+    list.emplace();
+    const Adventure& adventure = runner_.GameOf().adventure;
+    for (std::size_t c = 0; c < infos_.size(); ++c) {
+      CommandInfo& info = infos_[c];
+      bool candidate = info.type != CommandInfo::Type::kNever;
+      if (info.type == CommandInfo::Type::kMove && !adventure.PlaceDark[index]) {
+        const int to = adventure.ExitTo[index][info.direction];
+        candidate = to >= 1 && to <= PlaceCount;
+      }
+      if (info.type == CommandInfo::Type::kRule && index == place) {
+        std::int16_t& taker = info.rule_here[static_cast<std::size_t>(index)];
+        if (taker == -2) {
+          taker = -1;
+          for (std::size_t k = 0; k < info.rules.size() && taker == -1; ++k)
+            if (RuleAppliesHere(runner_.GameOf(), info.rules[k].first))
+              taker = static_cast<std::int16_t>(k);
+        }
+        candidate = taker >= 0;
+      }
+      if (candidate) list->push_back(static_cast<std::uint16_t>(c));
+    }
+    return *list;
+  }
+
   // What a state the game reaches holds, before it is made canonical.
   void Mark(const PlayState& state) {
     const PlayState& start = *start_;
     const int here = state.Here;
     if (here >= 1 && here <= PlaceCount) place_reached[here] = true;
-    for (const int o : codec_.Objects())
+    for (const int o : codec_.AllObjects())
       if (state.ObjectPlace[o] == Carried || state.ObjectPlace[o] == here) object_met[o] = true;
-    for (int r = 1; r <= RuleCount; ++r)
+    for (const int r : codec_.UsedRules())
       if (state.RuleFlag[r] != start.RuleFlag[r]) rule_done[r] = true;
   }
 
@@ -780,68 +1256,51 @@ class Expander {
   void AddMove(std::uint16_t command, WorkerBatch& out) {
     const std::size_t first_outcome = out.outcomes.size();
     const std::size_t first_key = out.keys.size();
-    scripts_.clear();
-    scripts_.emplace_back();
     bool chance = false, dropped = false;
-    while (!scripts_.empty() && !dropped) {
-      std::vector<bool> script = std::move(scripts_.back());
-      scripts_.pop_back();
-      static_cast<PlayState&>(runner_.State()) = decoded_;
-      const Outcome outcome = command == kDeathCommand
-                                  ? runner_.Death(&script)
-                                  : runner_.Command(vocabulary_[command], &script);
-      // Draws past the script came out false: this run is the script so
-      // extended, and each of those draws coming out true is still to play.
-      const std::size_t taken = runner_.DrawsTaken();
-      if (taken > 0 && !follow_draws_) {
-        ++out.random_steps;
-        dropped = true;
-        break;
-      }
-      if (taken > 16) throw std::runtime_error("a command draws more than 16 times");
-      for (std::size_t k = script.size(); k < taken; ++k) {
-        chance = true;
-        std::vector<bool> other = script;
-        other.resize(k, false);
-        other.push_back(true);
-        scripts_.push_back(std::move(other));
-      }
-      const auto draws = static_cast<std::uint8_t>(taken);
-      switch (outcome) {
-        case Outcome::kTurn: {
-          PlayState next = runner_.State();
-          Mark(next);
-          codec_.Canonical(next);
-          codec_.CheckUntracked(next);
-          PendingOutcome pending;
-          pending.draws = draws;
-          if (mark_wins_) {
-            static_cast<PlayState&>(checker_.State()) = next;
-            pending.won = checker_.CheckTurnStart() == Outcome::kWon;
-          }
-          pending.key_offset = static_cast<std::uint32_t>(out.keys.size());
-          out.keys.resize(out.keys.size() + codec_.Size());
-          codec_.Encode(next, out.keys.data() + pending.key_offset);
-          out.outcomes.push_back(pending);
-          break;
-        }
-        case Outcome::kGone:
-        case Outcome::kEnded:
-          ++out.game_overs;
-          out.outcomes.push_back({true, draws, 0});
-          break;
-        case Outcome::kFailed:
-          ++out.failures;
-          dropped = true;
-          break;
-        case Outcome::kDraw:
-        case Outcome::kWon:
-        case Outcome::kDied:
-        case Outcome::kWantsInput:
-          dropped = true;
-          break;
-      }
-    }
+    PlayEveryDraw(runner_, base_, command == kDeathCommand ? nullptr : &vocabulary_[command],
+                  scripts_, [&](Outcome outcome, std::size_t taken) {
+                    if (taken > 0 && !follow_draws_) {
+                      ++out.random_steps;
+                      dropped = true;
+                      return false;
+                    }
+                    if (taken > 0) chance = true;
+                    const auto draws = static_cast<std::uint8_t>(taken);
+                    switch (outcome) {
+                      case Outcome::kTurn: {
+                        PlayState next = runner_.State();
+                        Mark(next);
+                        codec_.Canonical(next);
+                        codec_.CheckUntracked(next);
+                        PendingOutcome pending;
+                        pending.draws = draws;
+                        if (mark_wins_) {
+                          static_cast<PlayState&>(checker_.State()) = next;
+                          pending.won = checker_.CheckTurnStart() == Outcome::kWon;
+                        }
+                        pending.key_offset = static_cast<std::uint32_t>(out.keys.size());
+                        out.keys.resize(out.keys.size() + codec_.Size());
+                        codec_.Encode(next, out.keys.data() + pending.key_offset);
+                        out.outcomes.push_back(pending);
+                        return true;
+                      }
+                      case Outcome::kGone:
+                      case Outcome::kEnded:
+                        ++out.game_overs;
+                        out.outcomes.push_back({true, draws, 0});
+                        return true;
+                      case Outcome::kFailed:
+                        ++out.failures;
+                        break;
+                      case Outcome::kDraw:
+                      case Outcome::kWon:
+                      case Outcome::kDied:
+                      case Outcome::kWantsInput:
+                        break;
+                    }
+                    dropped = true;
+                    return false;
+                  });
     if (dropped || out.outcomes.size() == first_outcome ||
         out.outcomes.size() - first_outcome > 255) {
       out.outcomes.resize(first_outcome);
@@ -864,10 +1323,14 @@ class Expander {
   bool mark_wins_;
   EngineRunner runner_;
   EngineRunner checker_;
-  PlayState decoded_;
+  PlayState decoded_, base_;
+  std::vector<int> floors_;
   const PlayState* start_ = nullptr;
   std::vector<std::vector<bool>> scripts_;
-  std::vector<bool> can_change_;
+  std::vector<std::optional<std::vector<std::uint16_t>>> candidates_;  // by place
+  std::vector<std::uint16_t> playing_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> singles_;
+  std::vector<char> drop_;
 };
 
 // Runs a job on every worker at once and waits for all of them.
@@ -955,17 +1418,14 @@ struct SearchSetup {
   bool allow_drop = true;
   bool follow_draws = true;
   bool stop_at_win = false;
-  bool zones = true;
   std::uint64_t max_states = DefaultMaxStates;
 };
 
-// A search for a sure route: no draws followed, stopping at the first win,
-// every object where it lies.
+// A search for a sure route: no draws followed, stopping at the first win.
 SearchSetup SureRouteSetup(std::uint64_t max_states) {
   SearchSetup setup;
   setup.follow_draws = false;
   setup.stop_at_win = true;
-  setup.zones = false;
   setup.max_states = max_states;
   return setup;
 }
@@ -999,24 +1459,34 @@ class Search {
       throw std::runtime_error("a new game does not reach its first command");
     start_ = runner.State();
     statics_ = MakeStatics(adventure_, runner.State());
-    codec_.emplace(adventure_, start_, statics_, setup_.zones);
-    store_.emplace(codec_->Size());
+    codec_.emplace(adventure_, start_, statics_);
+    store_.emplace(codec_->Size(), setup_.max_states);
     result_.vocabulary = vocabulary_.size();
-    for (int o = 1; o <= ObjectCount; ++o) result_.reductions.inert_objects += statics_.inert[o];
+    if (vocabulary_.size() >= kEdgeDeath)
+      throw std::runtime_error("the adventure has more commands than the solver can store");
+    for (int o = 1; o <= ObjectCount; ++o) {
+      result_.reductions.inert_objects += statics_.inert[o];
+      result_.reductions.still_objects += statics_.still[o];
+    }
     for (int r = 1; r <= RuleCount; ++r) result_.reductions.idle_flags += statics_.idle_flag[r];
     result_.reductions.previous_place = statics_.previous_place;
-    if (setup_.zones) result_.reductions.zoned_places = statics_.zoned_places;
+    result_.reductions.zoned_places = statics_.zoned_places;
+    result_.reductions.walked_places = codec_->Walks().WalkedPlaces();
     result_.reductions.state_bytes = codec_->Size();
 
     PlayState first = from_ ? *from_ : static_cast<PlayState>(start_);
     codec_->Canonical(first);
     std::vector<std::uint8_t> key(codec_->Size());
     codec_->Encode(first, key.data());
-    AddState(key.data(), kNoParent, 0, 0, 0);
+    AddState(key.data(), store_->Hash(key.data()), kNoParent, 0, 0, 0);
 
     const unsigned threads = ThreadCount(options_.threads);
     WorkerPool pool(threads);
     const std::vector<CommandInfo> infos = MakeCommandInfo(adventure_, vocabulary_);
+    move_word_.fill(-1);
+    for (std::size_t c = 0; c < infos.size(); ++c)
+      if (infos[c].type == CommandInfo::Type::kMove && move_word_[infos[c].direction] < 0)
+        move_word_[infos[c].direction] = static_cast<int>(c);
     std::vector<std::unique_ptr<Expander>> expanders;
     std::vector<WorkerBatch> batches(threads);
     for (unsigned k = 0; k < threads; ++k)
@@ -1040,10 +1510,13 @@ class Search {
         const std::uint64_t b = std::min(end, a + share);
         for (std::uint64_t i = a; i < b; ++i) expanders[k]->Expand(store_->Key(i), start_, batch);
         // The store does not change while the workers run: each looks up its own outcomes.
-        for (PendingOutcome& outcome : batch.outcomes)
-          if (!outcome.gone)
-            if (const auto found = store_->Find(batch.keys.data() + outcome.key_offset))
-              outcome.found = static_cast<std::uint32_t>(*found);
+        for (PendingOutcome& outcome : batch.outcomes) {
+          if (outcome.gone) continue;
+          const std::uint8_t* bytes = batch.keys.data() + outcome.key_offset;
+          outcome.hash = store_->Hash(bytes);
+          if (const auto found = store_->Find(bytes, outcome.hash))
+            outcome.found = static_cast<std::uint32_t>(*found);
+        }
       });
       for (unsigned k = 0; k < threads && budget_left; ++k) {
         const std::uint64_t share = (end - index + threads - 1) / threads;
@@ -1056,7 +1529,7 @@ class Search {
         const auto now = std::chrono::steady_clock::now();
         if (now >= next_report) {
           options_.progress({!setup_.allow_drop, store_->Count(), index,
-                             static_cast<int>(depth_[std::min(index, store_->Count() - 1)]),
+                             static_cast<int>(DepthOf(std::min(index, store_->Count() - 1))),
                              std::chrono::duration<double>(now - began).count()});
           next_report = now + std::chrono::seconds(1);
         }
@@ -1081,8 +1554,9 @@ class Search {
     result_.complete = budget_left && index == store_->Count();
     expanded_ = index;
     // Every state up to the depth of the one being expanded was found and checked.
-    if (!result_.complete && index > 0) result_.no_win_within = depth_[index - 1];
+    if (!result_.complete && index > 0) result_.no_win_within = DepthOf(index - 1);
     if (result_.complete && !setup_.stop_at_win) {
+      store_->DropIndex();
       Analyse();
     } else if (const auto won = setup_.stop_at_win ? won_index_ : best_won_) {
       result_.won = true;
@@ -1094,20 +1568,24 @@ class Search {
     return std::move(result_);
   }
 
-  // After Run: the first command of a shortest sure route from the first
-  // state, for the hints.
-  std::optional<std::string> FirstSureCommand() const { return first_sure_command_; }
-
  private:
-  void AddState(const std::uint8_t* key, std::uint32_t parent, std::uint16_t command,
-                std::uint32_t depth, std::uint8_t draws) {
-    store_->Add(key);
+  void AddState(const std::uint8_t* key, std::uint64_t hash, std::uint32_t parent,
+                std::uint16_t command, std::uint32_t depth, std::uint8_t draws) {
+    store_->Add(key, hash);
     parent_.push_back(parent);
     command_.push_back(command);
-    depth_.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(depth, 65535)));
+    // Breadth first, a state is never shallower than the one found before it.
+    if (depth >= layer_end_.size())
+      layer_end_.resize(depth + 1, layer_end_.empty() ? 0 : layer_end_.back());
+    layer_end_[depth] = store_->Count();
     path_draws_.push_back(draws);
     kind_.push_back(Kind::kUnexpanded);
-    move_count_.push_back(0);
+  }
+
+  // The commands from the first state to the stored state `index`.
+  std::uint32_t DepthOf(std::uint64_t index) const {
+    return static_cast<std::uint32_t>(
+        std::upper_bound(layer_end_.begin(), layer_end_.end(), index) - layer_end_.begin());
   }
 
   // Takes a worker's states in order; false when the budget ran out (after
@@ -1119,6 +1597,7 @@ class Search {
     result_.game_overs += batch.game_overs;
     result_.reductions.idle_commands_skipped += batch.idle;
     expanded_in_merge_ = 0;
+    std::size_t prefetched = 0;
     for (std::size_t s = 0; s < batch.states.size(); ++s) {
       const std::uint64_t index = first_index + s;
       const PendingState& pending = batch.states[s];
@@ -1129,10 +1608,17 @@ class Search {
       }
       if (pending.kind == Kind::kDied) ++result_.death_states;
       const std::size_t moves_before = move_target_.size();
+      move_begin_.push_back(static_cast<std::uint32_t>(moves_before));
       for (std::uint32_t m = 0; m < pending.moves; ++m) {
         const PendingMove& move = batch.moves[pending.first_move + m];
         targets_.clear();
         for (std::uint8_t k = 0; k < move.outcomes; ++k) {
+          // The look-ups to come miss the caches: their entries are fetched ahead.
+          for (const std::size_t ahead = move.first_outcome + k + 32;
+               prefetched < std::min(ahead, batch.outcomes.size()); ++prefetched) {
+            const PendingOutcome& later = batch.outcomes[prefetched];
+            if (!later.gone && later.found == 0xffffffff) store_->Prefetch(later.hash);
+          }
           const PendingOutcome& outcome = batch.outcomes[move.first_outcome + k];
           std::uint32_t target = kGone;
           if (!outcome.gone) {
@@ -1141,19 +1627,20 @@ class Search {
             if (outcome.found != 0xffffffff)
               found = outcome.found;
             else
-              found = store_->Find(key);
+              found = store_->Find(key, outcome.hash);
             if (!found) {
               if (store_->Count() >= setup_.max_states) {
                 move_target_.resize(moves_before);
                 move_command_.resize(moves_before);
+                move_begin_.pop_back();
                 kind_[index] = Kind::kUnexpanded;
                 expanded_in_merge_ = s;
                 return false;
               }
               found = store_->Count();
               AddState(
-                  key, static_cast<std::uint32_t>(index), move.command,
-                  static_cast<std::uint32_t>(depth_[index]) + 1,
+                  key, outcome.hash, static_cast<std::uint32_t>(index), move.command,
+                  DepthOf(index) + 1,
                   static_cast<std::uint8_t>(std::min(255, path_draws_[index] + outcome.draws)));
               if (outcome.won && setup_.stop_at_win) {
                 // The search stops at its first win: nothing after it counts.
@@ -1174,13 +1661,18 @@ class Search {
         }
         if (targets_.size() == 1 && targets_[0].first == index) continue;  // changes nothing
         if (targets_.size() == 1) {
+          // The worker kept one move per successor, the first command that reaches it.
           if (targets_[0].first == kGone) continue;
-          // One edge per successor, with the first command that reaches it.
-          bool seen = false;
-          for (std::size_t e = moves_before; e < move_target_.size() && !seen; ++e)
-            seen = move_target_[e] == targets_[0].first;
-          if (seen) continue;
           move_target_.push_back(targets_[0].first);
+        } else if (std::any_of(targets_.begin(), targets_.end(),
+                               [](const auto& t) { return t.first == kGone; })) {
+          // Some draw ends the game: a step to each other outcome, none of them sure.
+          for (const auto& [target, draws] : targets_) {
+            if (target == kGone || target == index) continue;
+            move_target_.push_back(kDrawn | target);
+            move_command_.push_back(EdgeWord(move.command, draws));
+          }
+          continue;
         } else {
           std::sort(targets_.begin(), targets_.end());
           bool seen = false;
@@ -1193,6 +1685,8 @@ class Search {
                               [](const auto& t, std::uint32_t u) { return t.first == u; });
           }
           if (seen) continue;
+          if (chance_first_.size() >= kDrawn)
+            throw std::runtime_error("more steps than the solver can store");
           move_target_.push_back(kChance | static_cast<std::uint32_t>(chance_first_.size()));
           chance_first_.push_back(static_cast<std::uint32_t>(chance_target_.size()));
           chance_count_.push_back(static_cast<std::uint8_t>(targets_.size()));
@@ -1201,12 +1695,8 @@ class Search {
             chance_draws_.push_back(draws);
           }
         }
-        move_command_.push_back(move.command);
+        move_command_.push_back(EdgeWord(move.command, 0));
       }
-      move_count_[index] = static_cast<std::uint16_t>(
-          std::min<std::size_t>(move_target_.size() - moves_before, 65535));
-      if (move_target_.size() - moves_before > 65535)
-        throw std::runtime_error("a state has more than 65535 ways on");
       if (move_target_.size() > 0xfffffff0ull)
         throw std::runtime_error("more steps than the solver can store");
     }
@@ -1214,15 +1704,96 @@ class Search {
     return true;
   }
 
-  std::string CommandText(std::uint16_t command) const {
-    return command == kDeathCommand ? std::string() : vocabulary_[command];
+  // One step of a route through the stored states: the state it leads to and
+  // the command (or the death) that led there from the step before.
+  struct Step {
+    std::uint32_t state;
+    std::uint16_t command;
+  };
+
+  // The steps from the first state to `index` along the states' first finders.
+  std::vector<Step> StepsTo(std::uint64_t index) const {
+    std::vector<Step> steps;
+    for (std::uint64_t i = index; parent_[i] != kNoParent; i = parent_[i])
+      steps.push_back({static_cast<std::uint32_t>(i), command_[i]});
+    std::reverse(steps.begin(), steps.end());
+    return steps;
   }
 
-  std::vector<std::string> RouteTo(std::uint64_t index) const {
+  std::vector<std::string> RouteTo(std::uint64_t index) const { return Replay(StepsTo(index)); }
+
+  // The commands a player types for the steps, found by playing them from the
+  // first state: a stored state stands for every place of the player's part
+  // of the map, and for every floor of a part where objects count as lying at
+  // its first place, so each step is played from the place nearest to the
+  // player, walking there first, where it leads to the state the step names.
+  // `last` gets the states before and after the last command.
+  std::vector<std::string> Replay(const std::vector<Step>& steps,
+                                  std::pair<PlayState, PlayState>* last = nullptr) const {
+    EngineRunner runner(adventure_);
+    PlayState here = from_ ? *from_ : static_cast<PlayState>(start_);
     std::vector<std::string> route;
-    for (std::uint64_t i = index; parent_[i] != kNoParent; i = parent_[i])
-      if (command_[i] != kDeathCommand) route.push_back(vocabulary_[command_[i]]);
-    std::reverse(route.begin(), route.end());
+    std::vector<std::uint8_t> key(codec_->Size());
+    std::vector<std::vector<bool>> scripts;
+    struct Walk {
+      PlayState state;
+      int back;  // the walk this one goes on from, -1 for none
+      std::uint16_t word;
+    };
+    std::vector<Walk> walks;
+    for (const Step& step : steps) {
+      const std::uint8_t* wanted = store_->Key(step.state);
+      const std::string* command =
+          step.command == kDeathCommand ? nullptr : &vocabulary_[step.command];
+      walks.assign(1, {here, -1, 0});
+      const int part = codec_->Walks().First(here, here.Here);
+      std::optional<PlayState> reached;
+      std::size_t from_walk = 0;
+      for (std::size_t w = 0; w < walks.size() && !reached; ++w) {
+        from_walk = w;
+        PlayEveryDraw(runner, walks[w].state, command, scripts, [&](Outcome outcome, std::size_t) {
+          if (outcome != Outcome::kTurn) return true;
+          PlayState next = runner.State();
+          codec_->Canonical(next);
+          codec_->Encode(next, key.data());
+          if (!std::equal(key.begin(), key.end(), wanted)) return true;
+          reached = runner.State();
+          return false;
+        });
+        if (reached) {
+          std::vector<std::uint16_t> words;
+          for (int k = static_cast<int>(w); walks[static_cast<std::size_t>(k)].back >= 0;
+               k = walks[static_cast<std::size_t>(k)].back)
+            words.push_back(walks[static_cast<std::size_t>(k)].word);
+          for (auto word = words.rbegin(); word != words.rend(); ++word)
+            route.push_back(vocabulary_[*word]);
+          if (command != nullptr) route.push_back(*command);
+          break;
+        }
+        // The places one step further within the part, nearest first.
+        const PlayState from = walks[w].state;  // a copy: the walks grow below
+        const int at = from.Here;
+        if (part != codec_->Walks().First(from, at) || at < 1 || at > PlaceCount) continue;
+        for (int d = 1; d <= DirectionCount; ++d) {
+          const int to = adventure_.ExitTo[at][d];
+          if (move_word_[d] < 0 || to == at || codec_->Walks().First(from, to) != part) continue;
+          if (std::any_of(walks.begin(), walks.end(),
+                          [&](const Walk& seen) { return seen.state.Here == to; }))
+            continue;
+          static_cast<PlayState&>(runner.State()) = from;
+          if (runner.Command(vocabulary_[static_cast<std::size_t>(move_word_[d])], nullptr) !=
+                  Outcome::kTurn ||
+              runner.State().Here != to)
+            continue;
+          walks.push_back(
+              {runner.State(), static_cast<int>(w), static_cast<std::uint16_t>(move_word_[d])});
+        }
+      }
+      if (!reached)
+        throw std::logic_error("solver: a route through the stored states does not replay");
+      if (last) *last = {walks[from_walk].state, *reached};
+      here = *reached;
+    }
     return route;
   }
 
@@ -1232,51 +1803,64 @@ class Search {
   // outcomes), each sure state with the fewest commands of such a strategy.
   void Analyse() {
     const std::uint64_t count = store_->Count();
-    std::vector<std::uint64_t> move_begin(count + 1, 0);
-    for (std::uint64_t i = 0; i < count; ++i) move_begin[i + 1] = move_begin[i] + move_count_[i];
-    const std::uint64_t moves = move_begin[count];
-    std::vector<std::uint32_t> move_source(moves);
-    for (std::uint64_t i = 0; i < count; ++i)
-      for (std::uint64_t m = move_begin[i]; m < move_begin[i + 1]; ++m)
-        move_source[m] = static_cast<std::uint32_t>(i);
+    while (move_begin_.size() <= count)
+      move_begin_.push_back(static_cast<std::uint32_t>(move_target_.size()));
+    const std::vector<std::uint32_t>& move_begin = move_begin_;
     const auto for_each_target = [&](std::uint64_t m, auto&& visit) {
       const std::uint32_t target = move_target_[m];
       if ((target & kChance) == 0) {
-        visit(target, std::uint8_t{0});
+        visit(target & ~kDrawn, target & kDrawn ? EdgeDraws(m) : std::uint8_t{0});
         return;
       }
       const std::uint32_t c = target & ~kChance;
       for (std::uint32_t k = 0; k < chance_count_[c]; ++k)
         visit(chance_target_[chance_first_[c] + k], chance_draws_[chance_first_[c] + k]);
     };
-    // The moves into each state.
-    std::vector<std::uint64_t> reverse_begin(count + 1, 0);
-    for (std::uint64_t m = 0; m < moves; ++m)
+    std::vector<std::uint32_t> chance_source(chance_first_.size());
+    for (std::uint64_t i = 0; i < count; ++i)
+      for (std::uint64_t m = move_begin[i]; m < move_begin[i + 1]; ++m)
+        if (move_target_[m] & kChance)
+          chance_source[move_target_[m] & ~kChance] = static_cast<std::uint32_t>(i);
+    // The ways into each state, t's in ways[into[t]..into[t + 1]): the state
+    // a move comes from, or kChance and the chance move's number.
+    std::vector<std::uint32_t> into(count + 2, 0);
+    for (std::uint64_t m = 0; m < move_target_.size(); ++m)
       for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
-        if (t != kGone) ++reverse_begin[t + 1];
+        if (t != kGone) ++into[t + 2];
       });
-    for (std::uint64_t i = 0; i < count; ++i) reverse_begin[i + 1] += reverse_begin[i];
-    std::vector<std::uint32_t> reverse_move(reverse_begin[count]);
-    {
-      std::vector<std::uint64_t> fill(reverse_begin.begin(), reverse_begin.end() - 1);
-      for (std::uint64_t m = 0; m < moves; ++m)
-        for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
-          if (t != kGone) reverse_move[fill[t]++] = static_cast<std::uint32_t>(m);
-        });
+    for (std::uint64_t i = 1; i < count + 2; ++i) {
+      if (into[i] + static_cast<std::uint64_t>(into[i - 1]) > 0xffffffffull)
+        throw std::runtime_error("more steps than the solver can store");
+      into[i] += into[i - 1];
     }
+    std::vector<std::uint32_t> ways(into[count + 1]);
+    for (std::uint64_t i = 0; i < count; ++i)
+      for (std::uint64_t m = move_begin[i]; m < move_begin[i + 1]; ++m) {
+        const std::uint32_t target = move_target_[m];
+        const std::uint32_t way = target & kChance  ? target
+                                  : target & kDrawn ? kDrawn | static_cast<std::uint32_t>(i)
+                                                    : static_cast<std::uint32_t>(i);
+        for_each_target(m, [&](std::uint32_t t, std::uint8_t) {
+          if (t != kGone) ways[into[t + 1]++] = way;
+        });
+      }
+    const auto source = [&](std::uint32_t way) {
+      return way & kChance ? chance_source[way & ~kChance] : way & ~kDrawn;
+    };
 
+    // A queue of states, each pushed once a pass.
+    std::vector<std::uint32_t> queue;
+    queue.reserve(1024);
     std::vector<bool> winnable(count, false);
-    std::deque<std::uint32_t> queue;
     for (std::uint64_t i = 0; i < count; ++i)
       if (kind_[i] == Kind::kWon) {
         winnable[i] = true;
         queue.push_back(static_cast<std::uint32_t>(i));
       }
-    while (!queue.empty()) {
-      const std::uint32_t t = queue.front();
-      queue.pop_front();
-      for (std::uint64_t e = reverse_begin[t]; e < reverse_begin[t + 1]; ++e) {
-        const std::uint32_t s = move_source[reverse_move[e]];
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const std::uint32_t t = queue[head];
+      for (std::uint64_t e = into[t]; e < into[t + 1]; ++e) {
+        const std::uint32_t s = source(ways[e]);
         if (!winnable[s]) {
           winnable[s] = true;
           queue.push_back(s);
@@ -1284,30 +1868,35 @@ class Search {
       }
     }
 
+    // A state is sure when one of its moves has only sure outcomes; `sure` is
+    // the fewest commands of such a strategy, `sure_via` the move: its one
+    // target, or kChance and the chance move's number.
     constexpr std::uint32_t kUnsure = 0xffffffff;
     std::vector<std::uint32_t> sure(count, kUnsure);
-    std::vector<std::uint32_t> sure_move(count, kUnsure);
+    std::vector<std::uint32_t> sure_via(count, kUnsure);
     std::vector<std::uint8_t> left(chance_count_.begin(), chance_count_.end());
+    queue.clear();
     for (std::uint64_t i = 0; i < count; ++i)
       if (kind_[i] == Kind::kWon) {
         sure[i] = 0;
         queue.push_back(static_cast<std::uint32_t>(i));
       }
-    while (!queue.empty()) {
-      const std::uint32_t t = queue.front();
-      queue.pop_front();
-      for (std::uint64_t e = reverse_begin[t]; e < reverse_begin[t + 1]; ++e) {
-        const std::uint32_t m = reverse_move[e];
-        const std::uint32_t s = move_source[m];
-        if (sure[s] != kUnsure) continue;
-        if (move_target_[m] & kChance) {
-          if (--left[move_target_[m] & ~kChance] != 0) continue;
-        }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const std::uint32_t t = queue[head];
+      for (std::uint64_t e = into[t]; e < into[t + 1]; ++e) {
+        const std::uint32_t way = ways[e];
+        const std::uint32_t s = source(way);
+        if (sure[s] != kUnsure || (way & kDrawn)) continue;
+        if ((way & kChance) && --left[way & ~kChance] != 0) continue;
         sure[s] = sure[t] + 1;  // the outcomes come sure in order: t is the farthest
-        sure_move[s] = m;
+        sure_via[s] = way & kChance ? way : t;
         queue.push_back(s);
       }
     }
+    std::vector<std::uint32_t>().swap(queue);
+    std::vector<std::uint32_t>().swap(ways);
+    std::vector<std::uint32_t>().swap(into);
+    std::vector<std::uint32_t>().swap(chance_source);
 
     result_.lucky_at.assign(PlaceCount + 1, 0);
     result_.dead_ends_at.assign(PlaceCount + 1, 0);
@@ -1324,8 +1913,10 @@ class Search {
         ++result_.lucky_at[here(i)];
         if (!result_.lucky_found) {
           result_.lucky_found = true;
-          result_.lucky_route = RouteTo(i);
-          if (parent_[i] != kNoParent) result_.lucky_change = ChangesBetween(parent_[i], i);
+          std::pair<PlayState, PlayState> last;
+          result_.lucky_route = Replay(StepsTo(i), &last);
+          if (parent_[i] != kNoParent)
+            result_.lucky_change = ChangesBetween(last.first, last.second);
         }
       } else if (kind_[i] == Kind::kTurn) {
         ++result_.dead_end_states;
@@ -1340,19 +1931,20 @@ class Search {
       result_.won = true;
       result_.route_sure = true;
       std::uint32_t s = 0;
-      if (sure_move[0] != kUnsure)
-        first_sure_command_ = UpperCase(CommandText(move_command_[sure_move[0]]));
+      std::vector<Step> steps;
       while (kind_[s] != Kind::kWon) {
-        const std::uint32_t m = sure_move[s];
-        if (move_command_[m] != kDeathCommand)
-          result_.route.push_back(vocabulary_[move_command_[m]]);
+        // The move whose target sure_via names.
+        std::uint64_t m = move_begin[s];
+        while (move_target_[m] != sure_via[s]) ++m;
         std::uint32_t next = kUnsure;
         for_each_target(m, [&](std::uint32_t t, std::uint8_t draws) {
           if (t != kGone && (next == kUnsure || sure[t] < sure[next])) next = t;
           if (draws > 0) result_.route_sure = false;  // one outcome of a draw, all of them sure
         });
+        steps.push_back({next, EdgeCommand(m)});
         s = next;
       }
+      result_.route = Replay(steps);
     } else if (result_.start == Verdict::kLucky) {
       FewestDrawsRoute(move_begin, winnable, for_each_target);
     }
@@ -1362,7 +1954,7 @@ class Search {
   // The route into a won state whose steps rest on the fewest draws, and of
   // those the shortest.
   template <typename ForEachTarget>
-  void FewestDrawsRoute(const std::vector<std::uint64_t>& move_begin,
+  void FewestDrawsRoute(const std::vector<std::uint32_t>& move_begin,
                         const std::vector<bool>& winnable, ForEachTarget&& for_each_target) {
     const std::uint64_t count = store_->Count();
     constexpr std::uint64_t kFar = std::numeric_limits<std::uint64_t>::max();
@@ -1387,11 +1979,11 @@ class Search {
         for_each_target(m, [&](std::uint32_t t, std::uint8_t draws) {
           if (t == kGone || !winnable[t]) return;
           const std::uint64_t next =
-              c + (static_cast<std::uint64_t>(draws) << 32) + (move_command_[m] != kDeathCommand);
+              c + (static_cast<std::uint64_t>(draws) << 32) + (EdgeCommand(m) != kDeathCommand);
           if (next < cost[t]) {
             cost[t] = next;
             via[t] = s;
-            via_command[t] = move_command_[m];
+            via_command[t] = EdgeCommand(m);
             queue.emplace(next, t);
           }
         });
@@ -1399,14 +1991,16 @@ class Search {
     if (!reached) return;
     result_.won = true;
     result_.route_draws = static_cast<std::size_t>(cost[*reached] >> 32);
+    std::vector<Step> steps;
     for (std::uint32_t s = *reached; via[s] != kNoParent; s = via[s])
-      if (via_command[s] != kDeathCommand) result_.route.push_back(vocabulary_[via_command[s]]);
-    std::reverse(result_.route.begin(), result_.route.end());
+      steps.push_back({s, via_command[s]});
+    std::reverse(steps.begin(), steps.end());
+    result_.route = Replay(steps);
   }
 
   // The ways into the dead ends, by command and change, each with its shortest route.
   template <typename ForEachTarget>
-  void FindDeadEnds(const std::vector<std::uint64_t>& move_begin, const std::vector<bool>& winnable,
+  void FindDeadEnds(const std::vector<std::uint32_t>& move_begin, const std::vector<bool>& winnable,
                     ForEachTarget&& for_each_target) {
     const std::uint64_t count = store_->Count();
     std::map<std::pair<std::uint16_t, std::vector<std::tuple<int, int, int, int>>>, std::size_t>
@@ -1422,13 +2016,14 @@ class Search {
             signature.emplace_back(static_cast<int>(change.what), change.slot, change.before,
                                    change.after);
           const auto [group, inserted] =
-              groups.try_emplace({move_command_[m], signature}, result_.dead_ends.size());
+              groups.try_emplace({EdgeCommand(m), signature}, result_.dead_ends.size());
           if (inserted) {
             DeadEnd dead_end;
-            dead_end.route = RouteTo(s);
-            if (move_command_[m] != kDeathCommand)
-              dead_end.route.push_back(vocabulary_[move_command_[m]]);
-            dead_end.lost = std::move(lost);
+            std::vector<Step> steps = StepsTo(s);
+            steps.push_back({t, EdgeCommand(m)});
+            std::pair<PlayState, PlayState> last;
+            dead_end.route = Replay(steps, &last);
+            dead_end.lost = ChangesBetween(last.first, last.second);
             result_.dead_ends.push_back(std::move(dead_end));
           }
           ++result_.dead_ends[group->second].steps;
@@ -1443,10 +2038,13 @@ class Search {
     PlayState before, after;
     codec_->Decode(store_->Key(s), before);
     codec_->Decode(store_->Key(t), after);
+    return ChangesBetween(before, after);
+  }
+  std::vector<StateChange> ChangesBetween(const PlayState& before, const PlayState& after) const {
     std::vector<StateChange> changes;
     if (before.Here != after.Here)
       changes.push_back({StateChange::What::kPlace, 0, before.Here, after.Here});
-    for (const int o : codec_->Objects())
+    for (const int o : codec_->AllObjects())
       if (before.ObjectPlace[o] != after.ObjectPlace[o])
         changes.push_back(
             {StateChange::What::kObject, o, before.ObjectPlace[o], after.ObjectPlace[o]});
@@ -1468,19 +2066,33 @@ class Search {
   std::optional<StateStore> store_;
   std::vector<std::uint32_t> parent_;
   std::vector<std::uint16_t> command_;
-  std::vector<std::uint16_t> depth_;
+  std::vector<std::uint64_t> layer_end_;  // by depth: the states found up to it
   std::vector<std::uint8_t> path_draws_;
   std::vector<Kind> kind_;
-  std::vector<std::uint16_t> move_count_;
+  std::vector<std::uint32_t> move_begin_;  // by state: its first move, once expanded
   std::vector<std::uint32_t> move_target_;
+  // By step: the command (kEdgeDeath for the death) and, above it, the draws
+  // of a drawn step.
   std::vector<std::uint16_t> move_command_;
+  static constexpr std::uint16_t kEdgeDeath = 0x7ff;
+  static std::uint16_t EdgeWord(std::uint16_t command, std::uint8_t draws) {
+    return static_cast<std::uint16_t>((command == kDeathCommand ? kEdgeDeath : command) |
+                                      (std::min<int>(draws, 31) << 11));
+  }
+  std::uint16_t EdgeCommand(std::uint64_t m) const {
+    const std::uint16_t command = move_command_[m] & kEdgeDeath;
+    return command == kEdgeDeath ? kDeathCommand : command;
+  }
+  std::uint8_t EdgeDraws(std::uint64_t m) const {
+    return static_cast<std::uint8_t>(move_command_[m] >> 11);
+  }
   std::vector<std::uint32_t> chance_first_;
   std::vector<std::uint8_t> chance_count_;
   std::vector<std::uint32_t> chance_target_;
   std::vector<std::uint8_t> chance_draws_;
   std::vector<std::pair<std::uint32_t, std::uint8_t>> targets_;
   std::optional<std::uint64_t> won_index_, best_won_;
-  std::optional<std::string> first_sure_command_;
+  std::array<int, DirectionCount + 1> move_word_{};  // the vocabulary's word for each direction
   std::uint64_t expanded_ = 0;
   std::uint64_t expanded_in_merge_ = 0;
   SolveResult result_ = [] {

@@ -72,8 +72,12 @@ struct DeadEnd {
 // What makes the space smaller, each keeping every verdict (see the tool's help).
 struct SolveReductions {
   int inert_objects = 0;  // objects whose place matters only while carried
-  int idle_flags = 0;     // rule flags nothing but their own rule reads
-  int zoned_places = 0;   // places whose floor counts as the first place of their part of the map
+  int still_objects =
+      0;               // fixed objects that only their link rule moves: the flag gives their place
+  int idle_flags = 0;  // rule flags nothing but their own rule reads
+  int zoned_places = 0;  // places whose floor counts as the first place of their part of the map
+  int walked_places =
+      0;  // places where the player counts as standing at another, as the gates stand
   bool previous_place = false;  // the place moved from is kept where a death can read it
   std::uint64_t idle_commands_skipped = 0;  // commands not played: they could change nothing
   std::size_t state_bytes = 0;              // the stored size of one state

@@ -140,9 +140,10 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   const SolveResult result = Solve(*UnwinnableAdventure().Load());
   EXPECT_FALSE(result.won);
   EXPECT_TRUE(result.complete);
-  // The player in the hall or the yard. The stone is inert (nothing needs
-  // it), so taking it is never tried and where it lies is not kept.
-  EXPECT_EQ(result.states, 2u);
+  // The player in the hall or the yard, one part of the map walked freely:
+  // one state. The stone is inert (nothing needs it), so taking it is never
+  // tried and where it lies is not kept.
+  EXPECT_EQ(result.states, 1u);
   EXPECT_EQ(result.reductions.inert_objects, 1);
   EXPECT_EQ(result.start, Verdict::kLost);
   EXPECT_TRUE(result.place_reached[1] && result.place_reached[2]);
@@ -150,7 +151,7 @@ TEST(Solver, SaysWhatAnUnwinnableAdventureNeverReaches) {
   EXPECT_TRUE(result.object_met[1]);  // it lies in the yard, where the player goes
   // Every state is lost; ways into dead ends are looked for only where the
   // game can be won.
-  EXPECT_EQ(result.dead_end_states, 2u);
+  EXPECT_EQ(result.dead_end_states, 1u);
   EXPECT_TRUE(result.dead_ends.empty());
 }
 
@@ -231,7 +232,7 @@ TEST(Solver, CountsTheCommandsThatFail) {
   adventure.Finale("3");
   const SolveResult result = Solve(*adventure.Load());
   EXPECT_FALSE(result.won);
-  EXPECT_EQ(result.states, 2u);
+  EXPECT_EQ(result.states, 1u);    // the hall and the yard are walked freely
   EXPECT_EQ(result.failures, 1u);  // in the hall only, where the rule is
 }
 
@@ -258,13 +259,15 @@ TestAdventure WellAdventure() {
   return adventure;
 }
 
-// Every count of a search over the whole space, worked out by hand: the
-// player in one of four places, the key on the floor of the hall and the yard
-// (one part of the map, walked freely: the key counts as lying in the hall),
-// in the well, carried or eaten, the door locked or not. Locked: the key on
-// the floor or carried with the player in the hall, the yard or the well (6),
-// in the well with the player (1), eaten with the player anywhere but the
-// garden (3); unlocked: the same and the garden, where it is won (13).
+// Every count of a search over the whole space, worked out by hand: the hall
+// and the yard are one part of the map, walked freely, so the player counts
+// as standing in the hall when in either, and the key on the floor of either
+// counts as lying in the hall. So the player in the hall, the well or the
+// garden; the key on the hall's floor, in the well, carried or eaten; the
+// door locked or not. Locked: the key on the floor or carried with the player
+// in the hall or the well (4), in the well with the player (1), eaten with the
+// player in the hall or the well (2); unlocked: the same and the garden, where
+// it is won, with the key on the floor, carried or eaten (10).
 TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   const SolveResult result = Solve(*adventure);
@@ -273,24 +276,24 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_FALSE(result.second_pass);
   EXPECT_FALSE(result.without_drop);
   EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "unlock door", "south"}));
-  EXPECT_EQ(result.states, 23u);
-  EXPECT_EQ(result.full_states, 23u);
+  EXPECT_EQ(result.states, 17u);
+  EXPECT_EQ(result.full_states, 17u);
   EXPECT_EQ(result.vocabulary, 19u);  // 15 directions, take, drop and eat key, unlock door
   EXPECT_EQ(result.chance_steps, 0u);
   EXPECT_EQ(result.reductions.zoned_places, 1);  // the yard's floor counts as the hall's
   EXPECT_EQ(result.failures, 0u);
   EXPECT_EQ(result.death_states, 0u);
   EXPECT_EQ(result.no_win_within, 0u);
-  // In the well whatever else (8); in the hall or the yard with the key
-  // eaten and the door locked (2). The other ten are sure, three won.
-  EXPECT_EQ(result.dead_end_states, 10u);
-  EXPECT_EQ(result.sure_states, 10u);
+  // In the well whatever else (8); in the hall with the key eaten and the
+  // door locked (1). Of the other eight, three are won and five sure.
+  EXPECT_EQ(result.dead_end_states, 9u);
+  EXPECT_EQ(result.sure_states, 5u);
   EXPECT_EQ(result.lucky_states, 0u);
   EXPECT_EQ(result.start, Verdict::kSure);
   EXPECT_TRUE(result.route_sure);
   // Down and jump lead to the same state: the way in is down, the first
   // command in the vocabulary, from the five winnable states in the hall;
-  // eating the key from two.
+  // eating the key from one.
   ASSERT_EQ(result.dead_ends.size(), 2u);
   EXPECT_EQ(result.dead_ends[0].route, std::vector<std::string>{"down"});
   EXPECT_EQ(result.dead_ends[0].steps, 5u);
@@ -300,7 +303,7 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
   EXPECT_EQ(result.dead_ends[0].lost[0].before, 1);
   EXPECT_EQ(result.dead_ends[0].lost[0].after, 4);
   EXPECT_EQ(result.dead_ends[1].route, (std::vector<std::string>{"take key", "eat key"}));
-  EXPECT_EQ(result.dead_ends[1].steps, 2u);
+  EXPECT_EQ(result.dead_ends[1].steps, 1u);
   ASSERT_EQ(result.dead_ends[1].lost.size(), 1u);
   EXPECT_EQ(result.dead_ends[1].lost[0].what, StateChange::What::kObject);
   EXPECT_EQ(result.dead_ends[1].lost[0].slot, 1);
@@ -336,10 +339,10 @@ TEST(Solver, ARouteThatTakesAnObjectWhereItDoesNotLieIsReplacedByTheExactOne) {
 }
 
 // The first search stops when its store is full: with room for ten states it
-// has found every state up to two commands deep; the second, without DROP,
-// stops at its first win, the eleventh state it finds (south comes before
-// east). The whole space is 23 states; with room for 22 the first search
-// has found the win, which rests on no draw, before its store filled.
+// has found every state up to two commands deep (six); the second, without
+// DROP, stops at its first win, the eighth state it finds. The whole space is
+// 17 states; with room for 16 the first search has found the win, which
+// rests on no draw, three commands deep, before its store filled.
 TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
   const std::unique_ptr<const Adventure> adventure = WellAdventure().Load();
   struct Case {
@@ -349,9 +352,9 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     std::size_t no_win_within, vocabulary;
   };
   const Case cases[] = {
-      {500, 10, true, true, false, 11, 10, 2, 18},  {500, 23, true, false, false, 23, 23, 0, 19},
-      {500, 22, true, false, false, 22, 22, 3, 19},  // the win was found before the store filled
-      {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 0, 18},
+      {500, 10, true, true, false, 8, 10, 2, 18},   {500, 17, true, false, false, 17, 17, 0, 19},
+      {500, 16, true, false, false, 16, 16, 3, 19},  // the win was found before the store filled
+      {2, 500, false, true, false, 2, 2, 0, 18},    {3, 500, false, true, false, 3, 3, 1, 18},
       {4, 500, false, true, false, 4, 4, 1, 18},
   };
   for (const Case& c : cases) {
@@ -361,7 +364,7 @@ TEST(Solver, TheBudgetsOfBothSearchesAreExact) {
     options.full_states = c.full_states;
     const SolveResult result = Solve(*adventure, options);
     EXPECT_EQ(result.won, c.won);
-    EXPECT_EQ(result.complete, !c.second_pass && c.full == 23);
+    EXPECT_EQ(result.complete, !c.second_pass && c.full == 17);
     EXPECT_EQ(result.second_pass, c.second_pass);
     EXPECT_EQ(result.second_complete, c.second_complete);
     EXPECT_EQ(result.without_drop, c.won && c.second_pass);
@@ -603,8 +606,9 @@ TEST(Solver, AGameWonFromTheStartTakesNoCommand) {
             "W.ADV: won in 0 commands, a route that wins whatever the draws; explored 1 state, "
             "the whole reachable space\n"
             "  15 commands tried from every state\n"
-            "  1 bytes a state; 0 inert objects, 0 idle flags, 1 place whose floor counts as "
-            "another's; 0 commands not played where they could change nothing\n"
+            "  1 bytes a state; 0 inert objects, 0 still objects, 0 idle flags, 0 places whose "
+            "floor counts as another's, 0 where the player counts as standing at another; 0 "
+            "commands not played where they could change nothing\n"
             "No dead ends: the game can be won from every reachable state.\n"
             "Places never reached: place 2\n");
 }
@@ -890,11 +894,11 @@ TEST(Solver, TheHintKeyInThePlayerChangesNothing) {
   const auto outcome = RunPlayer("--plain --seed 1 " + demo, "\\t\n\\u\neast\n\\t\n\\u\n\\u\n");
   EXPECT_EQ(outcome.status, 0);
   const std::string& out = outcome.out;
-  const std::size_t first = out.find("What now ? \\t\nHint: NORTH\n");
+  const std::size_t first = out.find("What now ? \\t\nHint: EAST\n");
   ASSERT_NE(first, std::string::npos) << out;
   const std::size_t nothing = out.find("What now ? \\u\nNothing to undo.\n", first);
   ASSERT_NE(nothing, std::string::npos) << out;
-  const std::size_t second = out.find("What now ? \\t\nHint: NORTH\n", nothing);
+  const std::size_t second = out.find("What now ? \\t\nHint: TAKE LANTERN\n", nothing);
   ASSERT_NE(second, std::string::npos) << out;
   const std::size_t undone = out.find("What now ? \\u\nUndone: EAST.\n", second);
   ASSERT_NE(undone, std::string::npos) << out;
@@ -1028,13 +1032,13 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{"--full-states", "10"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 11 "
+       "won in 3 commands, the shortest route; the search that never drops explored 8 "
        "states\n" +
            first},
       {{"--full-states=10", "--max-states=4000000000"},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, the shortest route; the search that never drops explored 11 "
+       "won in 3 commands, the shortest route; the search that never drops explored 8 "
        "states\n" +
            first},
       {{"--max-states", "3"},
@@ -1045,7 +1049,7 @@ TEST(SolveCommand, TheBudgetOptionsAndWhereTheRouteGoes) {
       {{},
        0,
        "take key\nunlock door\nsouth\n",
-       "won in 3 commands, a route that wins whatever the draws; explored 23 states, the whole "
+       "won in 3 commands, a route that wins whatever the draws; explored 17 states, the whole "
        "reachable space\n"},
   };
   for (const Case& c : cases) {

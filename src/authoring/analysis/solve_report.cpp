@@ -136,9 +136,12 @@ std::string SolveReport(const std::string& file, const DatabaseImage& image,
     report +=
         "  " + std::to_string(cut.state_bytes) + " bytes a state; " +
         Plural(static_cast<std::uint64_t>(cut.inert_objects), "inert object", "inert objects") +
+        ", " +
+        Plural(static_cast<std::uint64_t>(cut.still_objects), "still object", "still objects") +
         ", " + Plural(static_cast<std::uint64_t>(cut.idle_flags), "idle flag", "idle flags") +
         ", " + Plural(static_cast<std::uint64_t>(cut.zoned_places), "place", "places") +
-        " whose floor counts as another's; " +
+        " whose floor counts as another's, " + std::to_string(cut.walked_places) +
+        " where the player counts as standing at another; " +
         Plural(cut.idle_commands_skipped, "command", "commands") +
         " not played where they could change nothing\n";
 
