@@ -2,6 +2,9 @@
 // turn: its text, and the file written with and without the flush to the disk.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "commands/turn_start.h"
@@ -10,6 +13,7 @@
 #include "largest_adventure.h"
 #include "play/autosave.h"
 #include "scripted_run.h"
+#include "solver/solver.h"
 
 namespace fablemoor {
 namespace {
@@ -85,6 +89,24 @@ void BM_AutosaveWrite(benchmark::State& state, bool flush) {
 }
 BENCHMARK_CAPTURE(BM_AutosaveWrite, without_flush, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AutosaveWrite, with_flush, true)->Unit(benchmark::kMicrosecond);
+
+// The hint key on the demo, at the state after the first N commands of its
+// walkthrough: each must answer well within a second.
+void BM_DemoHint(benchmark::State& state) {
+  const auto demo = LoadAdventureDatabase(FABLEMOOR_BINARY_DIR "/adventures/DEMO.ADV", 250);
+  std::ifstream file(FABLEMOOR_SOURCE_DIR "/adventures/demo.walkthrough");
+  std::vector<std::string> commands;
+  for (std::string line;
+       std::getline(file, line) && commands.size() < static_cast<std::size_t>(state.range(0));)
+    if (!line.empty()) commands.push_back(line);
+  const std::optional<PlayState> at = authoring::StateAfter(*demo, commands);
+  if (!at) {
+    state.SkipWithError("the walkthrough does not replay");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(authoring::FindHint(*demo, *at));
+}
+BENCHMARK(BM_DemoHint)->DenseRange(0, 44, 4)->Arg(44)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fablemoor

@@ -18,7 +18,7 @@
 
 namespace fablemoor::authoring {
 
-inline constexpr std::uint64_t DefaultMaxStates = 30'000'000;
+inline constexpr std::uint64_t DefaultMaxStates = 45'000'000;
 inline constexpr std::uint64_t DefaultFullStates = DefaultMaxStates;
 
 struct SolveProgress {
