@@ -1,7 +1,6 @@
 // What the hot keys do around the game: undo the last command, start a new
 // game, end the program, list the keys, give a hint, switch the dead-end
-// warning. The main flow keeps the game states
-// that undo goes back to.
+// warning. The main flow keeps the game states that undo goes back to.
 #pragma once
 
 #include <cstddef>
