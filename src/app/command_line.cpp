@@ -42,7 +42,8 @@ constexpr Option kOptions[] = {
      "seed the random generator with N (0..4294967295)\nat the start of every game"},
     {"--key", 0, "K", "the scramble constant of the database, 0..255 or auto\n(default 250)"},
     {"--transcript", 0, "F", "also write everything shown, as plain text, to F"},
-    {"--warn-dead-ends", 0, "", "warn after a command that leaves the game lost"},
+    {"--warn-dead-ends", 0, "",
+     "warn after a command that leaves the game lost\n(Alt-W or \\w switches it in play)"},
     {"--autosave", 0, "", "keep an autosave in plain mode too"},
     {"--no-autosave", 0, "", "keep no autosave, read none, ask nothing"},
     {"--resume", 0, "", "resume the adventure's autosave without asking"},
@@ -64,9 +65,9 @@ std::string UsageText() {
          "\n"
          "Keys: Up and Down recall earlier commands; PgUp and PgDn page through the\n"
          "text that scrolled away; Alt-U undoes the last command, Alt-N starts a new\n"
-         "game, Alt-X ends, Alt-H lists these keys, Alt-T shows a hint. In plain mode\n"
-         "type \\u, \\n, \\x, \\h or \\t as a line (\\\\ at the start passes one\n"
-         "backslash to the game).\n"
+         "game, Alt-X ends, Alt-H lists these keys, Alt-T shows a hint, Alt-W switches\n"
+         "the dead-end warning on or off. In plain mode type \\u, \\n, \\x, \\h, \\t\n"
+         "or \\w as a line (\\\\ at the start passes one backslash to the game).\n"
          "\n"
          "After every turn the game is kept in $XDG_STATE_HOME/fablemoor (by default\n"
          "~/.local/state/fablemoor), one file per adventure, and offered again when\n"

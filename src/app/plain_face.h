@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "console/face.h"
 #include "console/plain_console.h"
@@ -23,6 +24,8 @@ class PlainFace : public Face {
   int ReadKey() override { return console_.WaitKey(); }
   std::optional<int> PollKey() override { return std::nullopt; }
   bool ShowsTitle() const override { return false; }
+  // Undo is the line \u here.
+  std::string UndoKeyName() const override { return "\\u"; }
   // Raises OutputFailed, naming the host's error, once a write to standard
   // output has failed, or when there is no standard output at all.
   void CheckOutput() override;

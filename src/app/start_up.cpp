@@ -199,16 +199,20 @@ int RunAdventure(Face& face, Console& console, const CommandLine& line, Transcri
       return authoring::HintText({});
     }
   });
-  if (options.warn_dead_ends)
-    flow.SetDeadEndCheck([](const Game& game) {
-      // Only a search that ends proves the game lost: within its budget, or no warning.
-      try {
-        return authoring::FindHint(game.adventure, game.state, kDeadEndCheckStates).kind ==
-               authoring::Hint::Kind::kLost;
-      } catch (const std::exception&) {
-        return false;
-      }
-    });
+  flow.SetDeadEndCheck([](const Game& game) {
+    // Only a search that ends proves the game lost: within its budget, or no warning.
+    try {
+      return authoring::FindHint(game.adventure, game.state, kDeadEndCheckStates).kind ==
+             authoring::Hint::Kind::kLost;
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
+  // The warning starts as the option says; its hot key switches it.
+  flow.SetDeadEndWarnings(options.warn_dead_ends);
+  flow.SetUndoKeyName(face.UndoKeyName());
+  flow.OnDeadEndWarningsSwitched([&face](bool on) { face.DeadEndWarningsSet(on); });
+  face.DeadEndWarningsSet(options.warn_dead_ends);
   Game game(*adventure, console, options.game, flow);
   try {
     PlayWithAutosave(game, flow, AutosaveFor(options, path, face));

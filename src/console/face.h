@@ -27,12 +27,13 @@ inline constexpr int kUp = 0x103;
 inline constexpr int kDown = 0x102;
 inline constexpr int kPageUp = 0x153;
 inline constexpr int kPageDown = 0x152;
-inline constexpr int kHotUndo = 0x180;     // Alt-U
-inline constexpr int kHotNewGame = 0x181;  // Alt-N
-inline constexpr int kHotExit = 0x182;     // Alt-X
-inline constexpr int kHotHelp = 0x183;     // Alt-H
-inline constexpr int kHotHint = 0x184;     // Alt-T
-inline constexpr int kOther = 0x200;       // any key the game ignores
+inline constexpr int kHotUndo = 0x180;      // Alt-U
+inline constexpr int kHotNewGame = 0x181;   // Alt-N
+inline constexpr int kHotExit = 0x182;      // Alt-X
+inline constexpr int kHotHelp = 0x183;      // Alt-H
+inline constexpr int kHotHint = 0x184;      // Alt-T
+inline constexpr int kHotWarnings = 0x185;  // Alt-W
+inline constexpr int kOther = 0x200;        // any key the game ignores
 }  // namespace keys
 
 class Face {
@@ -68,6 +69,13 @@ class Face {
   // standard error at once, unless the face keeps it until the terminal is
   // restored or shows it elsewhere.
   virtual void Note(const std::string& text);
+  // How a line shown here names the way to undo the last command: the hot
+  // key on a face of keys; the plain line and the page's button say so.
+  virtual std::string UndoKeyName() const { return "Alt-U"; }
+  // Hears the dead-end warning's setting as play starts and each time its
+  // hot key switches it (the page shows it beside the game).
+  virtual void DeadEndWarningsSet(bool on) { static_cast<void>(on); }
+
   // Sends on what the game wrote, and raises OutputFailed when the face's
   // output cannot be written any more: the game cannot go on unseen.
   virtual void CheckOutput() {}

@@ -16,6 +16,8 @@ std::optional<HotKey> HotKeyOfKey(int key) {
       return HotKey::kHelp;
     case keys::kHotHint:
       return HotKey::kHint;
+    case keys::kHotWarnings:
+      return HotKey::kWarnings;
     default:
       return std::nullopt;
   }
@@ -53,6 +55,9 @@ std::optional<HotKey> HotKeyOfLine(std::string_view line) {
       case 't':
       case 'T':
         return HotKey::kHint;
+      case 'w':
+      case 'W':
+        return HotKey::kWarnings;
       default:
         break;
     }

@@ -11,7 +11,7 @@
 
 namespace fablemoor {
 
-enum class HotKey { kUndo, kNewGame, kExit, kHelp, kHint };
+enum class HotKey { kUndo, kNewGame, kExit, kHelp, kHint, kWarnings };
 
 // Raised by a read that met a hot key its line kind takes; the line typed so
 // far is dropped.
@@ -31,7 +31,7 @@ std::optional<HotKey> HotKeyOfKey(int key);
 // Whether a line of this kind takes the hot key.
 bool TakesHotKey(LineKind kind, HotKey key);
 
-// Plain mode's form of the hot keys: "\u", "\n", "\x", "\h", "\t" (either
+// Plain mode's form of the hot keys: "\u", "\n", "\x", "\h", "\t", "\w" (either
 // case, blanks after allowed), the backslash being the line's first character. Any
 // other line that starts with one backslash asks for the list of hot keys. A
 // line "\\..." is not a hot key, nor is a line that starts with a blank: the

@@ -108,6 +108,7 @@ void ListHotKeys(Console& console) {
   console.WriteLine("  Alt-X  \\x   end the program");
   console.WriteLine("  Alt-H  \\h   this list");
   console.WriteLine("  Alt-T  \\t   a hint: the next command of a way to win");
+  console.WriteLine("  Alt-W  \\w   dead-end warnings on or off");
   console.WriteLine("  Up, Down     earlier command lines");
   console.WriteLine("  PgUp, PgDn   text that scrolled away");
 }
@@ -115,7 +116,7 @@ void ListHotKeys(Console& console) {
 }  // namespace
 
 Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted,
-                   const HintSource* hints) {
+                   const AroundGame& around) {
   Console& console = game.console;
   switch (key) {
     case HotKey::kUndo: {
@@ -135,7 +136,17 @@ Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupt
       ListHotKeys(console);
       return interrupted;
     case HotKey::kHint:
-      console.WriteLine(hints != nullptr && *hints ? (*hints)(game) : "Hint: none in this player.");
+      console.WriteLine(around.hints != nullptr && *around.hints ? (*around.hints)(game)
+                                                                 : "Hint: none in this player.");
+      return interrupted;
+    case HotKey::kWarnings:
+      if (around.dead_end_warnings == nullptr) {
+        console.WriteLine("Dead-end warnings: none in this player.");
+        return interrupted;
+      }
+      *around.dead_end_warnings = !*around.dead_end_warnings;
+      console.WriteLine(*around.dead_end_warnings ? "Dead-end warnings on."
+                                                  : "Dead-end warnings off.");
       return interrupted;
   }
   return interrupted;

@@ -1,6 +1,6 @@
 // What the hot keys do around the game: undo the last command, start a new
-// game, end the program, list the keys. The main flow keeps the game states
-// that undo goes back to.
+// game, end the program, list the keys, give a hint, switch the dead-end
+// warning. The main flow keeps the game states that undo goes back to.
 #pragma once
 
 #include <cstddef>
@@ -81,10 +81,19 @@ bool AskYesNo(Console& console, std::string_view question, bool insist = false);
 // links in (play itself does not search).
 using HintSource = std::function<std::string(const Game&)>;
 
+// What the hot keys reach around the game besides its undo history: the
+// hint key's search, and the dead-end warning's setting that its key
+// switches; either may be missing, when the player has none.
+struct AroundGame {
+  const HintSource* hints = nullptr;
+  bool* dead_end_warnings = nullptr;
+};
+
 // Answers a hot key met in `interrupted` and names the stage play goes on
 // with: `interrupted` again when the key changed nothing. The hint key shows
-// the line of `hints`; it changes neither the game nor the undo history.
+// the line of the hint search; the warning key switches the setting and says
+// how it now stands. Neither changes the game or the undo history.
 Stage AnswerHotKey(Game& game, HotKey key, UndoHistory& history, Stage interrupted,
-                   const HintSource* hints = nullptr);
+                   const AroundGame& around = {});
 
 }  // namespace fablemoor

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "commands/turn_start.h"
 #include "console/console.h"
@@ -94,6 +95,11 @@ Stage Resume(Game& game, PlayFlow& flow, const AutosaveRecord& record, UndoHisto
   return ShowPlaceAgain(game);
 }
 
+// The line after a command that left the game lost.
+std::string DeadEndWarning(const std::string& undo_key) {
+  return "Warning: this game can no longer be won; " + undo_key + " undoes that command.";
+}
+
 void ShowNotes(Console& console, std::vector<std::string>* notes) {
   if (!notes || notes->empty()) return;
   for (const std::string& note : *notes) console.WriteLine(note);
@@ -154,12 +160,11 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
     }
     // The dead-end warning: a command that left the game lost is told at once;
     // an undo only looks again.
-    if (stage == Stage::kTurnStart && flow.DeadEndCheck() &&
+    if (stage == Stage::kTurnStart && flow.DeadEndCheck() && flow.DeadEndWarnings() &&
         (!checked || !SamePlayState(*checked, game.state))) {
       const bool lost = flow.DeadEndCheck()(game);
       if (lost && !checked_lost && flow.CommandsRead() != checked_at)
-        game.console.WriteLine(
-            "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.");
+        game.console.WriteLine(DeadEndWarning(flow.UndoKeyName()));
       checked = game.state;
       checked_lost = lost;
       checked_at = flow.CommandsRead();
@@ -172,7 +177,18 @@ void RunStages(Game& game, PlayFlow& flow, Stage first, const Continuity& contin
       // At a question inside a turn, the command that led there is a step.
       history.KeepIfChanged(game, flow.CommandsRead(), stage != Stage::kTurnStart);
       if (pressed.Key() == HotKey::kUndo) autosave.Changed();
-      stage = AnswerHotKey(game, pressed.Key(), history, stage, &flow.Hints());
+      bool warnings = flow.DeadEndWarnings();
+      const AroundGame around{&flow.Hints(), flow.DeadEndCheck() ? &warnings : nullptr};
+      stage = AnswerHotKey(game, pressed.Key(), history, stage, around);
+      if (warnings != flow.DeadEndWarnings()) {
+        flow.SetDeadEndWarnings(warnings);
+        if (flow.DeadEndWarningsSwitched()) flow.DeadEndWarningsSwitched()(warnings);
+        // Switched on, the warning starts with the next command: the game as
+        // it stands counts as looked at and not lost, so no search runs now.
+        checked = game.state;
+        checked_lost = false;
+        checked_at = flow.CommandsRead();
+      }
       ended_by_key = stage == Stage::kEnd;
     } catch (const Failure&) {
       if (!flow.TrapArmed() || resumed_after == flow.CommandsRead()) throw;

@@ -25,10 +25,21 @@ class PlayFlow final : public FlowLink {
   }
   std::string_view AdventurePath() const override { return adventure_path_; }
 
-  // Whether a game at the turn start can no longer be won; when set, a
-  // warning follows every command that leaves the game so.
+  // Whether a game at the turn start can no longer be won. While the
+  // dead-end warning is on, a line follows every command that leaves the game
+  // so; its hot key switches it (there must be a check for that), and
+  // `on_switch` hears the new setting.
   void SetDeadEndCheck(std::function<bool(const Game&)> check) { dead_end_ = std::move(check); }
   const std::function<bool(const Game&)>& DeadEndCheck() const { return dead_end_; }
+  void SetDeadEndWarnings(bool on) { warn_dead_ends_ = on; }
+  bool DeadEndWarnings() const { return warn_dead_ends_; }
+  void OnDeadEndWarningsSwitched(std::function<void(bool)> on_switch) {
+    on_warnings_switched_ = std::move(on_switch);
+  }
+  const std::function<void(bool)>& DeadEndWarningsSwitched() const { return on_warnings_switched_; }
+  // How the warning names undo: as the face does ("Alt-U", "\u").
+  void SetUndoKeyName(std::string name) { undo_key_name_ = std::move(name); }
+  const std::string& UndoKeyName() const { return undo_key_name_; }
 
   // What the hint key shows; none unless set.
   void SetHints(HintSource hints) { hints_ = std::move(hints); }
@@ -47,6 +58,9 @@ class PlayFlow final : public FlowLink {
   std::string adventure_path_;
   HintSource hints_;
   std::function<bool(const Game&)> dead_end_;
+  bool warn_dead_ends_ = false;
+  std::function<void(bool)> on_warnings_switched_;
+  std::string undo_key_name_ = "Alt-U";
   bool trap_armed_ = false;
   std::uint64_t commands_read_ = 0;
   std::function<void()> on_command_read_;

@@ -144,6 +144,9 @@ std::optional<int> HotKeyForLetter(char32_t letter) {
     case 't':
     case 'T':
       return keys::kHotHint;
+    case 'w':
+    case 'W':
+      return keys::kHotWarnings;
     default:
       return std::nullopt;
   }

@@ -47,7 +47,7 @@ class KeyDecoder {
 // eighth bit set (the meta key) as its hot key, anything else ignored.
 int KeyForCharacter(char32_t character);
 
-// The hot key for the letter typed with Alt (u, n, x, h in either case).
+// The hot key for the letter typed with Alt (u, n, x, h, t, w in either case).
 std::optional<int> HotKeyForLetter(char32_t letter);
 
 }  // namespace fablemoor

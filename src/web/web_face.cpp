@@ -29,6 +29,7 @@ EM_ASYNC_JS(int, PageWaitKey, (int limit), { return await Module.fablemoorPage.n
 // Resolves once the page has written the adventure's file (or found none).
 EM_ASYNC_JS(void, PageAwaitAdventure, (), { await Module.fablemoorPage.adventureReady; });
 EM_JS(void, PageNote, (const char* text), { Module.fablemoorPage.note(UTF8ToString(text)); });
+EM_JS(void, PageWarnings, (int on), { Module.fablemoorPage.warnings(Boolean(on)); });
 
 static_assert(ScreenRows * ScreenColumns * 3 == 6000);
 static_assert(ScreenColumns * 3 == 240);
@@ -45,6 +46,10 @@ void WebFace::AwaitAdventure() {
 
 void WebFace::Note(const std::string& text) {
   PageNote(text.c_str());
+}
+
+void WebFace::DeadEndWarningsSet(bool on) {
+  PageWarnings(on ? 1 : 0);
 }
 
 void WebFace::SendScrolledRows() {

@@ -37,6 +37,9 @@ class WebFace : public ScreenFace {
   // Waits until the page has written the adventure's file (or found none).
   void AwaitAdventure() override;
   void Note(const std::string& text) override;
+  // The page's Undo button; its check box shows the dead-end warning's setting.
+  std::string UndoKeyName() const override { return "the Undo button"; }
+  void DeadEndWarningsSet(bool on) override;
 
   // Hands the page what was shown since the last wait for a key; a wait does
   // this itself, the end of the program calls it for the last words.

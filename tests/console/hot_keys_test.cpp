@@ -11,13 +11,17 @@
 namespace fablemoor {
 namespace {
 
-TEST(HotKeysOfKey, KnowsTheFourHotKeysOnly) {
+TEST(HotKeysOfKey, KnowsTheHotKeysOnly) {
   const std::pair<int, std::optional<HotKey>> cases[] = {
       {keys::kHotUndo, HotKey::kUndo},
       {keys::kHotNewGame, HotKey::kNewGame},
       {keys::kHotExit, HotKey::kExit},
       {keys::kHotHelp, HotKey::kHelp},
+      {keys::kHotHint, HotKey::kHint},
+      {keys::kHotWarnings, HotKey::kWarnings},
+      {keys::kHotWarnings + 1, std::nullopt},
       {'u', std::nullopt},
+      {'w', std::nullopt},
       {keys::kOther, std::nullopt},
       {keys::kPageUp, std::nullopt},
       {keys::kEscape, std::nullopt},
@@ -31,12 +35,12 @@ TEST(HotKeysOfKey, KnowsTheFourHotKeysOnly) {
 TEST(HotKeysTaken, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
   struct Case {
     LineKind kind;
-    bool undo, new_game, exit, help;
+    bool undo, new_game, exit, help, hint, warnings;
   };
   const Case cases[] = {
-      {LineKind::kCommand, true, true, true, true},
-      {LineKind::kAnswer, true, false, false, false},
-      {LineKind::kOther, false, false, false, false},
+      {LineKind::kCommand, true, true, true, true, true, true},
+      {LineKind::kAnswer, true, false, false, false, false, false},
+      {LineKind::kOther, false, false, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
@@ -44,22 +48,41 @@ TEST(HotKeysTaken, CommandsTakeEveryHotKeyAnswersOnlyUndo) {
     EXPECT_EQ(TakesHotKey(c.kind, HotKey::kNewGame), c.new_game);
     EXPECT_EQ(TakesHotKey(c.kind, HotKey::kExit), c.exit);
     EXPECT_EQ(TakesHotKey(c.kind, HotKey::kHelp), c.help);
+    EXPECT_EQ(TakesHotKey(c.kind, HotKey::kHint), c.hint);
+    EXPECT_EQ(TakesHotKey(c.kind, HotKey::kWarnings), c.warnings);
   }
 }
 
 TEST(HotKeysOfLine, ALineThatStartsWithOneBackslash) {
   const std::pair<const char*, std::optional<HotKey>> cases[] = {
-      {"\\u", HotKey::kUndo},    {"\\U", HotKey::kUndo},
-      {"\\u  ", HotKey::kUndo},  {"\\n", HotKey::kNewGame},
-      {"\\N", HotKey::kNewGame}, {"\\x", HotKey::kExit},
-      {"\\X ", HotKey::kExit},   {"\\h", HotKey::kHelp},
-      {"\\H", HotKey::kHelp},    {"\\", HotKey::kHelp},
-      {"\\   ", HotKey::kHelp},  {"\\ u", HotKey::kHelp},  // a blank between is no hot key's form
-      {"\\uu", HotKey::kHelp},   {"\\q", HotKey::kHelp},
-      {"\\\\", std::nullopt},    {"\\\\x", std::nullopt},
-      {"", std::nullopt},        {"   ", std::nullopt},
-      {"u\\", std::nullopt},     {"look", std::nullopt},
-      {" \\u", std::nullopt},    {"  \\x  ", std::nullopt},  // the game's: a blank comes first
+      {"\\u", HotKey::kUndo},
+      {"\\U", HotKey::kUndo},
+      {"\\u  ", HotKey::kUndo},
+      {"\\n", HotKey::kNewGame},
+      {"\\N", HotKey::kNewGame},
+      {"\\x", HotKey::kExit},
+      {"\\X ", HotKey::kExit},
+      {"\\h", HotKey::kHelp},
+      {"\\t", HotKey::kHint},
+      {"\\T ", HotKey::kHint},
+      {"\\w", HotKey::kWarnings},
+      {"\\W", HotKey::kWarnings},
+      {"\\w  ", HotKey::kWarnings},
+      {"\\ww", HotKey::kHelp},
+      {"\\H", HotKey::kHelp},
+      {"\\", HotKey::kHelp},
+      {"\\   ", HotKey::kHelp},
+      {"\\ u", HotKey::kHelp},  // a blank between is no hot key's form
+      {"\\uu", HotKey::kHelp},
+      {"\\q", HotKey::kHelp},
+      {"\\\\", std::nullopt},
+      {"\\\\x", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"u\\", std::nullopt},
+      {"look", std::nullopt},
+      {" \\u", std::nullopt},
+      {"  \\x  ", std::nullopt},  // the game's: a blank comes first
   };
   for (const auto& [line, hot_key] : cases) {
     SCOPED_TRACE(line);

@@ -416,7 +416,9 @@ TEST(HotKeyActions, EndAfterConfirmationReadsNothingMoreAndTheListNamesEveryKey)
   EXPECT_EQ(run.UntilScriptEnds(), 0);
   EXPECT_EQ(run.Keys().Pending(), 5u);  // LOOK and Enter were never read
   for (const char* row : {"  Alt-U  \\u   undo the last command", "  Alt-N  \\n   start a new game",
-                          "  Alt-X  \\x   end the program", "  Alt-H  \\h   this list"})
+                          "  Alt-X  \\x   end the program", "  Alt-H  \\h   this list",
+                          "  Alt-T  \\t   a hint: the next command of a way to win",
+                          "  Alt-W  \\w   dead-end warnings on or off"})
     EXPECT_NE(run.FindLine(row), -1) << row << "\n" << run.TranscriptText();
   EXPECT_NE(run.FindLine("End the program (Y/N) ? Y"), -1) << run.TranscriptText();
 }
@@ -467,6 +469,7 @@ TEST(HotKeyActions, TheListAndARefusalGoBackToTheSamePrompt) {
             "  Alt-X  \\x   end the program\n"
             "  Alt-H  \\h   this list\n"
             "  Alt-T  \\t   a hint: the next command of a way to win\n"
+            "  Alt-W  \\w   dead-end warnings on or off\n"
             "  Up, Down     earlier command lines\n"
             "  PgUp, PgDn   text that scrolled away\n"
             "\nWhat now ? \\x\nEnd the program (Y/N) ? n\n"
@@ -509,6 +512,110 @@ TEST(HotKeyActions, TheEndQuestionTakesOneKey) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out.find("A cellar.") == std::string::npos, c.ends) << outcome.out;
   }
+}
+
+// A hall with the way out east, where the game is won, and a cave down from
+// it with no way out: going down loses the game.
+TestAdventure Cave() {
+  TestAdventure adventure;
+  adventure.Intro({"Welcome."});
+  adventure.Place(1, "in the hall", {"A hall."}).Exit(5, 2).Exit(10, 3);
+  adventure.Place(2, "outside", {"Outside."});
+  adventure.Place(3, "in a cave", {"A cave."});
+  adventure.Finale("2", "0", "0", {"You made it out."});
+  return adventure;
+}
+
+// The warning key switches the warning from the next command on, naming the
+// face's undo; the option only sets where it starts. Each run goes down,
+// undoes, switches, and does that again, then goes down a third time.
+TEST(HotKeyActions, TheWarningKeySwitchesTheDeadEndWarning) {
+  const std::string warning = "Warning: this game can no longer be won; Alt-U undoes that command.";
+  const std::string cave = "A cave.", undone = "Undone: D.", on = "Dead-end warnings on.",
+                    off = "Dead-end warnings off.";
+  struct Case {
+    bool option;
+    std::vector<std::string> rows;  // the rows of note, in order
+  };
+  const Case cases[] = {
+      {false, {cave, undone, on, cave, warning, undone, off, cave}},
+      {true, {cave, warning, undone, off, cave, undone, on, cave, warning}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ScriptedRun run(Cave(), {}, {.title = false, .warn_dead_ends = c.option});
+    for (int round = 0; round < 2; ++round) {
+      run.Keys().Type("D");
+      run.Keys().Press(keys::kHotUndo);
+      run.Keys().Press(keys::kHotWarnings);
+    }
+    run.Keys().Type("D");
+    run.UntilScriptEnds();
+    std::vector<std::string> seen;
+    for (const std::string& row : run.Transcript())
+      if (row == cave || row == undone || row.starts_with("Warning") || row.starts_with("Dead"))
+        seen.push_back(row);
+    EXPECT_EQ(seen, c.rows) << run.TranscriptText();
+  }
+}
+
+// The hint and warning keys change neither the game nor what undo takes
+// back: with nothing to undo there is still nothing, and after one command
+// one undo takes exactly that back; the game ends as it would without them.
+TEST(HotKeyActions, TheHintAndWarningKeysChangeNothing) {
+  const auto play = [](bool around) {
+    auto run = std::make_unique<ScriptedRun>(Cave(), std::vector<std::string>{},
+                                             testing::RunOptions{.title = false});
+    const auto keys_around = [&] {
+      if (!around) return;
+      for (int key : {keys::kHotHint, keys::kHotWarnings, keys::kHotHint, keys::kHotWarnings})
+        run->Keys().Press(key);
+    };
+    keys_around();
+    run->Keys().Press(keys::kHotUndo);
+    run->Keys().Type("D");
+    keys_around();
+    run->Keys().Press(keys::kHotUndo);
+    run->Keys().Press(keys::kHotUndo);
+    run->Keys().Type("D");
+    keys_around();
+    run->UntilScriptEnds();
+    return run;
+  };
+  const auto quiet = play(false);
+  const auto around = play(true);
+  EXPECT_TRUE(SamePlayState(quiet->State(), around->State()));
+  for (const auto* run : {quiet.get(), around.get()}) {
+    const int nothing = run->FindLine("Nothing to undo.");
+    ASSERT_NE(nothing, -1) << run->TranscriptText();
+    const int undone = run->FindLine("Undone: D.", nothing);
+    ASSERT_NE(undone, -1) << run->TranscriptText();
+    EXPECT_NE(run->FindLine("Nothing to undo.", undone), -1) << run->TranscriptText();
+  }
+  EXPECT_NE(around->FindLine("Hint: EAST"), -1) << around->TranscriptText();
+  EXPECT_NE(
+      around->FindLine("Hint: this game can no longer be won; undo takes back the last command."),
+      -1)
+      << around->TranscriptText();
+}
+
+// In plain mode the warning names the line \u, and the line \w (either case)
+// switches it; with it off the output is what it always was.
+TEST(HotKeyActions, PlainModeWarnsNamingTheUndoLine) {
+  testing::TempDirectory directory;
+  const std::string name = Cave().Write(directory.Path(), "CAVE");
+  const testing::PlayerOutcome outcome =
+      testing::RunPlayer("--plain --seed 1 " + name, "d\n\\u\n\\w\nd\n\\u\n\\W\nd\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "Welcome.\n\nA hall.\n\nWhat now ? d\nA cave.\n\n"
+            "What now ? \\u\nUndone: D.\nA hall.\n\n"
+            "What now ? \\w\nDead-end warnings on.\n\n"
+            "What now ? d\nA cave.\n"
+            "Warning: this game can no longer be won; \\u undoes that command.\n\n"
+            "What now ? \\u\nUndone: D.\nA hall.\n\n"
+            "What now ? \\W\nDead-end warnings off.\n\n"
+            "What now ? d\nA cave.\n\nWhat now ? ");
 }
 
 }  // namespace

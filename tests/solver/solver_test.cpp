@@ -912,8 +912,7 @@ TEST(Solver, TheHintKeyInThePlayerChangesNothing) {
 TEST(Solver, TheDeadEndWarningComesOnlyWithItsOption) {
   TempDirectory directory;
   const std::string cave = CaveAdventure(false, false).Write(directory.Path(), "CAVE");
-  const std::string warning =
-      "Warning: this game can no longer be won; Alt-U (\\u) undoes the last command.";
+  const std::string warning = "Warning: this game can no longer be won; \\u undoes that command.";
   const std::string input = "down\nnorth\n\\u\n\\u\ndown\n";
   const auto warned = RunPlayer("--plain --warn-dead-ends " + cave, input);
   EXPECT_EQ(warned.status, 0);

@@ -45,6 +45,7 @@ int ScriptedRun::UntilScriptEnds() {
   line.start.command_tail = name_;
   line.start.key = options_.key;
   line.start.game.seed = options_.seed;
+  line.start.warn_dead_ends = options_.warn_dead_ends;
   line.start.on_finish = [this](const Game& game) { state_ = game.state; };
   keyboard_.ShowTitle(options_.title);
   const int status = PlayAdventure(keyboard_, line);

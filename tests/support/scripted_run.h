@@ -41,6 +41,7 @@ struct RunOptions {
   std::uint32_t seed = 1;
   bool title = true;
   std::uint8_t key = 250;
+  bool warn_dead_ends = false;  // as --warn-dead-ends
 };
 
 class ScriptedRun {

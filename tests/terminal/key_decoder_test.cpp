@@ -66,6 +66,9 @@ TEST(KeyDecoder, TranslatesWhatTerminalsSend) {
       {"Alt and the other hot letters",
        "\x1bU\x1bn\x1bX\x1bh",
        {keys::kHotUndo, keys::kHotNewGame, keys::kHotExit, keys::kHotHelp}},
+      {"Alt and the hint and warning letters",
+       "\x1bt\x1bW\x1bw\x1bT",
+       {keys::kHotHint, keys::kHotWarnings, keys::kHotWarnings, keys::kHotHint}},
       {"final bytes at the ends of their range", "\x1b[@\x1b[1~", {keys::kOther, keys::kOther}},
       {"a blank among the parameters", "\x1b[ q\x1b[?1;0c", {keys::kOther, keys::kOther}},
       {"a sequence broken off by DEL keeps the DEL",
@@ -158,6 +161,8 @@ TEST(KeyForCharacter, TranslatesEachKindOfCharacter) {
       {0x80 + 'N', keys::kHotNewGame},
       {0x80 + 'x', keys::kHotExit},
       {0x80 + 'H', keys::kHotHelp},
+      {0x80 + 't', keys::kHotHint},
+      {0x80 + 'W', keys::kHotWarnings},
       {0x80 + 'a', keys::kOther},
       {0xff, keys::kOther},
       {0x100 + 'u', keys::kOther},
@@ -170,12 +175,14 @@ TEST(KeyForCharacter, TranslatesEachKindOfCharacter) {
   }
 }
 
-TEST(HotKeyForLetter, KnowsFourLettersInEitherCase) {
+TEST(HotKeyForLetter, KnowsTheHotKeysLettersInEitherCase) {
   const std::pair<char32_t, std::optional<int>> cases[] = {
-      {'u', keys::kHotUndo},    {'U', keys::kHotUndo},      {'n', keys::kHotNewGame},
-      {'N', keys::kHotNewGame}, {'x', keys::kHotExit},      {'X', keys::kHotExit},
-      {'h', keys::kHotHelp},    {'H', keys::kHotHelp},      {'a', std::nullopt},
-      {'q', std::nullopt},      {'u' + 0x80, std::nullopt}, {' ', std::nullopt},
+      {'u', keys::kHotUndo},      {'U', keys::kHotUndo},     {'n', keys::kHotNewGame},
+      {'N', keys::kHotNewGame},   {'x', keys::kHotExit},     {'X', keys::kHotExit},
+      {'h', keys::kHotHelp},      {'H', keys::kHotHelp},     {'t', keys::kHotHint},
+      {'T', keys::kHotHint},      {'w', keys::kHotWarnings}, {'W', keys::kHotWarnings},
+      {'v', std::nullopt},        {'a', std::nullopt},       {'q', std::nullopt},
+      {'u' + 0x80, std::nullopt}, {' ', std::nullopt},
   };
   for (const auto& [letter, key] : cases) {
     SCOPED_TRACE(static_cast<unsigned>(letter));

@@ -82,6 +82,18 @@ before(async () => {
   const packed = spawnSync(packer, ['pack', source, '--key', '200',
                                     '-o', path.join(extraDir, 'CROWTOR.ADV')], { encoding: 'utf8' });
   assert.equal(packed.status, 0, packed.stderr);
+  // A hall with the way out east and a hole down into a cave with no way
+  // out: going down loses the game.
+  const cave = path.join(scratch, 'cave.fab');
+  fs.writeFileSync(cave, [
+    'header: The Cave', '', 'intro', '  text: A hall, a yard and a hole.', '',
+    'finale', '  place: yard', '  text: You made it out.', '',
+    'place hall', '  short: in the hall.', '  long: You are in a hall. The yard is east; a hole leads down.',
+    '  east: yard', '  down: cave', '', 'place yard', '  short: in the yard.', '',
+    'place cave', '  short: in a cave.', '  long: You are in a cave with no way out.', ''].join('\n'));
+  const cavePacked = spawnSync(packer, ['pack', cave, '-o', path.join(extraDir, 'CAVE.ADV')],
+                               { encoding: 'utf8' });
+  assert.equal(cavePacked.status, 0, cavePacked.stderr);
   server = await servePage(webDir, { '/extra/': extraDir }, { answers: unfitAnswers });
   base = `http://127.0.0.1:${server.address().port}/`;
   // Another site, which lets every page read its files.
@@ -456,8 +468,11 @@ test('the touch buttons undo, recall commands, list the hot keys and start a new
     return { name: b.getAttribute('aria-label'), width: box.width, height: box.height };
   }));
   assert.deepEqual(buttons.map((b) => b.name), ['Undo (Alt-U)', 'New game (Alt-N)',
-    'Keys: list the hot keys (Alt-H)', 'Prev: previous command (Up)', 'Next: next command (Down)']);
+    'Keys: list the hot keys (Alt-H)', 'Hint: the next command of a way to win (Alt-T)',
+    'Prev: previous command (Up)', 'Next: next command (Down)']);
   for (const b of buttons) assert.ok(b.width >= 44 && b.height >= 44, `${b.name}: ${b.width}x${b.height}`);
+  const toggle = await page.locator('#touch .toggle').boundingBox();
+  assert.ok(toggle.width >= 44 && toggle.height >= 44, `the warning's check box: ${toggle.width}x${toggle.height}`);
 
   const button = (name) => page.locator(`#touch button[aria-label^="${name}"]`);
   await typeLines(page, ['east', 'take lantern']);
@@ -503,6 +518,70 @@ test('the touch buttons undo, recall commands, list the hot keys and start a new
   await waitForGame(page);
   await assertScreenMatchesPlain(page, plainLines([]), 'a new game after New game and a reload');
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The lines of the live region that hold `text`.
+async function spokenWith(page, text) {
+  return (await page.locator('#spoken p').allTextContents()).filter((p) => p.includes(text));
+}
+
+test('the Hint button gives plain mode\'s hint, and the check box switches the dead-end warning', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  await page.locator('#touch button[aria-label^="Hint"]').tap();
+  await waitForGame(page);
+  const plain = plainLines(['\\t']).map((line) => line.replace(/ \\t$/, ''));
+  assert.match(plain.join('\n'), /\nHint: [A-Z]+\n/, 'plain mode gives a command');
+  await assertScreenMatchesPlain(page, plain, 'after the Hint button');
+  assert.equal((await spokenWith(page, 'Hint: ')).length, 1, 'the hint is read out once');
+
+  // In the cave: off, going down says nothing; the box on, it warns, naming
+  // the Undo button; Alt-W switches it off again and the box follows.
+  const cave = await openPage(context, '?seed=1&adventure=extra/CAVE.ADV');
+  const warning = 'Warning: this game can no longer be won; the Undo button undoes that command.';
+  const box = cave.locator('#warn');
+  const rows = async () => (await screenState(cave)).rows.map((row) => row.trimEnd());
+  assert.equal(await box.isChecked(), false, 'off by default');
+  const undo = async () => {
+    await cave.locator('#touch button[aria-label^="Undo"]').tap();
+    await waitForGame(cave);
+  };
+  await typeLines(cave, ['down']);
+  assert.ok(!(await rows()).includes(warning));
+  await undo();
+  await cave.locator('#touch .toggle').tap();
+  await waitForGame(cave);
+  assert.equal(await box.isChecked(), true);
+  assert.equal(await cave.evaluate(() => window.fablemoor.warnings), true);
+  await runAxe(cave, 'on a phone with the warning on');
+  await typeLines(cave, ['down']);
+  assert.ok((await rows()).includes(warning), (await rows()).join('\n'));
+  await cave.keyboard.press('Alt+KeyW');
+  await waitForGame(cave);
+  assert.equal(await box.isChecked(), false, 'the box follows Alt-W');
+  await undo();
+  await typeLines(cave, ['down']);
+  const shown = await rows();
+  assert.equal(shown.filter((row) => row === warning).length, 1, shown.join('\n'));
+  for (const text of [warning, 'Dead-end warnings on.', 'Dead-end warnings off.']) {
+    assert.equal((await spokenWith(cave, text)).length, 1, `read out once: ${text}`);
+  }
+  // The choice lasts into the next visit: the game after a reload starts
+  // with the warning on.
+  await box.check();
+  await waitForGame(cave);
+  await cave.reload();
+  await waitForGame(cave);
+  assert.equal(await box.isChecked(), true, 'remembered across a reload');
+  await cave.locator('#touch button[aria-label^="New game"]').tap();
+  await waitForGame(cave);
+  await cave.keyboard.press('y');
+  await waitForGame(cave);
+  assert.ok(!(await rows()).includes(warning), (await rows()).join('\n'));
+  await typeLines(cave, ['down']);
+  assert.ok((await rows()).includes(warning), (await rows()).join('\n'));
+  assert.deepEqual(cave.errors.concat(page.errors), []);
   await context.close();
 });
 
@@ -650,7 +729,8 @@ test('axe-core finds nothing to mend in either view, the hot-key list or the dia
       return `${active.id || active.getAttribute('aria-label')}${shown ? '' : ' (focus not shown)'}`;
     }));
   }
-  for (const id of ['open', 'download', 'upload', 'transcript', 'view', 'Undo (Alt-U)', 'keys']) {
+  for (const id of ['open', 'download', 'upload', 'transcript', 'view', 'Undo (Alt-U)',
+    'Hint: the next command of a way to win (Alt-T)', 'warn', 'keys']) {
     assert.ok(reached.includes(id), `Tab reaches ${id} with its focus shown: ${reached.join(', ')}`);
   }
   await page.focus('#open');

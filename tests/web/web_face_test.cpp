@@ -28,6 +28,7 @@ struct Page {
   std::deque<int> keys;  // the keys to come; -1 is a wait that ran out
   std::vector<int> limits;
   std::string notes;
+  std::vector<int> warnings;  // each dead-end warning setting the page heard
 };
 Page page;
 
@@ -79,6 +80,9 @@ void AwaitAdventure() {
 }
 void Note(const char* text) {
   page.notes += text;
+}
+void Warnings(int on) {
+  page.warnings.push_back(on);
 }
 
 }  // namespace fake_page
@@ -212,6 +216,33 @@ TEST_F(WebFaceTest, PlaysTheTitleWaitsForTheAdventureAndNotesAFailedLoad) {
   ASSERT_FALSE(page.announced.empty());
   EXPECT_EQ(page.announced[0].substr(0, 18), "ERROR DURING LOAD!");
   EXPECT_EQ(face.Screen().RowText(17).substr(0, 18), "ERROR DURING LOAD!");
+}
+
+// The page hears the dead-end warning's setting as play starts and at each
+// switch, for its check box; the warning names the page's Undo button.
+TEST_F(WebFaceTest, ThePageHearsTheWarningSettingAndTheWarningNamesTheUndoButton) {
+  testing::TempDirectory directory;
+  testing::TestAdventure cave;
+  cave.Place(1, "in the hall", {"A hall."}).Exit(5, 2).Exit(10, 3);
+  cave.Place(2, "outside", {"Outside."});
+  cave.Place(3, "in a cave", {"A cave."});
+  cave.Finale("2");
+  CommandLine line;
+  line.start.command_tail = cave.Write(directory.Path(), "CAVE");
+  WebFace face;
+  page.keys = {' ', keys::kHotWarnings, 'D', keys::kEnter, keys::kHotWarnings, keys::kHotExit, 'Y'};
+  EXPECT_EQ(PlayAdventure(face, line), 0);
+  EXPECT_EQ(page.warnings, (std::vector<int>{0, 1, 0}));
+  std::string announced;
+  for (const std::string& text : page.announced) announced += text;
+  // One row of the screen, not wrapped.
+  EXPECT_NE(
+      announced.find(
+          "\nWarning: this game can no longer be won; the Undo button undoes that command.\n"),
+      std::string::npos)
+      << announced;
+  EXPECT_NE(announced.find("Dead-end warnings on.\n"), std::string::npos) << announced;
+  EXPECT_NE(announced.find("Dead-end warnings off.\n"), std::string::npos) << announced;
 }
 
 TEST_F(WebFaceTest, EachRowThatLeftTheScreenReachesThePageOnceOldestFirst) {

@@ -16,7 +16,7 @@
     backspace: 8, enter: 13, escape: 27, left: 0x14b, up: 0x103, down: 0x102,
     pageUp: 0x153, pageDown: 0x152, other: 0x200,
   };
-  const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183, KeyT: 0x184 };
+  const HOT_KEYS = { KeyU: 0x180, KeyN: 0x181, KeyX: 0x182, KeyH: 0x183, KeyT: 0x184, KeyW: 0x185 };
   // Tab is left to the browser, to move among the page's controls.
   const NAMED_KEYS = {
     Enter: KEY.enter, Backspace: KEY.backspace, Escape: KEY.escape, ArrowLeft: KEY.left,
@@ -53,14 +53,15 @@
   const status = $('status');
   const narrowNote = $('narrow');
   const viewButton = $('view');
+  const warnBox = $('warn');
 
   // What the test, the measurements and the curious can look at. Times are
   // performance.now() values: the game's start, its first wait for a key, the
   // last key, the last drawing of the screen, and the title's first drawing
-  // and the end of its hold.
+  // and the end of its hold; whether the dead-end warning is on.
   const state = {
     syncs: 0, waiting: false, ended: false, started: 0, firstWait: 0, keyAt: 0, presentAt: 0,
-    titleAt: 0, titleEnd: 0, back: 0, view: 'screen', storage: 'indexeddb',
+    titleAt: 0, titleEnd: 0, back: 0, view: 'screen', storage: 'indexeddb', warnings: false,
   };
   window.fablemoor = state;
 
@@ -370,6 +371,25 @@
     if (text) drawText();
   }
 
+  // --- The dead-end warning ---------------------------------------------
+
+  // The setting the next game starts with, as last chosen in this browser.
+  function rememberedWarnings() {
+    try {
+      return localStorage.getItem('fablemoor-warnings') === 'on';
+    } catch (error) {
+      return state.warnings;  // storage refused: the choice lasts for the visit
+    }
+  }
+
+  function showWarnings(on) {
+    state.warnings = on;
+    warnBox.checked = on;
+    try {
+      localStorage.setItem('fablemoor-warnings', on ? 'on' : 'off');
+    } catch (error) { /* kept for the visit */ }
+  }
+
   function fitWindow() {
     // The on-screen keyboard narrows the visual viewport: the page keeps to
     // it, so the line being typed stays in sight.
@@ -622,6 +642,7 @@
     const args = [];
     if (seed !== null) args.push('--seed', seed);
     if (adventure.detectKey) args.push('--key', 'auto');
+    if (rememberedWarnings()) args.push('--warn-dead-ends');
     args.push(`${ADVENTURES}/${adventure.name}`);
     let ready = null;
     const page = {
@@ -676,6 +697,15 @@
           }
           if (game === current) state.waiting = true;
         });
+      },
+      // The dead-end warning's setting, as play starts and after each switch.
+      // One chosen while the title showed is asked of the game now.
+      warnings: (on) => {
+        if (game !== current) return;
+        const wanted = current.wantedWarnings;
+        current.wantedWarnings = undefined;
+        showWarnings(on);
+        if (wanted !== undefined && wanted !== on) current.keys.push(HOT_KEYS.KeyW);
       },
       note: (text) => {
         current.note = current.loadError ?? text.trim();
@@ -1003,7 +1033,7 @@
 
   // A click or tap on a button leaves the keys, and a phone's keyboard,
   // with the game; the keyboard's Tab still moves the focus to each.
-  for (const button of document.querySelectorAll('.bar button, #touch button')) {
+  for (const button of document.querySelectorAll('.bar button, #touch button, #touch .toggle')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
   // The touch buttons send the keys they stand for.
@@ -1014,6 +1044,27 @@
       focusGame();
     });
   }
+
+  // The check box switches the warning as Alt-W does. While a game plays, the
+  // game switches it and says so, and the box shows what the game says (a key
+  // the game does not take, at a question, changes nothing); otherwise it is
+  // the choice for the game to come. A click or tap leaves the keys with the
+  // game, as the buttons do; the keyboard's Space stays on the box.
+  let warnClicked = false;
+  warnBox.closest('.toggle').addEventListener('pointerdown', () => { warnClicked = true; });
+  warnBox.addEventListener('change', () => {
+    const wanted = warnBox.checked;
+    const current = game;
+    if (current && !current.titled && !current.ended) {
+      warnBox.checked = state.warnings;
+      takeKey(HOT_KEYS.KeyW);
+    } else {
+      if (current?.titled) current.wantedWarnings = wanted;
+      showWarnings(wanted);
+    }
+    if (warnClicked || document.activeElement !== warnBox) focusGame();
+    warnClicked = false;
+  });
 
   viewButton.addEventListener('click', () => {
     setView(!textView, true);
@@ -1063,6 +1114,7 @@
   }
 
   probeStorage();
+  warnBox.checked = state.warnings = rememberedWarnings();
   fitScreen();
   const chosen = remembered();
   setView(chosen ? chosen === 'text' : fittingCell() < READABLE_CELL, false);

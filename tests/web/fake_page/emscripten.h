@@ -18,6 +18,7 @@ int PollKey();
 int NextKey(int limit);
 void AwaitAdventure();
 void Note(const char* text);
+void Warnings(int on);
 
 }  // namespace fablemoor::fake_page
 
@@ -56,4 +57,8 @@ void Note(const char* text);
 #define FABLEMOOR_FAKE_PAGE_PageNote    \
   void PageNote(const char* text) {     \
     ::fablemoor::fake_page::Note(text); \
+  }
+#define FABLEMOOR_FAKE_PAGE_PageWarnings  \
+  void PageWarnings(int on) {             \
+    ::fablemoor::fake_page::Warnings(on); \
   }
