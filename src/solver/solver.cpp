@@ -441,7 +441,8 @@ class WalkZones {
     for (int p = 1; p <= PlaceCount; ++p) {
       if (!walkable_[p] || parts.first[p] != 0) continue;
       std::bitset<PlaceCount + 1> ahead, behind;
-      for (auto [reach, forward] : {std::pair{&ahead, true}, std::pair{&behind, false}}) {
+      for (const bool forward : {true, false}) {
+        std::bitset<PlaceCount + 1>* const reach = forward ? &ahead : &behind;
         queue.assign(1, p);
         (*reach)[p] = true;
         while (!queue.empty()) {
@@ -710,8 +711,8 @@ class ZeroedArray {
  public:
   ZeroedArray() = default;
   explicit ZeroedArray(std::size_t size) : size_(size) {
-    const std::size_t bytes = size * sizeof(T);
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const std::size_t bytes = size * sizeof(T);
     if (bytes >= kHugePage) {
       void* memory =
           mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -866,7 +867,7 @@ class StateStore {
   std::uint32_t IndexMask() const {
     return index_bits_ >= 32 ? 0xffffffffu : (1u << index_bits_) - 1;
   }
-  std::uint32_t Tag(std::size_t hash) const {
+  std::uint32_t Tag(std::uint64_t hash) const {
     return index_bits_ >= 32 ? 0 : static_cast<std::uint32_t>(hash >> 32) & ~IndexMask();
   }
   void Insert(std::uint64_t index, std::uint64_t hash) {
