@@ -649,15 +649,6 @@ class StateCodec {
     std::fill(byte, out + size_, 0);
   }
 
-  // The player's place in an encoded state, read alone: it comes first.
-  int Here(const std::uint8_t* in) const {
-    const int width = places_.Bits();
-    std::uint64_t held = 0;
-    for (int fill = 0, i = 0; fill < width && static_cast<std::size_t>(i) < size_; fill += 8, ++i)
-      held |= static_cast<std::uint64_t>(in[i]) << fill;
-    return places_.Value(static_cast<std::uint32_t>(held & ((1ull << width) - 1)));
-  }
-
   void Decode(const std::uint8_t* in, PlayState& state) const {
     state = start_;
     const std::uint8_t* byte = in;
@@ -1901,9 +1892,16 @@ class Search {
 
     result_.lucky_at.assign(PlaceCount + 1, 0);
     result_.dead_ends_at.assign(PlaceCount + 1, 0);
-    const auto here = [&](std::uint64_t i) {
-      const int place = codec_->Here(store_->Key(i));
-      return place >= 1 && place <= PlaceCount ? place : 0;
+    // A state counts at every place of the player's part of the map.
+    PlayState decoded;
+    const auto count_at = [&](std::uint64_t i, std::vector<std::uint64_t>& at) {
+      codec_->Decode(store_->Key(i), decoded);
+      const std::span<const std::int16_t> members = codec_->Walks().Members(decoded, decoded.Here);
+      if (members.empty()) {
+        ++at[decoded.Here >= 1 && decoded.Here <= PlaceCount ? decoded.Here : 0];
+        return;
+      }
+      for (const std::int16_t place : members) ++at[static_cast<std::size_t>(place)];
     };
     for (std::uint64_t i = 0; i < count; ++i) {
       if (kind_[i] == Kind::kWon) continue;
@@ -1911,7 +1909,7 @@ class Search {
         ++result_.sure_states;
       } else if (winnable[i]) {
         ++result_.lucky_states;
-        ++result_.lucky_at[here(i)];
+        count_at(i, result_.lucky_at);
         if (!result_.lucky_found) {
           result_.lucky_found = true;
           std::pair<PlayState, PlayState> last;
@@ -1921,7 +1919,7 @@ class Search {
         }
       } else if (kind_[i] == Kind::kTurn) {
         ++result_.dead_end_states;
-        ++result_.dead_ends_at[here(i)];
+        count_at(i, result_.dead_ends_at);
       }
     }
     result_.start = sure[0] != kUnsure ? Verdict::kSure

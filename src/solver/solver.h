@@ -114,7 +114,8 @@ struct SolveResult {
   bool lucky_found = false;
   std::vector<DeadEnd> dead_ends;  // shortest first
   // Indexed by the player's place (0 for none): the lucky states and the
-  // dead-end states with the player there. Empty unless complete.
+  // dead-end states with the player there, a state counting at every place
+  // of the player's part of the map. Empty unless complete.
   std::vector<std::uint64_t> lucky_at;
   std::vector<std::uint64_t> dead_ends_at;
   // Indexed by slot number; true where some state found reaches it. Complete
