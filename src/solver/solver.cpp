@@ -554,6 +554,7 @@ class StateCodec {
         continue;
       }
       objects_.push_back(o);
+      if (statics.inert[o]) inert_.push_back(o);
       bits_ += statics.inert[o] ? 1 : place_bits;
     }
     for (int r = 1; r <= RuleCount; ++r) {
@@ -583,13 +584,20 @@ class StateCodec {
 
   void Canonical(PlayState& state) const {
     bool carrying = false;
+    int inert_carried = 0;
     for (const int o : objects_) {
       std::int16_t& place = state.ObjectPlace[o];
       if (place == Carried) carrying = true;
-      if (statics_.inert[o] && place != Carried) place = Nowhere;
+      if (statics_.inert[o]) {
+        inert_carried += place == Carried;
+        continue;
+      }
       if (statics_.portable[o] && place >= 1 && place <= PlaceCount && statics_.zone[place] != 0)
         place = statics_.zone[place];
     }
+    // Inert objects differ only in their texts: what counts is how many are
+    // carried, so the first ones are.
+    for (const int o : inert_) state.ObjectPlace[o] = inert_carried-- > 0 ? Carried : Nowhere;
     for (const int r : idle_rules_) state.RuleFlag[r] = start_.RuleFlag[r];
     // A death leaves what is carried where the player came from: in a dark
     // place a draw can kill after something was taken there, in a deadly one
@@ -687,7 +695,7 @@ class StateCodec {
     return rule == 0 ? start_.ObjectPlace[o] : StillPlace(adventure_, o, state.RuleFlag[rule]);
   }
 
-  std::vector<int> objects_, all_objects_, still_, rules_, idle_rules_, used_rules_;
+  std::vector<int> objects_, all_objects_, still_, inert_, rules_, idle_rules_, used_rules_;
   // -1 for a value no command changes, 0 for one the state keeps.
   std::array<std::int16_t, ObjectCount + 1> untracked_objects_{};
   std::array<std::int16_t, RuleCount + 1> unused_rules_{};
@@ -1735,14 +1743,11 @@ class Search {
     std::vector<Walk> walks;
     for (const Step& step : steps) {
       const std::uint8_t* wanted = store_->Key(step.state);
-      const std::string* command =
-          step.command == kDeathCommand ? nullptr : &vocabulary_[step.command];
       walks.assign(1, {here, -1, 0});
       const int part = codec_->Walks().First(here, here.Here);
       std::optional<PlayState> reached;
-      std::size_t from_walk = 0;
-      for (std::size_t w = 0; w < walks.size() && !reached; ++w) {
-        from_walk = w;
+      // Plays the command at a walk's end: true when it leads to the wanted state.
+      const auto leads = [&](std::size_t w, const std::string* command) {
         PlayEveryDraw(runner, walks[w].state, command, scripts, [&](Outcome outcome, std::size_t) {
           if (outcome != Outcome::kTurn) return true;
           PlayState next = runner.State();
@@ -1752,14 +1757,14 @@ class Search {
           reached = runner.State();
           return false;
         });
-        if (reached) {
-          std::vector<std::uint16_t> words;
-          for (int k = static_cast<int>(w); walks[static_cast<std::size_t>(k)].back >= 0;
-               k = walks[static_cast<std::size_t>(k)].back)
-            words.push_back(walks[static_cast<std::size_t>(k)].word);
-          for (auto word = words.rbegin(); word != words.rend(); ++word)
-            route.push_back(vocabulary_[*word]);
-          if (command != nullptr) route.push_back(*command);
+        return reached.has_value();
+      };
+      const std::string* command =
+          step.command == kDeathCommand ? nullptr : &vocabulary_[step.command];
+      std::optional<std::size_t> found_at;
+      for (std::size_t w = 0; w < walks.size(); ++w) {
+        if (leads(w, command)) {
+          found_at = w;
           break;
         }
         // The places one step further within the part, nearest first.
@@ -1781,8 +1786,25 @@ class Search {
               {runner.State(), static_cast<int>(w), static_cast<std::uint16_t>(move_word_[d])});
         }
       }
-      if (!reached)
+      // A stored state stands for others where the objects differ only in
+      // their texts (inert ones carried): another command may be the one the
+      // player needs there.
+      for (std::size_t w = 0; !found_at && w < walks.size(); ++w)
+        for (std::size_t c = 0; c < vocabulary_.size() && !found_at; ++c)
+          if (&vocabulary_[c] != command && leads(w, &vocabulary_[c])) {
+            command = &vocabulary_[c];
+            found_at = w;
+          }
+      if (!found_at)
         throw std::logic_error("solver: a route through the stored states does not replay");
+      const std::size_t from_walk = *found_at;
+      std::vector<std::uint16_t> words;
+      for (int k = static_cast<int>(from_walk); walks[static_cast<std::size_t>(k)].back >= 0;
+           k = walks[static_cast<std::size_t>(k)].back)
+        words.push_back(walks[static_cast<std::size_t>(k)].word);
+      for (auto word = words.rbegin(); word != words.rend(); ++word)
+        route.push_back(vocabulary_[*word]);
+      if (command != nullptr) route.push_back(*command);
       if (last) *last = {walks[from_walk].state, *reached};
       here = *reached;
     }

@@ -549,8 +549,9 @@ TEST(Solver, AnAdventureWithoutPlaceOneIsRefused) {
 // The six objects carried from the start fill the player's hands: the crowbar
 // in the hall can only be taken after dropping one, and only the crowbar opens
 // the way east into a long passage. The search with every command runs out
-// in the passage; the one that never drops cannot get there. What the report
-// says was reached is what either search reached.
+// in the passage (the whole space is 631 states); the one that never drops
+// cannot get there. What the report says was reached is what either search
+// reached.
 TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "1");
@@ -567,14 +568,14 @@ TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
       .Field(RuleLine::kNeeds, "7");
   adventure.Finale("13");
   SolveOptions options;
-  options.full_states = 2000;
+  options.full_states = 100;
   const SolveResult result = Solve(*adventure.Load(), options);
   EXPECT_FALSE(result.won);
   ASSERT_TRUE(result.second_pass);
   EXPECT_TRUE(result.second_complete);
   EXPECT_FALSE(result.complete);
   EXPECT_EQ(result.states, 1u);  // without DROP nothing changes
-  EXPECT_EQ(result.full_states, 2000u);
+  EXPECT_EQ(result.full_states, 100u);
   EXPECT_TRUE(result.place_reached[2]);
   EXPECT_TRUE(result.object_met[8]);  // the coin in the passage
   EXPECT_TRUE(result.object_met[7]);
