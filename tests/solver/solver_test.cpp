@@ -581,6 +581,15 @@ TEST(Solver, WhatOnlyTheSearchThatDropsReachesCountsAsReached) {
   EXPECT_TRUE(result.object_met[7]);
   EXPECT_TRUE(result.rule_done[1]);
   EXPECT_FALSE(result.place_reached[13]);
+  // With room for the whole space the route drops a sack, whichever the
+  // state names (the sacks are inert and count by number), and replays.
+  const std::unique_ptr<const Adventure> loaded = adventure.Load();
+  const SolveResult whole = Solve(*loaded);
+  ASSERT_TRUE(whole.complete);
+  ASSERT_TRUE(whole.won);
+  EXPECT_EQ(whole.states, 631u);
+  EXPECT_EQ(whole.route.front().substr(0, 9), "drop sack");
+  EXPECT_TRUE(ReplayWins(*loaded, whole.route));
 }
 
 // A finale at place 1 that asks for nothing is won by the new game itself.
