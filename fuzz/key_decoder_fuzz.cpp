@@ -96,6 +96,7 @@ bool KnownKey(int key) {
     case keys::kHotExit:
     case keys::kHotHelp:
     case keys::kHotHint:
+    case keys::kHotWarnings:
     case keys::kOther:
     case terminal_keys::kInterrupt:
     case terminal_keys::kSuspend:
