@@ -1330,6 +1330,93 @@ TestAdventure FinaleBetweenAdventure() {
   return adventure;
 }
 
+// Hall (1) and tower (2) across a drawbridge, down at the start: raising it
+// (in the hall or the tower) shuts the way both ways, and lowering it needs
+// the crank, which lies in the tower. The finale's place (3) is north of the
+// tower. So the map is one part while the bridge is down, two while it is up.
+TestAdventure DrawbridgeAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "0");
+  adventure.Place(2, "in the tower.").Exit(kWest, "1", "1", "0").Exit(kNorth, 3);
+  adventure.Place(3, "on the roof.").Exit(kSouth, 2);
+  adventure.Object(1, "a crank", "CRANK", 2);
+  adventure.Rule(1, "1", "2")
+      .Field(RuleLine::kVerb, "RAISE")
+      .Field(RuleLine::kNoun, "BRIDGE")
+      .Field(RuleLine::kUndoVerb, "LOWER")
+      .Field(RuleLine::kUndoNoun, "BRIDGE")
+      .Field(RuleLine::kUndoNeeds, "1");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Two keys bear the noun KEY, and TAKE KEY names the first in play: the sugar
+// key in the yard (2), which unlocks the gate south of the hall (1) to the
+// finale's place (3), until it is eaten; only then the gold key in the hall,
+// which the finale asks for, can be taken. Eating the sugar key before the
+// gate is unlocked loses.
+TestAdventure TwoKeysAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, "3", "1", "1");
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a sugar key", "KEY", 2).Field(ObjectLine::kKind, "A");
+  adventure.Object(2, "a gold key", "KEY", 1);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "GATE")
+      .Field(RuleLine::kNeeds, "1");
+  adventure.Finale("3", "2", "0", kFinale);
+  return adventure;
+}
+
+// The same noun again: a brass key that nothing asks for lies in the yard
+// (2), the gold key that the finale south of the hall (1) asks for lies in
+// the hall, and TAKE KEY names the brass key while it is in play, wherever
+// it is. Only a sugar brass key, eaten, lets the gold key be taken.
+TestAdventure DecoyKeyAdventure(bool edible) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a brass key", "KEY", 2).Field(ObjectLine::kKind, edible ? "A" : "");
+  adventure.Object(2, "a gold key", "KEY", 1);
+  adventure.Finale("3", "2", "0", kFinale);
+  return adventure;
+}
+
+// A sword fixed in the yard (2) is handed over by pulling it there, and the
+// finale south of the hall (1) asks for it; dropped in the hall it can be
+// taken again, dropped in the yard it is fixed there once more.
+TestAdventure SwordAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a sword", "SWORD", "0").Field(ObjectLine::kLinkPlace, "2");
+  adventure.Rule(1, "2")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "SWORD")
+      .Field(RuleLine::kResult, "1");
+  adventure.Finale("3", "1", "0", kFinale);
+  return adventure;
+}
+
+// The gem lies in the hall (1), the finale's place (4) is beyond a dark
+// passage (2) and the yard (3) with the shed (5): a death in the dark leaves
+// the gem where the player came from, the hall or the yard.
+TestAdventure GemThroughTheDarkAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in a dark passage.").Exit(kWest, 1).Exit(kEast, 3).Dark();
+  adventure.Place(3, "in the yard.").Exit(kWest, 2).Exit(kNorth, 5).Exit(kSouth, 4);
+  adventure.Place(4, "outside.").Exit(kNorth, 3);
+  adventure.Place(5, "in the shed.").Exit(kSouth, 3);
+  adventure.Object(1, "a gem", "GEM", 1);
+  adventure.Finale("4", "1", "0", kFinale);
+  return adventure;
+}
+
 Verdict VerdictOf(ReferenceVerdict verdict) {
   switch (verdict) {
     case ReferenceVerdict::kWon:
@@ -1418,6 +1505,14 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
       // Resurrection can fail, so the pit is lucky.
       {"pit", PitAdventure(), ReferenceVerdict::kSure, true, true},
       {"finale between", FinaleBetweenAdventure(), ReferenceVerdict::kSure, true, false},
+      // Raising the bridge from the hall with the crank in the tower.
+      {"drawbridge", DrawbridgeAdventure(), ReferenceVerdict::kSure, true, false},
+      {"two keys", TwoKeysAdventure(), ReferenceVerdict::kSure, true, false},
+      {"decoy key, sugar", DecoyKeyAdventure(true), ReferenceVerdict::kSure, false, false},
+      {"decoy key", DecoyKeyAdventure(false), ReferenceVerdict::kLost, true, false},
+      // The sword dropped in the yard.
+      {"sword", SwordAdventure(), ReferenceVerdict::kSure, true, false},
+      {"gem through the dark", GemThroughTheDarkAdventure(), ReferenceVerdict::kLucky, false, true},
       {"well", WellAdventure(), ReferenceVerdict::kSure, true, false},
       {"gated", GatedAdventure(), ReferenceVerdict::kSure, false, true},
       {"dead end", DeadEndAdventure(), ReferenceVerdict::kSure, true, true},
@@ -1438,7 +1533,14 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
       SCOPED_TRACE(skip_idle ? "idle commands skipped" : "every command played");
       SolveOptions options;
       options.skip_idle_commands = skip_idle;
-      ExpectTheReferenceVerdicts(*adventure, reference, Solve(*adventure, options));
+      SolveResult result;
+      try {
+        result = Solve(*adventure, options);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        continue;
+      }
+      ExpectTheReferenceVerdicts(*adventure, reference, result);
     }
   }
 }
@@ -1477,5 +1579,22 @@ TEST(Solver, TheLockedDoorCountedWithTheDoorOpenAndShut) {
   EXPECT_GT(result.dead_end_states, 0u);
 }
 
+// The sword, once pulled, is carried like any object, but its place is kept
+// as it is: dropped in the yard it is fixed there again, which loses, though
+// dropped in the hall, the first place of the same part of the map, it is
+// not. So dropping it is tried in both places, not once for the part.
+TEST(Solver, AFixedObjectHandedOverAndDroppedWhereItIsFixedIsADeadEnd) {
+  const std::unique_ptr<const Adventure> adventure = SwordAdventure().Load();
+  const SolveResult result = Solve(*adventure);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"east", "pull sword", "west", "south"}));
+  EXPECT_EQ(result.dead_end_states, 1u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route,
+            (std::vector<std::string>{"east", "pull sword", "drop sword"}));
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 2);
+}
 }  // namespace
 }  // namespace fablemoor::authoring

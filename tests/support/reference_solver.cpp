@@ -22,7 +22,7 @@ ReferenceSearch::Key ReferenceSearch::KeyOf(const PlayState& state) {
 }
 
 std::vector<std::optional<PlayState>> ReferenceSearch::Play(const PlayState& from,
-                                                           const std::string* command) const {
+                                                            const std::string* command) const {
   SilentConsole console(/*answers_death=*/true);
   Game game(adventure_, console, GameOptions{0});
   std::vector<std::optional<PlayState>> outcomes;
