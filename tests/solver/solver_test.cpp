@@ -1588,7 +1588,8 @@ TEST(Solver, AFixedObjectHandedOverAndDroppedWhereItIsFixedIsADeadEnd) {
   const SolveResult result = Solve(*adventure);
   ASSERT_TRUE(result.complete);
   EXPECT_EQ(result.route, (std::vector<std::string>{"east", "pull sword", "west", "south"}));
-  EXPECT_EQ(result.dead_end_states, 1u);
+  // The sword fixed again, the player in the hall's part or outside.
+  EXPECT_EQ(result.dead_end_states, 2u);
   ASSERT_EQ(result.dead_ends.size(), 1u);
   EXPECT_EQ(result.dead_ends[0].route,
             (std::vector<std::string>{"east", "pull sword", "drop sword"}));
