@@ -1,7 +1,8 @@
 // The solver on small adventures whose whole space it explores (a gated exit,
 // a dark corridor, a dead end, a deadly pit, one that cannot be won), the
-// routes it finds replayed by the player with different seeds, and the demo
-// solved by the built tool.
+// routes it finds replayed by the player with different seeds, its verdicts
+// and routes checked against a plain search that keeps every state whole,
+// and the demo solved by the built tool.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
