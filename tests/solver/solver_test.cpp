@@ -1305,7 +1305,7 @@ TestAdventure DarkPassageWithGemAdventure(bool lamp) {
 
 // Hall (1) and yard (2), north of the yard a deadly pit (3); south of the
 // hall the finale's place (4), won with the key from the yard. A death in the
-// pit leaves the key in the yard.
+// pit leaves the key in the yard, and the feather, which nothing asks for.
 TestAdventure PitAdventure() {
   TestAdventure adventure;
   adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 4);
@@ -1313,6 +1313,7 @@ TestAdventure PitAdventure() {
   adventure.Place(3, "in a pit.").Deadly();
   adventure.Place(4, "outside.");
   adventure.Object(1, "a key", "KEY", 2);
+  adventure.Object(2, "a feather", "FEATHER", 2);
   adventure.Finale("4", "1", "0", kFinale);
   return adventure;
 }
@@ -1489,39 +1490,44 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
     // where play waits and a lucky state exist.
     ReferenceVerdict start;
     bool lost, lucky;
+    // The reductions the solver makes: places where the player counts as
+    // standing at another, still objects, inert objects.
+    int walked, still, inert;
   };
   const Case cases[] = {
       // Locking oneself in the study without the gem, with the key left behind.
-      {"locked door", LockedDoorAdventure(), ReferenceVerdict::kSure, true, false},
+      {"locked door", LockedDoorAdventure(), ReferenceVerdict::kSure, true, false, 3, 1, 0},
       // Down without the key.
-      {"one way", OneWayAdventure(), ReferenceVerdict::kSure, true, false},
+      {"one way", OneWayAdventure(), ReferenceVerdict::kSure, true, false, 2, 0, 0},
       // Here and below: the finale's place entered without what it asks for.
-      {"full hand", FullHandAdventure(), ReferenceVerdict::kSure, true, false},
+      {"full hand", FullHandAdventure(), ReferenceVerdict::kSure, true, false, 2, 0, 0},
       // Raising the statue before the rock is taken.
-      {"three rocks", ThreeRocksAdventure(), ReferenceVerdict::kSure, true, false},
-      {"dark passage, lamp", DarkPassageWithGemAdventure(true), ReferenceVerdict::kSure, true,
-       true},
+      {"three rocks", ThreeRocksAdventure(), ReferenceVerdict::kSure, true, false, 1, 1, 0},
+      {"dark passage, lamp", DarkPassageWithGemAdventure(true), ReferenceVerdict::kSure, true, true,
+       1, 0, 0},
       {"dark passage, no lamp", DarkPassageWithGemAdventure(false), ReferenceVerdict::kLucky, true,
-       true},
+       true, 1, 0, 0},
       // Resurrection can fail, so the pit is lucky.
-      {"pit", PitAdventure(), ReferenceVerdict::kSure, true, true},
-      {"finale between", FinaleBetweenAdventure(), ReferenceVerdict::kSure, true, false},
+      {"pit", PitAdventure(), ReferenceVerdict::kSure, true, true, 1, 0, 1},
+      {"finale between", FinaleBetweenAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
       // Raising the bridge from the hall with the crank in the tower.
-      {"drawbridge", DrawbridgeAdventure(), ReferenceVerdict::kSure, true, false},
-      {"two keys", TwoKeysAdventure(), ReferenceVerdict::kSure, true, false},
-      {"decoy key, sugar", DecoyKeyAdventure(true), ReferenceVerdict::kSure, false, false},
-      {"decoy key", DecoyKeyAdventure(false), ReferenceVerdict::kLost, true, false},
+      {"drawbridge", DrawbridgeAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"two keys", TwoKeysAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"decoy key, sugar", DecoyKeyAdventure(true), ReferenceVerdict::kSure, false, false, 1, 0, 0},
+      {"decoy key", DecoyKeyAdventure(false), ReferenceVerdict::kLost, true, false, 1, 0, 0},
       // The sword dropped in the yard.
-      {"sword", SwordAdventure(), ReferenceVerdict::kSure, true, false},
-      {"gem through the dark", GemThroughTheDarkAdventure(), ReferenceVerdict::kLucky, false, true},
-      {"well", WellAdventure(), ReferenceVerdict::kSure, true, false},
-      {"gated", GatedAdventure(), ReferenceVerdict::kSure, false, true},
-      {"dead end", DeadEndAdventure(), ReferenceVerdict::kSure, true, true},
-      {"unwinnable", UnwinnableAdventure(), ReferenceVerdict::kLost, true, false},
-      {"lit cave", CaveAdventure(false, false), ReferenceVerdict::kSure, true, false},
-      {"dark cave", CaveAdventure(true, false), ReferenceVerdict::kSure, false, true},
-      {"dark cave and lamp", CaveAdventure(true, true), ReferenceVerdict::kSure, false, true},
-      {"dark passage", DarkPassageAdventure(), ReferenceVerdict::kLucky, false, true},
+      {"sword", SwordAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"gem through the dark", GemThroughTheDarkAdventure(), ReferenceVerdict::kLucky, false, true,
+       1, 0, 0},
+      {"well", WellAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"gated", GatedAdventure(), ReferenceVerdict::kSure, false, true, 0, 0, 0},
+      {"dead end", DeadEndAdventure(), ReferenceVerdict::kSure, true, true, 0, 0, 0},
+      {"unwinnable", UnwinnableAdventure(), ReferenceVerdict::kLost, true, false, 1, 0, 1},
+      {"lit cave", CaveAdventure(false, false), ReferenceVerdict::kSure, true, false, 0, 0, 0},
+      {"dark cave", CaveAdventure(true, false), ReferenceVerdict::kSure, false, true, 0, 0, 0},
+      {"dark cave and lamp", CaveAdventure(true, true), ReferenceVerdict::kSure, false, true, 0, 0,
+       0},
+      {"dark passage", DarkPassageAdventure(), ReferenceVerdict::kLucky, false, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1541,6 +1547,9 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
         ADD_FAILURE() << error.what();
         continue;
       }
+      EXPECT_EQ(result.reductions.walked_places, c.walked);
+      EXPECT_EQ(result.reductions.still_objects, c.still);
+      EXPECT_EQ(result.reductions.inert_objects, c.inert);
       ExpectTheReferenceVerdicts(*adventure, reference, result);
     }
   }
