@@ -1482,19 +1482,21 @@ void ExpectTheReferenceVerdicts(const Adventure& adventure, const ReferenceSearc
   }
 }
 
-TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
-  struct Case {
-    const char* name;
-    TestAdventure adventure;
-    // The reference search's: the new game's verdict, whether a lost state
-    // where play waits and a lucky state exist.
-    ReferenceVerdict start;
-    bool lost, lucky;
-    // The reductions the solver makes: places where the player counts as
-    // standing at another, still objects, inert objects.
-    int walked, still, inert;
-  };
-  const Case cases[] = {
+// The small adventures checked against the reference search.
+struct ReferenceCase {
+  const char* name;
+  TestAdventure adventure;
+  // The reference search's: the new game's verdict, whether a lost state
+  // where play waits and a lucky state exist.
+  ReferenceVerdict start;
+  bool lost, lucky;
+  // The reductions the solver makes: places where the player counts as
+  // standing at another, still objects, inert objects.
+  int walked, still, inert;
+};
+
+std::vector<ReferenceCase> ReferenceCases() {
+  return {
       // Locking oneself in the study without the gem, with the key left behind.
       {"locked door", LockedDoorAdventure(), ReferenceVerdict::kSure, true, false, 3, 1, 0},
       // Down without the key.
@@ -1529,7 +1531,10 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
        0},
       {"dark passage", DarkPassageAdventure(), ReferenceVerdict::kLucky, false, true, 0, 0, 0},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
+  for (const ReferenceCase& c : ReferenceCases()) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
     const ReferenceSearch reference(*adventure, SolverVocabulary(*adventure));
@@ -1551,6 +1556,42 @@ TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
       EXPECT_EQ(result.reductions.still_objects, c.still);
       EXPECT_EQ(result.reductions.inert_objects, c.inert);
       ExpectTheReferenceVerdicts(*adventure, reference, result);
+    }
+  }
+}
+
+// The hint from every state of the reference search where play waits, as its
+// verdict says: a command whose every outcome is sure where the state is
+// sure (no command that draws is: every draw can end the game), luck where
+// it is lucky, and lost where it is lost.
+TEST(Solver, TheHintOfEveryStateAgreesWithItsVerdict) {
+  for (const ReferenceCase& c : ReferenceCases()) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
+    const ReferenceSearch reference(*adventure, SolverVocabulary(*adventure));
+    for (std::size_t s = 0; s < reference.States(); ++s) {
+      if (!reference.Waits(s)) continue;
+      SCOPED_TRACE("state " + std::to_string(s));
+      const Hint hint = FindHint(*adventure, reference.StateOf(s));
+      switch (reference.VerdictOf(s)) {
+        case ReferenceVerdict::kWon:
+          break;
+        case ReferenceVerdict::kSure: {
+          ASSERT_EQ(hint.kind, Hint::Kind::kCommand);
+          for (const auto& outcome : reference.Outcomes(s, hint.command)) {
+            ASSERT_TRUE(outcome.has_value()) << hint.command;
+            EXPECT_NE(reference.VerdictOf(*outcome), ReferenceVerdict::kLucky) << hint.command;
+            EXPECT_NE(reference.VerdictOf(*outcome), ReferenceVerdict::kLost) << hint.command;
+          }
+          break;
+        }
+        case ReferenceVerdict::kLucky:
+          EXPECT_EQ(hint.kind, Hint::Kind::kLuck);
+          break;
+        case ReferenceVerdict::kLost:
+          EXPECT_EQ(hint.kind, Hint::Kind::kLost);
+          break;
+      }
     }
   }
 }

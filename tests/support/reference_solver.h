@@ -32,6 +32,7 @@ class ReferenceSearch {
 
   std::size_t States() const { return states_.size(); }
   // State 0 is the new game.
+  const PlayState& StateOf(std::size_t state) const { return states_[state]; }
   ReferenceVerdict VerdictOf(std::size_t state) const { return verdicts_[state]; }
   // Play waits for a command there: neither won nor in a deadly place.
   bool Waits(std::size_t state) const { return kinds_[state] == Kind::kWaits; }
