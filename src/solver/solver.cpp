@@ -570,6 +570,11 @@ class StateCodec {
 
   std::size_t Size() const { return size_; }
   const WalkZones& Walks() const { return walks_; }
+  // Whether the object, lying where the floor of a part of the map counts as
+  // one place, counts as lying at the part's first place. A fixed one does
+  // not: handed over by a rule and dropped at its link place, it is fixed
+  // there again, so its place is kept as it is.
+  bool Floored(int o) const { return statics_.portable[o]; }
   // Where an object that lies at the place counts as lying.
   int Floor(int place) const {
     return place >= 1 && place <= PlaceCount && statics_.zone[place] != 0 ? statics_.zone[place]
@@ -963,12 +968,14 @@ std::vector<CommandInfo> MakeCommandInfo(const Adventure& adventure,
 // its light worked out): a command that cannot is not played there. Each test
 // follows what its handler does: only the noted cases write the state.
 // A move within the player's part of the map changes nothing the state keeps,
-// and dropping or eating gives the same state from every place of one part
-// of the map where the floor counts as one place: `drops` says whether they
-// are tried at this place.
-bool CanChange(CommandInfo& info, Game& game, const WalkZones& walks, bool drops,
+// and dropping or eating an object that counts as lying at the first place
+// of its part of the map (see StateCodec::Floored) gives the same state from
+// every place of a part where the floor counts as one place: `drops` says
+// whether they are tried at this place.
+bool CanChange(CommandInfo& info, Game& game, const StateCodec& codec, bool drops,
                bool& dark_stay_taken) {
   const GameState& state = game.state;
+  const WalkZones& walks = codec.Walks();
   switch (info.type) {
     case CommandInfo::Type::kAlways:
       return true;
@@ -992,8 +999,9 @@ bool CanChange(CommandInfo& info, Game& game, const WalkZones& walks, bool drops
       return std::any_of(info.objects.begin(), info.objects.end(),
                          [&](int o) { return state.ObjectPlace[o] == state.Here; });
     case CommandInfo::Type::kCarriedNoun:  // only a carried object is dropped or eaten
-      return drops && std::any_of(info.objects.begin(), info.objects.end(),
-                                  [&](int o) { return state.ObjectPlace[o] == Carried; });
+      return std::any_of(info.objects.begin(), info.objects.end(), [&](int o) {
+        return state.ObjectPlace[o] == Carried && (drops || !codec.Floored(o));
+      });
     case CommandInfo::Type::kRule: {
       const int here = PlaceIndex(state.Here);
       if (here != state.Here) return true;
@@ -1148,7 +1156,7 @@ class Expander {
           bool dark_stay_taken = false;
           playing_.clear();
           for (const std::uint16_t c : candidates) {
-            if (CanChange(infos_[c], runner_.GameOf(), codec_.Walks(), drops, dark_stay_taken))
+            if (CanChange(infos_[c], runner_.GameOf(), codec_, drops, dark_stay_taken))
               playing_.push_back(c);
             else
               ++out.idle;

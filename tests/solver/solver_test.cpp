@@ -1,7 +1,8 @@
 // The solver on small adventures whose whole space it explores (a gated exit,
 // a dark corridor, a dead end, a deadly pit, one that cannot be won), the
-// routes it finds replayed by the player with different seeds, and the demo
-// solved by the built tool.
+// routes it finds replayed by the player with different seeds, its verdicts
+// and routes checked against a plain search that keeps every state whole,
+// and the demo solved by the built tool.
 #include "solver/solver.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "authoring/tool/database_tool.h"
 #include "database/adventure_loader.h"
 #include "player_process.h"
+#include "reference_solver.h"
 #include "scripted_run.h"
 #include "test_adventure.h"
 #include "tool_run.h"
@@ -1189,6 +1191,472 @@ TEST(SolveCommand, SolvesTheDemoAndThePlayerWinsWithTheRoute) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Not proven: that no shorter route wins"), std::string::npos) << report;
+}
+
+// The reductions of the stored state, checked against a search that keeps
+// every state whole: small adventures, each built around one reduction.
+
+using testing::ReferenceSearch;
+using testing::ReferenceVerdict;
+
+constexpr int kUp = 9;
+
+// Hall (1) and yard (2); a door east of the yard, both ways, into the study
+// (3) and library (4), and east of the library the garden (5), won with the
+// gem, which lies in the hall. Unlocking the door needs the key (in the hall);
+// locking it needs nothing, from either side. An open door, fixed in the
+// yard, is shown while the door is unlocked: its place follows the flag.
+TestAdventure LockedDoorAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kEast, "3", "1", "1");
+  adventure.Place(3, "in the study.").Exit(kWest, "2", "1", "1").Exit(kNorth, 4);
+  adventure.Place(4, "in the library.").Exit(kSouth, 3).Exit(kEast, 5);
+  adventure.Place(5, "in the garden.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Object(2, "a gem", "GEM", 1);
+  adventure.Object(3, "an open door", "DOOR", "0")
+      .Field(ObjectLine::kLinkPlace, "2")
+      .Field(ObjectLine::kLinkRule, "1")
+      .Field(ObjectLine::kLinkSense, "1");
+  adventure.Rule(1, "2", "3")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "DOOR")
+      .Field(RuleLine::kNeeds, "1")
+      .Field(RuleLine::kUndoVerb, "LOCK")
+      .Field(RuleLine::kUndoNoun, "DOOR");
+  adventure.Finale("5", "2", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1) and yard (2); down from the yard, with no way back, the cellar (3)
+// and the vault (4) beyond it, and east of the vault the finale's place (5),
+// won with the key from the hall.
+TestAdventure OneWayAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kDown, 3);
+  adventure.Place(3, "in the cellar.").Exit(kEast, 4);
+  adventure.Place(4, "in the vault.").Exit(kWest, 3).Exit(kEast, 5);
+  adventure.Place(5, "outside.");
+  adventure.Object(1, "a key", "KEY", 1);
+  adventure.Finale("5", "1", "0", kFinale);
+  return adventure;
+}
+
+// Five objects without a noun are carried for good, so the hands hold one
+// more. The crowbar in the hall opens the shed (3) east of the yard (2) and
+// prises the lid there; then the coin in the shed is taken, which takes
+// dropping the crowbar first, and east of the shed is the finale's place
+// (4), won with the coin.
+TestAdventure FullHandAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kEast, "3", "1", "1");
+  adventure.Place(3, "in the shed.").Exit(kWest, 2).Exit(kEast, "4", "2", "1");
+  adventure.Place(4, "outside.");
+  for (int o = 1; o <= 5; ++o)
+    adventure.Object(o, "a weight", "", "-1").Field(ObjectLine::kLinkPlace, "-1");
+  adventure.Object(6, "a crowbar", "CROWBAR", 1);
+  adventure.Object(7, "a coin", "COIN", 3);
+  adventure.Rule(1, "2")
+      .Field(RuleLine::kVerb, "OPEN")
+      .Field(RuleLine::kNoun, "SHED")
+      .Field(RuleLine::kNeeds, "6");
+  adventure.Rule(2, "3")
+      .Field(RuleLine::kVerb, "PRISE")
+      .Field(RuleLine::kNoun, "LID")
+      .Field(RuleLine::kNeeds, "6");
+  adventure.Finale("4", "7", "0", kFinale);
+  return adventure;
+}
+
+// Three objects bear the noun ROCK, and TAKE ROCK names the first of them in
+// play: a boulder fixed in the hall (1), until smashing it there uses it up;
+// a statue fixed in the yard (4), in play once it is raised there, for good;
+// and the rock, which lies in the hall and wins in the garden (2), east of it.
+// The statue moves only by its rule; the boulder is used up by one.
+TestAdventure ThreeRocksAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 4);
+  adventure.Place(2, "in the garden.");
+  adventure.Place(4, "in the yard.").Exit(kNorth, 1);
+  adventure.Object(1, "a boulder", "ROCK", "0").Field(ObjectLine::kLinkPlace, "1");
+  adventure.Object(2, "a statue", "ROCK", "0")
+      .Field(ObjectLine::kLinkPlace, "4")
+      .Field(ObjectLine::kLinkRule, "2")
+      .Field(ObjectLine::kLinkSense, "1");
+  adventure.Object(3, "a rock", "ROCK", 1);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "SMASH")
+      .Field(RuleLine::kNoun, "ROCK")
+      .Field(RuleLine::kNeeds2, "1")
+      .Field(RuleLine::kResult, "-1");
+  adventure.Rule(2, "4").Field(RuleLine::kVerb, "RAISE").Field(RuleLine::kNoun, "STATUE");
+  adventure.Finale("2", "3", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1), east through a dark passage (2) to the yard (3) and the shed (4)
+// north of it; south of the yard the finale's place (5), won with the gem
+// from the shed. With the lamp, in the hall, the passage can be lit.
+TestAdventure DarkPassageWithGemAdventure(bool lamp) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in a dark passage.").Exit(kWest, 1).Exit(kEast, 3).Dark();
+  adventure.Place(3, "in the yard.").Exit(kWest, 2).Exit(kNorth, 4).Exit(kSouth, 5);
+  adventure.Place(4, "in the shed.").Exit(kSouth, 3);
+  adventure.Place(5, "outside.");
+  if (lamp) adventure.Object(1, "a lamp", "LAMP", 1).Field(ObjectLine::kKind, "B");
+  adventure.Object(2, "a gem", "GEM", 4);
+  adventure.Finale("5", "2", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1) and yard (2), north of the yard a deadly pit (3); south of the
+// hall the finale's place (4), won with the key from the yard. A death in the
+// pit leaves the key in the yard, and the feather, which nothing asks for.
+TestAdventure PitAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 4);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1).Exit(kNorth, 3);
+  adventure.Place(3, "in a pit.").Deadly();
+  adventure.Place(4, "outside.");
+  adventure.Object(1, "a key", "KEY", 2);
+  adventure.Object(2, "a feather", "FEATHER", 2);
+  adventure.Finale("4", "1", "0", kFinale);
+  return adventure;
+}
+
+// Hall (1), porch (2) and yard (3), each with ways to both others: the porch
+// is the finale's place, won with the gem from the yard once the lever in
+// the yard is pulled. Eating the gem loses.
+TestAdventure FinaleBetweenAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kNorth, 3);
+  adventure.Place(2, "on the porch.").Exit(kWest, 1).Exit(kEast, 3);
+  adventure.Place(3, "in the yard.").Exit(kWest, 2).Exit(kSouth, 1).Exit(kUp, 3);
+  adventure.Object(1, "a sugar gem", "GEM", 3).Field(ObjectLine::kKind, "A");
+  adventure.Rule(1, "3").Field(RuleLine::kVerb, "PULL").Field(RuleLine::kNoun, "LEVER");
+  adventure.Finale("2", "1", "1", kFinale);
+  return adventure;
+}
+
+// Hall (1) and tower (2) across a drawbridge, down at the start: raising it
+// (in the hall or the tower) shuts the way both ways, and lowering it needs
+// the crank, which lies in the tower. The finale's place (3) is north of the
+// tower. So the map is one part while the bridge is down, two while it is up.
+TestAdventure DrawbridgeAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, "2", "1", "0");
+  adventure.Place(2, "in the tower.").Exit(kWest, "1", "1", "0").Exit(kNorth, 3);
+  adventure.Place(3, "on the roof.").Exit(kSouth, 2);
+  adventure.Object(1, "a crank", "CRANK", 2);
+  adventure.Rule(1, "1", "2")
+      .Field(RuleLine::kVerb, "RAISE")
+      .Field(RuleLine::kNoun, "BRIDGE")
+      .Field(RuleLine::kUndoVerb, "LOWER")
+      .Field(RuleLine::kUndoNoun, "BRIDGE")
+      .Field(RuleLine::kUndoNeeds, "1");
+  adventure.Finale("3", "0", "0", kFinale);
+  return adventure;
+}
+
+// Two keys bear the noun KEY, and TAKE KEY names the first in play: the sugar
+// key in the yard (2), which unlocks the gate south of the hall (1) to the
+// finale's place (3), until it is eaten; only then the gold key in the hall,
+// which the finale asks for, can be taken. Eating the sugar key before the
+// gate is unlocked loses.
+TestAdventure TwoKeysAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, "3", "1", "1");
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a sugar key", "KEY", 2).Field(ObjectLine::kKind, "A");
+  adventure.Object(2, "a gold key", "KEY", 1);
+  adventure.Rule(1, "1")
+      .Field(RuleLine::kVerb, "UNLOCK")
+      .Field(RuleLine::kNoun, "GATE")
+      .Field(RuleLine::kNeeds, "1");
+  adventure.Finale("3", "2", "0", kFinale);
+  return adventure;
+}
+
+// The same noun again: a brass key that nothing asks for lies in the yard
+// (2), the gold key that the finale south of the hall (1) asks for lies in
+// the hall, and TAKE KEY names the brass key while it is in play, wherever
+// it is. Only a sugar brass key, eaten, lets the gold key be taken.
+TestAdventure DecoyKeyAdventure(bool edible) {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a brass key", "KEY", 2).Field(ObjectLine::kKind, edible ? "A" : "");
+  adventure.Object(2, "a gold key", "KEY", 1);
+  adventure.Finale("3", "2", "0", kFinale);
+  return adventure;
+}
+
+// A sword fixed in the yard (2) is handed over by pulling it there, and the
+// finale south of the hall (1) asks for it; dropped in the hall it can be
+// taken again, dropped in the yard it is fixed there once more.
+TestAdventure SwordAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2).Exit(kSouth, 3);
+  adventure.Place(2, "in the yard.").Exit(kWest, 1);
+  adventure.Place(3, "outside.").Exit(kNorth, 1);
+  adventure.Object(1, "a sword", "SWORD", "0").Field(ObjectLine::kLinkPlace, "2");
+  adventure.Rule(1, "2")
+      .Field(RuleLine::kVerb, "PULL")
+      .Field(RuleLine::kNoun, "SWORD")
+      .Field(RuleLine::kResult, "1");
+  adventure.Finale("3", "1", "0", kFinale);
+  return adventure;
+}
+
+// The gem lies in the hall (1), the finale's place (4) is beyond a dark
+// passage (2) and the yard (3) with the shed (5): a death in the dark leaves
+// the gem where the player came from, the hall or the yard.
+TestAdventure GemThroughTheDarkAdventure() {
+  TestAdventure adventure;
+  adventure.Place(1, "in the hall.").Exit(kEast, 2);
+  adventure.Place(2, "in a dark passage.").Exit(kWest, 1).Exit(kEast, 3).Dark();
+  adventure.Place(3, "in the yard.").Exit(kWest, 2).Exit(kNorth, 5).Exit(kSouth, 4);
+  adventure.Place(4, "outside.").Exit(kNorth, 3);
+  adventure.Place(5, "in the shed.").Exit(kSouth, 3);
+  adventure.Object(1, "a gem", "GEM", 1);
+  adventure.Finale("4", "1", "0", kFinale);
+  return adventure;
+}
+
+Verdict VerdictOf(ReferenceVerdict verdict) {
+  switch (verdict) {
+    case ReferenceVerdict::kWon:
+    case ReferenceVerdict::kSure:
+      return Verdict::kSure;
+    case ReferenceVerdict::kLucky:
+      return Verdict::kLucky;
+    case ReferenceVerdict::kLost:
+      break;
+  }
+  return Verdict::kLost;
+}
+
+bool AnyOf(const std::vector<std::size_t>& states, auto&& test) {
+  return std::any_of(states.begin(), states.end(), test);
+}
+
+// What the solver says of the new game, of the kinds of state it found and of
+// where its routes lead, against the reference search; the routes are played
+// on the engine from the new game, through every draw.
+void ExpectTheReferenceVerdicts(const Adventure& adventure, const ReferenceSearch& reference,
+                                const SolveResult& result) {
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.start, VerdictOf(reference.VerdictOf(0)));
+  EXPECT_EQ(result.dead_end_states == 0, !reference.AnyLostWhereWaiting());
+  EXPECT_EQ(result.lucky_states > 0, reference.AnyLucky());
+  EXPECT_EQ(result.lucky_found, result.lucky_states > 0);
+  EXPECT_EQ(result.won, result.start != Verdict::kLost);
+  const auto won = [&](std::size_t s) { return reference.VerdictOf(s) == ReferenceVerdict::kWon; };
+  if (result.won) {
+    SCOPED_TRACE("route " + ::testing::PrintToString(result.route));
+    const ReferenceSearch::Walk walk = reference.Follow(result.route);
+    if (result.route_sure) {
+      EXPECT_FALSE(walk.ended);
+      EXPECT_FALSE(walk.after.empty());
+      EXPECT_TRUE(std::all_of(walk.after.begin(), walk.after.end(), won));
+      EXPECT_TRUE(ReplayWins(adventure, result.route));
+    } else {
+      EXPECT_TRUE(AnyOf(walk.after, won));
+    }
+  }
+  if (result.lucky_found) {
+    SCOPED_TRACE("lucky route " + ::testing::PrintToString(result.lucky_route));
+    EXPECT_TRUE(AnyOf(reference.Follow(result.lucky_route).after, [&](std::size_t s) {
+      return reference.VerdictOf(s) == ReferenceVerdict::kLucky;
+    }));
+  }
+  for (const DeadEnd& dead_end : result.dead_ends) {
+    SCOPED_TRACE("dead end " + ::testing::PrintToString(dead_end.route));
+    ASSERT_FALSE(dead_end.route.empty());
+    // From a state that can still be won, the last command can lose.
+    const ReferenceSearch::Walk walk = reference.Follow(dead_end.route);
+    EXPECT_TRUE(AnyOf(walk.before_last, [&](std::size_t s) {
+      if (!reference.Winnable(s)) return false;
+      for (const auto& outcome : reference.Outcomes(s, dead_end.route.back()))
+        if (outcome && reference.Waits(*outcome) &&
+            reference.VerdictOf(*outcome) == ReferenceVerdict::kLost)
+          return true;
+      return false;
+    }));
+  }
+}
+
+// The small adventures checked against the reference search.
+struct ReferenceCase {
+  const char* name;
+  TestAdventure adventure;
+  // The reference search's: the new game's verdict, whether a lost state
+  // where play waits and a lucky state exist.
+  ReferenceVerdict start;
+  bool lost, lucky;
+  // The reductions the solver makes: places where the player counts as
+  // standing at another, still objects, inert objects.
+  int walked, still, inert;
+};
+
+std::vector<ReferenceCase> ReferenceCases() {
+  return {
+      // Locking oneself in the study without the gem, with the key left behind.
+      {"locked door", LockedDoorAdventure(), ReferenceVerdict::kSure, true, false, 3, 1, 0},
+      // Down without the key.
+      {"one way", OneWayAdventure(), ReferenceVerdict::kSure, true, false, 2, 0, 0},
+      // Here and below: the finale's place entered without what it asks for.
+      {"full hand", FullHandAdventure(), ReferenceVerdict::kSure, true, false, 2, 0, 0},
+      // Raising the statue before the rock is taken.
+      {"three rocks", ThreeRocksAdventure(), ReferenceVerdict::kSure, true, false, 1, 1, 0},
+      {"dark passage, lamp", DarkPassageWithGemAdventure(true), ReferenceVerdict::kSure, true, true,
+       1, 0, 0},
+      {"dark passage, no lamp", DarkPassageWithGemAdventure(false), ReferenceVerdict::kLucky, true,
+       true, 1, 0, 0},
+      // Resurrection can fail, so the pit is lucky.
+      {"pit", PitAdventure(), ReferenceVerdict::kSure, true, true, 1, 0, 1},
+      {"finale between", FinaleBetweenAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      // Raising the bridge from the hall with the crank in the tower.
+      {"drawbridge", DrawbridgeAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"two keys", TwoKeysAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"decoy key, sugar", DecoyKeyAdventure(true), ReferenceVerdict::kSure, false, false, 1, 0, 0},
+      {"decoy key", DecoyKeyAdventure(false), ReferenceVerdict::kLost, true, false, 1, 0, 0},
+      // The sword dropped in the yard.
+      {"sword", SwordAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"gem through the dark", GemThroughTheDarkAdventure(), ReferenceVerdict::kLucky, false, true,
+       1, 0, 0},
+      {"well", WellAdventure(), ReferenceVerdict::kSure, true, false, 1, 0, 0},
+      {"gated", GatedAdventure(), ReferenceVerdict::kSure, false, true, 0, 0, 0},
+      {"dead end", DeadEndAdventure(), ReferenceVerdict::kSure, true, true, 0, 0, 0},
+      {"unwinnable", UnwinnableAdventure(), ReferenceVerdict::kLost, true, false, 1, 0, 1},
+      {"lit cave", CaveAdventure(false, false), ReferenceVerdict::kSure, true, false, 0, 0, 0},
+      {"dark cave", CaveAdventure(true, false), ReferenceVerdict::kSure, false, true, 0, 0, 0},
+      {"dark cave and lamp", CaveAdventure(true, true), ReferenceVerdict::kSure, false, true, 0, 0,
+       0},
+      {"dark passage", DarkPassageAdventure(), ReferenceVerdict::kLucky, false, true, 0, 0, 0},
+  };
+}
+
+TEST(Solver, TheReductionsKeepEveryVerdictOfTheWholeSpace) {
+  for (const ReferenceCase& c : ReferenceCases()) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
+    const ReferenceSearch reference(*adventure, SolverVocabulary(*adventure));
+    EXPECT_EQ(reference.VerdictOf(0), c.start);
+    EXPECT_EQ(reference.AnyLostWhereWaiting(), c.lost);
+    EXPECT_EQ(reference.AnyLucky(), c.lucky);
+    for (const bool skip_idle : {true, false}) {
+      SCOPED_TRACE(skip_idle ? "idle commands skipped" : "every command played");
+      SolveOptions options;
+      options.skip_idle_commands = skip_idle;
+      SolveResult result;
+      try {
+        result = Solve(*adventure, options);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        continue;
+      }
+      EXPECT_EQ(result.reductions.walked_places, c.walked);
+      EXPECT_EQ(result.reductions.still_objects, c.still);
+      EXPECT_EQ(result.reductions.inert_objects, c.inert);
+      ExpectTheReferenceVerdicts(*adventure, reference, result);
+    }
+  }
+}
+
+// The hint from every state of the reference search where play waits, as its
+// verdict says: a command whose every outcome is sure where the state is
+// sure (no command that draws is: every draw can end the game), luck where
+// it is lucky, and lost where it is lost.
+TEST(Solver, TheHintOfEveryStateAgreesWithItsVerdict) {
+  for (const ReferenceCase& c : ReferenceCases()) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<const Adventure> adventure = c.adventure.Load();
+    const ReferenceSearch reference(*adventure, SolverVocabulary(*adventure));
+    for (std::size_t s = 0; s < reference.States(); ++s) {
+      if (!reference.Waits(s)) continue;
+      SCOPED_TRACE("state " + std::to_string(s));
+      const Hint hint = FindHint(*adventure, reference.StateOf(s));
+      switch (reference.VerdictOf(s)) {
+        case ReferenceVerdict::kWon:
+          break;
+        case ReferenceVerdict::kSure: {
+          ASSERT_EQ(hint.kind, Hint::Kind::kCommand);
+          for (const auto& outcome : reference.Outcomes(s, hint.command)) {
+            ASSERT_TRUE(outcome.has_value()) << hint.command;
+            EXPECT_NE(reference.VerdictOf(*outcome), ReferenceVerdict::kLucky) << hint.command;
+            EXPECT_NE(reference.VerdictOf(*outcome), ReferenceVerdict::kLost) << hint.command;
+          }
+          break;
+        }
+        case ReferenceVerdict::kLucky:
+          EXPECT_EQ(hint.kind, Hint::Kind::kLuck);
+          break;
+        case ReferenceVerdict::kLost:
+          EXPECT_EQ(hint.kind, Hint::Kind::kLost);
+          break;
+      }
+    }
+  }
+}
+
+// The locked door counted by hand. The hall and yard are one part of the map
+// walked freely, the study and library another, and the door's flag opens
+// the way between them both ways: while it is open all four are one part.
+// An object on the yard's floor counts as lying in the hall, one in the
+// library as lying in the study; the open door in the yard is kept by the
+// flag alone. So a state is the door's flag, the player's part (the hall's,
+// the study's, or the garden, which has no way out) and where the key and
+// the gem are: on the hall's floor, the study's or the garden's, or carried.
+// Open, the player anywhere but the garden: the key and the gem each on
+// either floor or carried, 3 x 3 = 9. Locked with the player on either side:
+// 9 each, as the door can be locked from either side whatever was left
+// where. In the garden, with the door open or locked behind: won with the
+// gem carried and the key on either floor or carried (2 x 3 = 6); else the
+// gem on either floor and the key there too, carried or dropped in the
+// garden (2 x 2 x 4 = 16); never the gem in the garden, as carrying it in
+// wins. 9 x 3 + 6 + 16 = 49 in all. Three places count as another's with the
+// door open (the yard, study and library as the hall), two with it locked.
+TEST(Solver, TheLockedDoorCountedWithTheDoorOpenAndShut) {
+  const std::unique_ptr<const Adventure> adventure = LockedDoorAdventure().Load();
+  const SolveResult result = Solve(*adventure);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.states, 49u);
+  EXPECT_EQ(result.reductions.walked_places, 3);
+  EXPECT_EQ(result.reductions.zoned_places, 2);
+  EXPECT_EQ(result.reductions.still_objects, 1);
+  EXPECT_EQ(result.reductions.inert_objects, 0);
+  EXPECT_EQ(result.start, Verdict::kSure);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"take key", "take gem", "east", "unlock door",
+                                                    "east", "north", "east"}));
+  // Locked in on the study's side without the gem or the key, or in the
+  // garden without the gem.
+  EXPECT_GT(result.dead_end_states, 0u);
+}
+
+// The sword, once pulled, is carried like any object, but its place is kept
+// as it is: dropped in the yard it is fixed there again, which loses, though
+// dropped in the hall, the first place of the same part of the map, it is
+// not. So dropping it is tried in both places, not once for the part.
+TEST(Solver, AFixedObjectHandedOverAndDroppedWhereItIsFixedIsADeadEnd) {
+  const std::unique_ptr<const Adventure> adventure = SwordAdventure().Load();
+  const SolveResult result = Solve(*adventure);
+  ASSERT_TRUE(result.complete);
+  EXPECT_EQ(result.route, (std::vector<std::string>{"east", "pull sword", "west", "south"}));
+  // The sword fixed again, the player in the hall's part or outside.
+  EXPECT_EQ(result.dead_end_states, 2u);
+  ASSERT_EQ(result.dead_ends.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].route,
+            (std::vector<std::string>{"east", "pull sword", "drop sword"}));
+  ASSERT_EQ(result.dead_ends[0].lost.size(), 1u);
+  EXPECT_EQ(result.dead_ends[0].lost[0].slot, 1);
+  EXPECT_EQ(result.dead_ends[0].lost[0].after, 2);
 }
 }  // namespace
 }  // namespace fablemoor::authoring
