@@ -358,7 +358,7 @@ Statics MakeStatics(const Adventure& adventure, const GameState& start) {
 // win, changing nothing else, so every one of those places has the same
 // verdict: a state counts as the same state with the player at the first
 // place of the part. Only the gates of up to kGates rules are followed (the
-// first ones by rule number); an exit behind another gate counts as shut,
+// first ones met, place by place); an exit behind another gate counts as shut,
 // which only makes the parts smaller.
 class WalkZones {
  public:
