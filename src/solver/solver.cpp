@@ -2204,9 +2204,9 @@ SolveResult Solve(const Adventure& adventure, const SolveOptions& options) {
       std::min({options.full_states, options.max_states, static_cast<std::uint64_t>(kMaxStates)});
   SolveResult full = Search(adventure, options, full_setup).Run();
   full.full_states = full.states;
-  // A route through states whose objects count as lying at the first place of
-  // their part of the map may take one where it does not lie: it is kept
-  // only when it replays, else the exact search below finds one.
+  // The route was played back step by step, so it replays; it is checked all
+  // the same before it is given, and the searches below stand in for one that
+  // does not.
   const bool replays = full.won && full.route_sure && ReplayWins(adventure, full.route);
   if (replays || (full.complete && !full.route_sure)) return full;
   if (full.complete) {

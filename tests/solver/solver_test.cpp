@@ -324,9 +324,9 @@ TEST(Solver, TheWholeSpaceOfTheWellCountedAndItsTwoWaysIntoDeadEnds) {
 }
 
 // The key starts in the yard, which is walked freely from the hall: the
-// search counts it as lying in the hall, so its route would take it there.
-// That route does not replay, and the exact search finds the real one.
-TEST(Solver, ARouteThatTakesAnObjectWhereItDoesNotLieIsReplacedByTheExactOne) {
+// search counts it as lying in the hall, and the route, played back step by
+// step, walks to the yard to take it where it really lies.
+TEST(Solver, ARouteTakesAnObjectWhereItReallyLies) {
   TestAdventure adventure = WellAdventure();
   adventure.Object(1, "a sugar key", "KEY", 2).Field(ObjectLine::kKind, "A");
   const std::unique_ptr<const Adventure> loaded = adventure.Load();
