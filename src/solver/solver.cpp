@@ -597,8 +597,7 @@ class StateCodec {
         inert_carried += place == Carried;
         continue;
       }
-      if (statics_.portable[o] && place >= 1 && place <= PlaceCount && statics_.zone[place] != 0)
-        place = statics_.zone[place];
+      if (Floored(o)) place = static_cast<std::int16_t>(Floor(place));
     }
     // Inert objects differ only in their texts: what counts is how many are
     // carried, so the first ones are.
@@ -707,6 +706,23 @@ class StateCodec {
   int bits_ = 0;
   std::size_t size_ = 0;
 };
+
+// The hash of a packed state, a word at a time.
+std::uint64_t KeyHash(const std::uint8_t* key, std::size_t size) {
+  std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key + i, 8);
+    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
+  }
+  std::uint64_t tail = 0;
+  for (int k = 0; i < size; ++i, ++k) tail |= static_cast<std::uint64_t>(key[i]) << (8 * k);
+  hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
+  hash ^= hash >> 29;
+  return hash;
+}
 
 // A zeroed array that the search fills at random: on Linux it asks for huge
 // pages, so that a look-up in a large one seldom misses the address caches.
@@ -833,19 +849,7 @@ class StateStore {
   }
 
   std::uint64_t Hash(const std::uint8_t* key) const {
-    std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ key_size_;
-    std::size_t i = 0;
-    for (; i + 8 <= key_size_; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, key + i, 8);
-      hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-      hash ^= hash >> 32;
-    }
-    std::uint64_t tail = 0;
-    for (int k = 0; i < key_size_; ++i, ++k) tail |= static_cast<std::uint64_t>(key[i]) << (8 * k);
-    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
-    hash ^= hash >> 29;
-    return hash;
+    return KeyHash(key, key_size_);
   }
 
  private:
@@ -964,6 +968,19 @@ std::vector<CommandInfo> MakeCommandInfo(const Adventure& adventure,
   return infos;
 }
 
+// Of the rules naming a rule command, the one that takes it at `here` (the
+// game standing there), as an index into `info.rules`; -1 for none. Worked
+// out once a place.
+int RuleTaker(CommandInfo& info, const Game& game, int here) {
+  std::int16_t& taker = info.rule_here[static_cast<std::size_t>(here)];
+  if (taker == -2) {
+    taker = -1;
+    for (std::size_t k = 0; k < info.rules.size() && taker == -1; ++k)
+      if (RuleAppliesHere(game, info.rules[k].first)) taker = static_cast<std::int16_t>(k);
+  }
+  return taker;
+}
+
 // Whether the command can change anything in the state (at its turn start,
 // its light worked out): a command that cannot is not played there. Each test
 // follows what its handler does: only the noted cases write the state.
@@ -1005,12 +1022,7 @@ bool CanChange(CommandInfo& info, Game& game, const StateCodec& codec, bool drop
     case CommandInfo::Type::kRule: {
       const int here = PlaceIndex(state.Here);
       if (here != state.Here) return true;
-      std::int16_t& taker = info.rule_here[static_cast<std::size_t>(here)];
-      if (taker == -2) {
-        taker = -1;
-        for (std::size_t k = 0; k < info.rules.size() && taker == -1; ++k)
-          if (RuleAppliesHere(game, info.rules[k].first)) taker = static_cast<std::int16_t>(k);
-      }
+      const int taker = RuleTaker(info, game, here);
       if (taker < 0) return false;  // no rule takes it here: only a reply
       const auto [r, first] = info.rules[static_cast<std::size_t>(taker)];
       return state.RuleFlag[r] != (first ? 1 : 0);  // else "already done" or "can't do that yet"
@@ -1186,13 +1198,8 @@ class Expander {
     for (std::uint32_t m = first_move; m < out.moves.size(); ++m) {
       const PendingMove& move = out.moves[m];
       if (move.outcomes != 1) continue;
-      std::uint64_t hash = 0;
-      if (!out.outcomes[move.first_outcome].gone) {
-        const std::uint8_t* bytes = key_of(move);
-        hash = 0xcbf29ce484222325ull;
-        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-      }
-      singles_.emplace_back(hash, m);
+      const bool gone = out.outcomes[move.first_outcome].gone;
+      singles_.emplace_back(gone ? 0 : KeyHash(key_of(move), size), m);
     }
     std::sort(singles_.begin(), singles_.end());
     drop_.assign(out.moves.size() - first_move, 0);
@@ -1234,14 +1241,7 @@ class Expander {
         candidate = to >= 1 && to <= PlaceCount;
       }
       if (info.type == CommandInfo::Type::kRule && index == place) {
-        std::int16_t& taker = info.rule_here[static_cast<std::size_t>(index)];
-        if (taker == -2) {
-          taker = -1;
-          for (std::size_t k = 0; k < info.rules.size() && taker == -1; ++k)
-            if (RuleAppliesHere(runner_.GameOf(), info.rules[k].first))
-              taker = static_cast<std::int16_t>(k);
-        }
-        candidate = taker >= 0;
+        candidate = RuleTaker(info, runner_.GameOf(), index) >= 0;
       }
       if (candidate) list->push_back(static_cast<std::uint16_t>(c));
     }
